@@ -1,0 +1,11 @@
+if(CASINO_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(CASINO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CASINO_FUZZ needs clang (libFuzzer)")
+    endif()
+    # Instrument everything for coverage; only the fuzz executables link the fuzzer main.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
