@@ -1,0 +1,472 @@
+#include "posix/SocketTransport.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "posix/RuntimeDir.h"
+
+namespace plat {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The transport's log lines.
+constexpr std::string_view kGarbled = "peer disconnected: garbled frame: ";
+constexpr std::string_view kShortFrame = "peer disconnected: short frame at end of stream";
+constexpr std::string_view kBacklog = "peer disconnected: more than 4 MiB left unread";
+constexpr std::string_view kRejectedUid = "peer rejected: uid ";
+constexpr std::string_view kNoCredentials = "peer rejected: no credentials: ";
+constexpr std::string_view kTooLarge = "message not sent: over the frame limits";
+constexpr std::string_view kNotASocket = "cannot publish: not a socket: ";
+constexpr std::string_view kPublishFailed = "cannot publish ";
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+// Per channel and round, so one busy peer cannot starve the others.
+constexpr std::size_t kReadPerRound = kMaxFramePayload + kFrameHeaderSize;
+constexpr int kAcceptPerRound = 16;
+constexpr int kConnectTimeoutMs = 1000;
+
+std::string Errno() {
+    return std::strerror(errno);
+}
+
+void CloseFd(int fd) {
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+const sockaddr* AsSockaddr(const sockaddr_un& address) {
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+int RemainingMs(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return 0;
+    // Round up so a wait never ends just before its deadline.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
+}
+
+enum class Probe { kLive, kStale, kUnknown };
+
+// Whether a process still listens on the socket file.
+Probe ProbeListener(const sockaddr_un& address) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return Probe::kUnknown;
+    Probe probe = Probe::kUnknown;
+    if (::connect(fd, AsSockaddr(address), sizeof(address)) == 0 || errno == EAGAIN) {
+        probe = Probe::kLive;  // EAGAIN: alive, with a full backlog
+    } else if (errno == ECONNREFUSED || errno == ENOENT) {
+        probe = Probe::kStale;
+    }
+    CloseFd(fd);
+    return probe;
+}
+
+}  // namespace
+
+SocketTransport::SocketTransport(std::string runtimeDir, LogSink log)
+    : dir_(runtimeDir.empty() ? RuntimeDirFromEnvironment() : std::move(runtimeDir)),
+      log_(std::move(log)),
+      readBuffer_(kReadChunk) {
+    dirError_ = PrepareRuntimeDir(dir_);
+    if (!dirError_.empty())
+        Log(dirError_);
+}
+
+SocketTransport::~SocketTransport() {
+    for (auto& [id, channel] : channels_) CloseFd(channel->fd);
+    for (auto& [name, listener] : listeners_) {
+        CloseFd(listener.fd);
+        ::unlink(listener.path.c_str());
+    }
+}
+
+void SocketTransport::Log(std::string_view line) const {
+    if (log_) {
+        log_(line);
+    } else {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
+}
+
+bool SocketTransport::Publish(std::string_view className) {
+    if (listeners_.find(className) != listeners_.end())
+        return true;
+    if (!dirError_.empty())
+        return false;
+    SocketPath where = SocketPathFor(dir_, className);
+    sockaddr_un address{};
+    if (!where.error.empty() || !FillAddress(where.path, address)) {
+        Log(std::string(kPublishFailed) + where.error);
+        return false;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        Log(std::string(kPublishFailed) + where.path + ": " + Errno());
+        return false;
+    }
+    bool bound = ::bind(fd, AsSockaddr(address), sizeof(address)) == 0;
+    if (!bound && errno == EADDRINUSE) {
+        // Left behind by a crash, or held by another live copy.
+        struct stat st {};
+        if (::lstat(where.path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+            Log(std::string(kNotASocket) + where.path);
+            CloseFd(fd);
+            return false;
+        }
+        if (ProbeListener(address) != Probe::kStale) {
+            CloseFd(fd);
+            return false;
+        }
+        ::unlink(where.path.c_str());
+        bound = ::bind(fd, AsSockaddr(address), sizeof(address)) == 0;
+    }
+    if (!bound || ::listen(fd, SOMAXCONN) != 0) {
+        Log(std::string(kPublishFailed) + where.path + ": " + Errno());
+        CloseFd(fd);
+        return false;
+    }
+    listeners_.emplace(std::string(className), Listener{fd, std::move(where.path)});
+    return true;
+}
+
+void SocketTransport::Unpublish(std::string_view className) {
+    auto it = listeners_.find(className);
+    if (it == listeners_.end())
+        return;
+    CloseFd(it->second.fd);
+    ::unlink(it->second.path.c_str());
+    listeners_.erase(it);
+}
+
+bool SocketTransport::PeerIsUs(int fd, std::string_view what) {
+    ucred cred{};
+    socklen_t size = sizeof(cred);
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) {
+        Log(std::string(kNoCredentials) + std::string(what) + ": " + Errno());
+        return false;
+    }
+    if (cred.uid != ::geteuid()) {
+        Log(std::string(kRejectedUid) + std::to_string(cred.uid) + " on " + std::string(what));
+        return false;
+    }
+    return true;
+}
+
+std::optional<ChannelId> SocketTransport::Connect(std::string_view className) {
+    if (!dirError_.empty())
+        return std::nullopt;
+    SocketPath where = SocketPathFor(dir_, className);
+    sockaddr_un address{};
+    if (!where.error.empty() || !FillAddress(where.path, address)) {
+        Log(where.error);
+        return std::nullopt;
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return std::nullopt;
+    // A listener with a full backlog makes connect wait; not for ever.
+    timeval limit{kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+    if (::connect(fd, AsSockaddr(address), sizeof(address)) != 0 || !PeerIsUs(fd, className) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+        CloseFd(fd);
+        return std::nullopt;
+    }
+    return AddChannel(fd);
+}
+
+ChannelId SocketTransport::AddChannel(int fd) {
+    const ChannelId id = nextChannel_++;
+    auto channel = std::make_unique<Channel>();
+    channel->fd = fd;
+    channels_.emplace(id, std::move(channel));
+    return id;
+}
+
+SocketTransport::Channel* SocketTransport::Find(ChannelId id) {
+    auto it = channels_.find(id);
+    return it == channels_.end() ? nullptr : it->second.get();
+}
+
+void SocketTransport::Close(ChannelId channel) {
+    auto it = channels_.find(channel);
+    if (it == channels_.end())
+        return;
+    CloseFd(it->second->fd);
+    channels_.erase(it);
+    for (auto& [sequence, pending] : pending_) {
+        if (pending.channel == channel)
+            pending.closed = true;
+    }
+}
+
+void SocketTransport::Disconnect(ChannelId id, std::string_view reason) {
+    if (Find(id) == nullptr)
+        return;
+    if (!reason.empty())
+        Log(std::string(reason) + " (channel " + std::to_string(id) + ")");
+    Close(id);
+    if (handler_ != nullptr)
+        handler_->OnClosed(id);
+}
+
+void SocketTransport::Flush(Channel& channel) {
+    while (channel.outPos < channel.out.size()) {
+        const ssize_t n = ::send(channel.fd, channel.out.data() + channel.outPos,
+                                 channel.out.size() - channel.outPos, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            channel.outPos += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            // The peer is gone: take what it sent before, then close.
+            channel.out.clear();
+            channel.outPos = 0;
+            ReadAvailable(channel);
+            channel.eof = true;
+            return;
+        }
+    }
+    if (channel.outPos == channel.out.size()) {
+        channel.out.clear();
+        channel.outPos = 0;
+    } else if (channel.outPos > kMaxFramePayload) {
+        channel.out.erase(channel.out.begin(),
+                          channel.out.begin() + static_cast<std::ptrdiff_t>(channel.outPos));
+        channel.outPos = 0;
+    }
+}
+
+bool SocketTransport::Queue(ChannelId id, const Frame& frame) {
+    Channel* channel = Find(id);
+    if (channel == nullptr || channel->eof)
+        return false;
+    if (!EncodeFrame(frame, channel->out)) {
+        Log(kTooLarge);
+        return false;
+    }
+    Flush(*channel);
+    if (channel->eof)
+        return false;
+    if (channel->out.size() - channel->outPos > kMaxBacklog) {
+        Disconnect(id, kBacklog);
+        return false;
+    }
+    return true;
+}
+
+void SocketTransport::ReadAvailable(Channel& channel) {
+    std::size_t total = 0;
+    while (!channel.eof && !channel.reader.Failed() && total < kReadPerRound) {
+        const ssize_t n = ::recv(channel.fd, readBuffer_.data(), readBuffer_.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            total += static_cast<std::size_t>(n);
+            channel.reader.Feed(
+                std::span<const std::uint8_t>(readBuffer_.data(), static_cast<std::size_t>(n)));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            channel.eof = true;  // end of stream, or reset
+        }
+    }
+}
+
+bool SocketTransport::AcceptAll(const std::string& className) {
+    bool accepted = false;
+    for (int i = 0; i < kAcceptPerRound; ++i) {
+        auto it = listeners_.find(className);
+        if (it == listeners_.end())
+            break;
+        const int fd = ::accept4(it->second.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            break;
+        }
+        if (!PeerIsUs(fd, className)) {
+            CloseFd(fd);
+            continue;
+        }
+        const ChannelId id = AddChannel(fd);
+        accepted = true;
+        if (handler_ != nullptr)
+            handler_->OnAccepted(id, className);
+    }
+    return accepted;
+}
+
+void SocketTransport::Dispatch(ChannelId id, Frame frame) {
+    switch (frame.type) {
+        case FrameType::kReply: {
+            // A reply nobody waits for any more (its Send timed out) is dropped.
+            auto it = pending_.find(frame.sequence);
+            if (it != pending_.end() && it->second.channel == id)
+                it->second.result = frame.result;
+            return;
+        }
+        case FrameType::kPost:
+            if (handler_ != nullptr)
+                handler_->OnPost(id, frame.message);
+            return;
+        case FrameType::kSend: {
+            const LRESULT result = handler_ != nullptr ? handler_->OnSend(id, frame.message) : 0;
+            Frame reply;
+            reply.type = FrameType::kReply;
+            reply.sequence = frame.sequence;
+            reply.result = result;
+            Queue(id, reply);
+            return;
+        }
+    }
+}
+
+bool SocketTransport::DispatchBuffered() {
+    bool handled = false;
+    std::vector<ChannelId> ids;
+    ids.reserve(channels_.size());
+    for (const auto& [id, channel] : channels_) ids.push_back(id);
+    for (ChannelId id : ids) {
+        // Handlers may close channels or nest waits that take frames of this one; look
+        // the channel up again after each frame.
+        while (Channel* channel = Find(id)) {
+            if (std::optional<Frame> frame = channel->reader.Next()) {
+                handled = true;
+                Dispatch(id, std::move(*frame));
+            } else if (channel->reader.Failed()) {
+                handled = true;
+                Disconnect(id, std::string(kGarbled) + channel->reader.Error());
+            } else if (channel->eof) {
+                handled = true;
+                Disconnect(id, channel->reader.HasPartial() ? kShortFrame : std::string_view());
+            } else {
+                break;
+            }
+        }
+    }
+    return handled;
+}
+
+bool SocketTransport::HasBuffered() const {
+    return std::any_of(channels_.begin(), channels_.end(), [](const auto& entry) {
+        const Channel& channel = *entry.second;
+        return channel.reader.HasFrame() || channel.reader.Failed() || channel.eof;
+    });
+}
+
+std::vector<pollfd> SocketTransport::Descriptors() const {
+    std::vector<pollfd> fds;
+    fds.reserve(listeners_.size() + channels_.size());
+    for (const auto& [name, listener] : listeners_) fds.push_back({listener.fd, POLLIN, 0});
+    for (const auto& [id, channel] : channels_) {
+        const bool waiting = channel->outPos < channel->out.size();
+        fds.push_back({channel->fd, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0});
+    }
+    return fds;
+}
+
+bool SocketTransport::Step(int timeoutMs) {
+    // What poll reported belongs to an entry: a listener by name or a channel by id.
+    std::vector<std::string> listenerNames;
+    std::vector<ChannelId> channelIds;
+    for (const auto& [name, listener] : listeners_) listenerNames.push_back(name);
+    for (const auto& [id, channel] : channels_) channelIds.push_back(id);
+    std::vector<pollfd> fds = Descriptors();
+
+    if (HasBuffered())
+        timeoutMs = 0;
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    bool handled = false;
+    if (ready > 0) {
+        for (std::size_t i = 0; i < listenerNames.size(); ++i) {
+            if (fds[i].revents != 0 && AcceptAll(listenerNames[i]))
+                handled = true;
+        }
+        for (std::size_t i = 0; i < channelIds.size(); ++i) {
+            const pollfd& entry = fds[listenerNames.size() + i];
+            Channel* channel = Find(channelIds[i]);
+            if (entry.revents == 0 || channel == nullptr || channel->fd != entry.fd)
+                continue;
+            if ((entry.revents & POLLOUT) != 0)
+                Flush(*channel);
+            if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                ReadAvailable(*channel);
+        }
+    }
+    return DispatchBuffered() || handled;
+}
+
+std::optional<LRESULT> SocketTransport::Send(ChannelId channel, const WireMessage& message,
+                                             std::uint32_t timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    Frame frame;
+    frame.type = FrameType::kSend;
+    frame.sequence = nextSequence_++;
+    if (nextSequence_ == 0)
+        nextSequence_ = 1;
+    frame.message = message;
+    const std::uint32_t sequence = frame.sequence;
+    pending_[sequence] = PendingSend{channel, std::nullopt, false};
+    if (!Queue(channel, frame)) {
+        pending_.erase(sequence);
+        return std::nullopt;
+    }
+    // Nested Sends (from handlers called below) keep their own entries; a reply for this
+    // one that arrives during a nested wait waits in pending_ until we look again.
+    for (bool first = true;; first = false) {
+        auto it = pending_.find(sequence);
+        const PendingSend state = it->second;
+        const bool late = !first && Clock::now() >= deadline;
+        if (state.result || state.closed || late) {
+            pending_.erase(it);
+            return state.result;
+        }
+        Step(RemainingMs(deadline));
+    }
+}
+
+bool SocketTransport::Post(ChannelId channel, const WireMessage& message) {
+    Frame frame;
+    frame.type = FrameType::kPost;
+    frame.message = message;
+    return Queue(channel, frame);
+}
+
+bool SocketTransport::Pump(std::uint32_t timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (true) {
+        if (Step(RemainingMs(deadline)))
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+    }
+}
+
+}  // namespace plat

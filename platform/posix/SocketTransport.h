@@ -1,0 +1,98 @@
+// The transport between real processes: one Unix stream socket per channel, in the user's
+// runtime directory. Single-threaded and poll-based; nothing here blocks on a peer.
+#pragma once
+
+#include <poll.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Transport.h"
+#include "posix/FrameCodec.h"
+
+namespace plat {
+
+class SocketTransport final : public Transport {
+  public:
+    using LogSink = std::function<void(std::string_view)>;
+
+    // A peer that leaves more than this unread is dropped.
+    static constexpr std::size_t kMaxBacklog = std::size_t{4} << 20;
+
+    // An empty runtimeDir means RuntimeDirFromEnvironment(); an empty log writes to stderr.
+    explicit SocketTransport(std::string runtimeDir = {}, LogSink log = {});
+    ~SocketTransport() override;
+    SocketTransport(const SocketTransport&) = delete;
+    SocketTransport& operator=(const SocketTransport&) = delete;
+
+    // Empty when the runtime directory is usable; otherwise Publish and Connect fail.
+    const std::string& DirError() const { return dirError_; }
+    const std::string& RuntimeDir() const { return dir_; }
+
+    void SetHandler(TransportHandler* handler) override { handler_ = handler; }
+    bool Publish(std::string_view className) override;
+    void Unpublish(std::string_view className) override;
+    std::optional<ChannelId> Connect(std::string_view className) override;
+    void Close(ChannelId channel) override;
+    std::optional<LRESULT> Send(ChannelId channel, const WireMessage& message,
+                                std::uint32_t timeoutMs) override;
+    bool Post(ChannelId channel, const WireMessage& message) override;
+    bool Pump(std::uint32_t timeoutMs) override;
+
+    // For an outside event loop: watch these, and call Pump(0) when one is ready.
+    std::vector<pollfd> Descriptors() const;
+
+  private:
+    struct Listener {
+        int fd = -1;
+        std::string path;
+    };
+    struct Channel {
+        int fd = -1;
+        FrameReader reader;
+        std::vector<std::uint8_t> out;
+        std::size_t outPos = 0;
+        bool eof = false;  // nothing more will be read; closes once the frames are handled
+    };
+    struct PendingSend {
+        ChannelId channel = 0;
+        std::optional<LRESULT> result;
+        bool closed = false;
+    };
+
+    Channel* Find(ChannelId id);
+    ChannelId AddChannel(int fd);
+    bool PeerIsUs(int fd, std::string_view what);
+    bool Queue(ChannelId id, const Frame& frame);
+    void Flush(Channel& channel);
+    void ReadAvailable(Channel& channel);
+    void Disconnect(ChannelId id, std::string_view reason);
+    bool AcceptAll(const std::string& className);
+    void Dispatch(ChannelId id, Frame frame);
+    bool DispatchBuffered();
+    bool HasBuffered() const;
+    // One round: waits up to timeoutMs for an event, handles all that arrived. True when
+    // a frame, an accept or a close was handled.
+    bool Step(int timeoutMs);
+    void Log(std::string_view line) const;
+
+    std::string dir_;
+    std::string dirError_;
+    LogSink log_;
+    TransportHandler* handler_ = nullptr;
+    std::map<std::string, Listener, std::less<>> listeners_;
+    std::map<ChannelId, std::unique_ptr<Channel>> channels_;
+    std::map<std::uint32_t, PendingSend> pending_;
+    ChannelId nextChannel_ = 1;
+    std::uint32_t nextSequence_ = 1;
+    std::vector<std::uint8_t> readBuffer_;
+};
+
+}  // namespace plat
