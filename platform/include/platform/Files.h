@@ -11,7 +11,7 @@
 namespace plat {
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     // The whole file, or none when it cannot be read.
     virtual std::optional<std::vector<std::uint8_t>> Read(std::string_view path) = 0;

@@ -66,12 +66,13 @@ struct Accelerator {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // --- Window classes and windows -------------------------------------------------------
     virtual bool RegisterClass(const WindowClass& cls) = 0;
     // Sends WM_CREATE before returning; 0 when the class is unknown or WM_CREATE returned -1.
+    // A top-level window is published under its class name, so other processes find it.
     virtual HWND CreateWindow(const CreateWindowParams& params) = 0;
     // Sends WM_DESTROY; windows of other processes cannot be destroyed.
     virtual bool DestroyWindow(HWND hwnd) = 0;
@@ -93,8 +94,6 @@ public:
     virtual bool MoveWindow(HWND hwnd, int x, int y, int width, int height) = 0;
     virtual bool GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) = 0;
     virtual bool InvalidateRect(HWND hwnd, const RECT* rect) = 0;
-    // Publish a window of this process under a class name so other processes find it.
-    virtual bool PublishWindow(HWND hwnd, std::string_view className) = 0;
 
     // --- Messages ---------------------------------------------------------------------------
     virtual bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
@@ -139,8 +138,8 @@ public:
     // --- Picture ------------------------------------------------------------------------------
     virtual bool SetPalette(HWND hwnd, const PaletteEntries& palette) = 0;
     // Copies src (in picture coordinates) to the client area at (dstX, dstY).
-    virtual bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src,
-                             int dstX, int dstY) = 0;
+    virtual bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
+                             int dstY) = 0;
 
     // --- Time, system, files --------------------------------------------------------------------
     virtual std::uint32_t timeGetTime() = 0;

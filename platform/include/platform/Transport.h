@@ -36,7 +36,7 @@ using ChannelId = std::uint32_t;  // 0 = none
 
 // Implemented by the window system that owns the transport.
 class TransportHandler {
-public:
+  public:
     virtual ~TransportHandler() = default;
     // A sent message for our window at the end of the channel; returns its result.
     virtual LRESULT OnSend(ChannelId channel, const WireMessage& message) = 0;
@@ -47,7 +47,7 @@ public:
 };
 
 class Transport {
-public:
+  public:
     virtual ~Transport() = default;
     virtual void SetHandler(TransportHandler* handler) = 0;
     // Lets peers connect under the class name; false when another live process holds it.

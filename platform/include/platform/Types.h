@@ -49,8 +49,12 @@ inline LPARAM MakeLParam(int lo, int hi) {
     return static_cast<LPARAM>((static_cast<std::uint32_t>(hi & 0xFFFF) << 16) |
                                static_cast<std::uint32_t>(lo & 0xFFFF));
 }
-inline int LoWord(LPARAM v) { return static_cast<int>(static_cast<std::uint32_t>(v) & 0xFFFF); }
-inline int HiWord(LPARAM v) { return static_cast<int>((static_cast<std::uint32_t>(v) >> 16) & 0xFFFF); }
+inline int LoWord(LPARAM v) {
+    return static_cast<int>(static_cast<std::uint32_t>(v) & 0xFFFF);
+}
+inline int HiWord(LPARAM v) {
+    return static_cast<int>((static_cast<std::uint32_t>(v) >> 16) & 0xFFFF);
+}
 
 // Messages.
 inline constexpr UINT WM_NULL = 0x0000;

@@ -1,0 +1,156 @@
+// The backend-independent half of a window system: window table, message queue,
+// registered messages, accelerators, dialog control states, and the windows of other
+// processes reached through a Transport. Backends add time, waiting, boxes and pictures.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Transport.h"
+
+namespace plat {
+
+class WindowSystem : public Platform, private TransportHandler {
+  public:
+    // transport may be null: then no window of another process is reachable.
+    explicit WindowSystem(Transport* transport);
+    ~WindowSystem() override;
+    WindowSystem(const WindowSystem&) = delete;
+    WindowSystem& operator=(const WindowSystem&) = delete;
+
+    bool RegisterClass(const WindowClass& cls) override;
+    HWND CreateWindow(const CreateWindowParams& params) override;
+    bool DestroyWindow(HWND hwnd) override;
+    HWND FindWindow(std::string_view className) override;
+    bool IsWindow(HWND hwnd) override;
+    bool ShowWindow(HWND hwnd, int showCmd) override;
+    bool UpdateWindow(HWND hwnd) override;
+    bool IsIconic(HWND hwnd) override;
+    bool IsZoomed(HWND hwnd) override;
+    bool IsWindowVisible(HWND hwnd) override;
+    bool SetForegroundWindow(HWND hwnd) override;
+    HWND SetFocus(HWND hwnd) override;
+    bool SetWindowText(HWND hwnd, std::string_view text) override;
+    std::string GetWindowText(HWND hwnd) override;
+    bool GetClientRect(HWND hwnd, RECT* rect) override;
+    bool GetWindowRect(HWND hwnd, RECT* rect) override;
+    bool MoveWindow(HWND hwnd, int x, int y, int width, int height) override;
+    bool GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* placement) override;
+    bool InvalidateRect(HWND hwnd, const RECT* rect) override;
+
+    bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    HWND CurrentSender() override;
+    bool PeekMessage(MSG* msg, bool remove) override;
+    bool WaitMessage(std::optional<std::uint32_t> timeoutMs) override;
+    void PostQuitMessage(int exitCode) override;
+    bool TranslateMessage(const MSG& msg) override;
+    LRESULT DispatchMessage(const MSG& msg) override;
+    LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    UINT RegisterWindowMessage(std::string_view name) override;
+
+    HACCEL LoadAccelerators(int resourceId) override;
+    void DefineAccelerators(int resourceId, std::vector<Accelerator> table) override;
+    bool DestroyAcceleratorTable(HACCEL table) override;
+    bool TranslateAccelerator(HWND hwnd, HACCEL table, const MSG& msg) override;
+    HCURSOR LoadCursor(int id) override;
+    HCURSOR SetCursor(HCURSOR cursor) override;
+
+    bool EndDialog(HWND dialog, LRESULT result) override;
+    bool CheckDlgButton(HWND dialog, int controlId, int state) override;
+    int IsDlgButtonChecked(HWND dialog, int controlId) override;
+
+    bool SetPalette(HWND hwnd, const PaletteEntries& palette) override;
+    bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
+                     int dstY) override;
+
+    // How long SendMessage waits for a window of another process before giving up.
+    void SetCrossProcessTimeout(std::uint32_t ms) { sendTimeoutMs_ = ms; }
+    HCURSOR CurrentCursor() const { return cursor_; }
+    HWND GetFocus() const { return focus_; }
+    bool IsRemote(HWND hwnd) const;
+
+  protected:
+    struct Window {
+        HWND id = 0;
+        std::string className;
+        std::string title;
+        UINT style = 0;
+        RECT normalRect;  // outer rectangle when shown normal
+        int showState = SW_HIDE;
+        bool visible = false;
+        bool minimized = false;
+        bool maximized = false;
+        WindowProc proc;
+        bool isDialog = false;
+        std::map<int, int> controlStates;
+        std::optional<LRESULT> dialogResult;
+        PaletteEntries palette{};
+        std::vector<std::uint8_t> picture;  // client area, 8 bits per pixel
+        int pictureWidth = 0, pictureHeight = 0;
+        int foregroundCount = 0;
+    };
+
+    // Waits for something from outside (peers, input) for up to timeoutMs.
+    virtual void WaitForEvents(std::optional<std::uint32_t> timeoutMs) = 0;
+
+    Window* Local(HWND hwnd);
+    const Window* Local(HWND hwnd) const;
+    // Client rectangle size of a window in its current state.
+    virtual RECT ClientRectOf(const Window& w);
+    // Creates a dialog window record (not shown); the backend drives it.
+    HWND CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc);
+    void ForgetWindow(HWND hwnd);
+    Transport* transport() { return transport_; }
+    bool HasQueuedMessages() const { return !queue_.empty() || quitPending_; }
+
+  private:
+    struct Remote {
+        ChannelId channel = 0;
+        std::string className;  // class connected to; empty for accepted peers
+        HWND localWindow = 0;   // our window this peer talks to
+        bool alive = true;
+    };
+
+    // TransportHandler
+    LRESULT OnSend(ChannelId channel, const WireMessage& message) override;
+    void OnPost(ChannelId channel, const WireMessage& message) override;
+    void OnAccepted(ChannelId channel, std::string_view className) override;
+    void OnClosed(ChannelId channel) override;
+
+    Remote* RemoteOf(HWND hwnd);
+    HWND ProxyFor(ChannelId channel);
+    HWND NewProxy(ChannelId channel, std::string className, HWND localWindow);
+    std::optional<WireMessage> ToWire(HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Turns a received message into a local call on the window the peer talks to.
+    LRESULT DeliverFromWire(ChannelId channel, const WireMessage& message, bool sent);
+    HWND DefaultLocalWindow() const;
+    std::optional<std::string> RegisteredName(UINT id) const;
+    LRESULT HandlePlatformOp(HWND local, UINT op, WPARAM wParam);
+
+    Transport* transport_;
+    std::uint32_t sendTimeoutMs_ = 10000;
+    std::map<std::string, WindowClass> classes_;
+    std::map<HWND, std::unique_ptr<Window>> windows_;
+    std::map<HWND, Remote> remotes_;
+    std::map<std::string, HWND> published_;  // class name -> our window
+    std::deque<MSG> queue_;
+    bool quitPending_ = false;
+    int quitCode_ = 0;
+    std::map<std::string, UINT> registered_;
+    std::map<int, std::vector<Accelerator>> accelResources_;
+    std::map<HACCEL, std::vector<Accelerator>> accelTables_;
+    HACCEL nextAccel_ = 1;
+    HCURSOR cursor_ = 0;
+    HWND nextLocal_ = 0x10000;
+    HWND nextProxy_ = 0x20000000;
+    HWND focus_ = 0;
+    std::vector<HWND> senders_;
+};
+
+}  // namespace plat

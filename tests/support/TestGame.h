@@ -1,0 +1,72 @@
+// A small game for exercising the shell: its client asks "CLIENTINIT", then plays the
+// commands a test queues, and leaves with "CLIENTEXIT" on a quit request; its server
+// answers every command with the balance, adds 10 on "WIN" and fails "FAILME".
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gamekit/shell/Game.h"
+#include "gamekit/shell/ModuleContext.h"
+#include "gamekit/shell/ModuleParams.h"
+
+namespace testing_support {
+
+// Black Jack's shell parameters under a class of its own.
+gk::ModuleParams TestParams(std::string_view title = "Test Module");
+
+class TestGame : public gk::Game {
+  public:
+    enum ClientState { kStart, kSending, kWaiting, kIdle, kEnding };
+
+    // Commands the client sends after "CLIENTINIT", one at a time.
+    std::deque<std::string> script;
+    std::vector<std::string> answers;  // every reply command the client received, in order
+    std::vector<double> amounts;       // the MONEYAMOUNT of each reply
+    std::string lastError;             // errormsg of a failed answer
+    int clientSteps = 0;
+    int serverSteps = 0;
+    bool quitRequest = false;
+    std::optional<std::uint32_t> quitAtMs;  // platform time at which to ask to leave
+    bool canLeave = true;
+    bool inputBlocked = false;
+    bool serverInitFails = false;
+    bool clientStateFails = false;
+    std::optional<std::string> graphicsFailure;
+    std::vector<int> pressed;      // buttons pressed by keys
+    std::vector<std::string> log;  // hook calls of interest (music, options)
+    std::map<char, int> keys{{'d', 1}, {'h', 2}};
+
+    bool CreateClientState(gk::ModuleContext&) override { return !clientStateFails; }
+    int ClientStep(gk::ModuleContext& ctx) override;
+    bool ServerInit(gk::ModuleContext&) override { return !serverInitFails; }
+    int ServerStep(gk::ModuleContext& ctx, int user) override;
+    void SetQuitRequest(gk::ModuleContext&, bool on) override { quitRequest = on; }
+    bool CanLeaveNow(gk::ModuleContext&) override { return canLeave; }
+    bool InputBlocked(gk::ModuleContext&) override { return inputBlocked; }
+    int ButtonForChar(gk::ModuleContext&, char c) override;
+    void PressButton(gk::ModuleContext&, int button) override { pressed.push_back(button); }
+    std::optional<std::string> SetupGraphics(gk::ModuleContext&) override {
+        return graphicsFailure;
+    }
+    void LoadGameOptions(gk::ModuleContext&) override { log.push_back("load options"); }
+    void SaveGameOptions(gk::ModuleContext& ctx) override;
+    void StartMusic(gk::ModuleContext&) override { log.push_back("music start"); }
+    void StopMusic(gk::ModuleContext&) override { log.push_back("music stop"); }
+    void PauseMusic(gk::ModuleContext&) override { log.push_back("music pause"); }
+    void ResumeMusic(gk::ModuleContext&) override { log.push_back("music resume"); }
+
+    ClientState state() const { return state_; }
+
+  private:
+    ClientState state_ = kStart;
+    std::string sentCommand_;
+    bool serverSending_ = false;
+    bool serverEnded_ = false;
+};
+
+}  // namespace testing_support
