@@ -548,9 +548,9 @@ TEST_F(SocketTransportTest, PeersOfAnotherUserAreTurnedAway) {
         const int fd = RawConnect(path);
         if (fd < 0)
             return 71;
-        if (::send(fd, post.data(), post.size(), MSG_NOSIGNAL) < 0)
-            return 72;
-        return SeesEof(fd) ? 0 : 73;
+        // Fails when we are turned away before it is written.
+        const bool sent = ::send(fd, post.data(), post.size(), MSG_NOSIGNAL) > 0;
+        return sent && !SeesEof(fd) ? 73 : 0;
     });
     EXPECT_TRUE(PumpUntil(*transport, [&] { return Logged("peer rejected: uid 65534"); }))
         << LogText();
