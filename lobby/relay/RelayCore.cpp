@@ -98,6 +98,9 @@ plat::LRESULT RelayCore::OnCopyData(plat::WPARAM wParam, const plat::COPYDATASTR
                 return 0;
             if (callbacks_.onRelayed)
                 callbacks_.onRelayed(module, cds.dwData, text);
+            // Deliver as soon as this send has returned, without waiting for the module's
+            // own wake-up: the answer to the module and the delivery leave back to back.
+            platform_.PostMessage(window_, wakeId_, 0, 0);
             return 1;
         }
         case gk::kKindAccount: {

@@ -161,15 +161,18 @@ TEST_F(RelayTest, RefusedDeliveryIsOfferedAgainInOrder) {
     module.Bind();
     Pump();
     module.received.clear();
-    module.refuse[gk::kKindServer] = 3;
+    module.refuse[gk::kKindServer] = 6;
     module.Send(gk::kKindClient, "n=1");
     module.Send(gk::kKindClient, "n=2");
-    Pump();  // each wake-up offers the first again; the second waits behind it
+    Pump();  // every wake-up offers the first again; the second waits behind it
     EXPECT_TRUE(module.received.empty());
     EXPECT_TRUE(relay->HasPending());
-    relay->Flush();  // the short timer
-    EXPECT_TRUE(module.received.empty());
-    relay->Flush();
+    int flushes = 0;
+    while (module.received.size() < 2 && flushes < 10) {
+        relay->Flush();  // the short timer
+        ++flushes;
+    }
+    EXPECT_EQ(module.refuse[gk::kKindServer], 0);
     ASSERT_EQ(module.received.size(), 2u);
     EXPECT_EQ(module.received[0].text.substr(0, 3), "n=1");
     EXPECT_EQ(module.received[1].text.substr(0, 3), "n=2");
@@ -181,12 +184,13 @@ TEST_F(RelayTest, OneSideWaitingDoesNotHoldUpTheOther) {
     module.Bind();
     Pump();
     module.received.clear();
-    module.refuse[gk::kKindServer] = 2;
-    module.Send(gk::kKindClient, "to=server");  // its side is busy for two offers
+    module.refuse[gk::kKindServer] = 1000;  // the server side stays busy
+    module.Send(gk::kKindClient, "to=server");
     module.Send(gk::kKindServer, "to=client");
     Pump();
     ASSERT_EQ(module.received.size(), 1u);
     EXPECT_EQ(module.received[0].kind, gk::kKindClient);
+    module.refuse[gk::kKindServer] = 0;
     relay->Flush();
     ASSERT_EQ(module.received.size(), 2u);
     EXPECT_EQ(module.received[1].kind, gk::kKindServer);
