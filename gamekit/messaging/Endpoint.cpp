@@ -1,0 +1,329 @@
+#include "gamekit/messaging/Endpoint.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "gamekit/messaging/MessageTags.h"
+
+namespace gk {
+
+// --- Set-up ---
+
+int Endpoint::Init(std::string_view outLogName, std::string_view inLogName) {
+    outLogName_.assign(outLogName);
+    inLogName_.assign(inLogName);
+    sendAllocated_ = kSendIdle;
+    recvAllocated_ = kRecvEmpty;
+    lastTag_ = nullptr;
+    cursor_ = nullptr;
+    recvJustInit_ = 0;
+    sendList_.Clear();
+    recvList_.Clear();
+    beforeSend_ = nullptr;
+    afterSend_ = nullptr;
+    notify_ = nullptr;
+    beforeReceive_ = nullptr;
+    afterReceive_ = nullptr;
+    return 1;
+}
+
+void Endpoint::SetLink(std::unique_ptr<EndpointTransport> link) {
+    link_.reset();  // the previous link is destroyed before the new one is taken
+    link_ = std::move(link);
+}
+
+void Endpoint::RestoreState(int recvJustInit, int sendAllocated, int recvAllocated,
+                            int wantToSleep) {
+    recvJustInit_ = recvJustInit;
+    sendAllocated_ = sendAllocated;
+    recvAllocated_ = recvAllocated;
+    wantToSleep_ = wantToSleep;
+}
+
+int Endpoint::ReplaceSendList(std::string_view text) {
+    lastTag_ = nullptr;
+    sendList_.Clear();
+    return sendList_.Decode(text);
+}
+
+int Endpoint::ReplaceRecvList(std::string_view text) {
+    cursor_ = nullptr;
+    recvList_.Clear();
+    const int count = recvList_.Decode(text);
+    cursor_ = recvList_.First();
+    return count;
+}
+
+bool Endpoint::IsOrdinary(const TagList& message) {
+    const std::string* command = message.ValueOf(msg::kCommand);
+    return command == nullptr ||
+           (!EqualsNoCase(*command, msg::kHeartbeat) && !EqualsNoCase(*command, msg::kAsyncMsg));
+}
+
+// --- Composing and sending ---
+
+int Endpoint::CanSend() {
+    if (sendAllocated_ == kSendIdle) {
+        return 1;
+    }
+    wantToSleep_ = 1;
+    return 0;
+}
+
+int Endpoint::BeginMessage() {
+    if (sendAllocated_ != kSendIdle) {
+        return 0;
+    }
+    sendAllocated_ = kSendComposing;
+    lastTag_ = nullptr;
+    sendList_.Clear();
+    return 1;
+}
+
+int Endpoint::AddTag(std::string_view name) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    lastTag_ = sendList_.Append(name, defaultValue_);
+    return 1;
+}
+
+int Endpoint::SetTagValue(std::string_view text) {
+    if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
+        return 0;
+    }
+    lastTag_->value.assign(text);
+    return 1;
+}
+
+int Endpoint::SetCommand(std::string_view name) {
+    sendList_.Append(msg::kCommand, name);
+    return 1;
+}
+
+int Endpoint::SetAnswer(std::string_view text) {
+    sendList_.Append(msg::kAnswer, text);
+    return 1;
+}
+
+int Endpoint::SetErrorMsg(std::string_view text) {
+    sendList_.Append(msg::kErrorMsg, text);
+    return 1;
+}
+
+const std::string* Endpoint::ReceivedCommand() const {
+    return recvList_.ValueOf(msg::kCommand);
+}
+
+// "Got %s wanted %s" within the 160-byte buffer (at most 159 characters). The original
+// formatted into a fixed buffer; here an over-long text is shortened by cutting the
+// *received* command (the part that comes from outside) so that "Got ", the cut command,
+// " wanted " and the expected name together are at most 159 characters. Only if the
+// expected name alone leaves no room (it is one of our own short names in practice) is the
+// whole text cut at 159 characters, which then shortens the expected name's end.
+int Endpoint::SetWrongCommand(std::string_view expected) {
+    const std::string* command = ReceivedCommand();
+    const std::string_view received =
+        command != nullptr ? std::string_view(*command) : msg::kUnknownCommand;
+    const std::size_t fixed = msg::kGot.size() + msg::kWanted.size();
+    const std::size_t room = msg::kReplyTextMax > fixed + expected.size()
+                                 ? msg::kReplyTextMax - fixed - expected.size()
+                                 : 0;
+    std::string text;
+    text.reserve(msg::kReplyTextBuffer);
+    text.append(msg::kGot);
+    text.append(received.substr(0, room));
+    text.append(msg::kWanted);
+    text.append(expected.substr(0, msg::kReplyTextMax));
+    if (text.size() > msg::kReplyTextMax) {
+        text.resize(msg::kReplyTextMax);
+    }
+    sendList_.Append(msg::kErrorMsg, text);
+    return 1;
+}
+
+// "%s%s" of the received command and "answer" within the 160-byte buffer: a received
+// command longer than 153 characters is cut to its first 153 so that the result still ends
+// in "answer" and is at most 159 characters.
+int Endpoint::SetReplyCommand() {
+    Rewind();
+    const std::string* command = ReceivedCommand();
+    if (command == nullptr) {
+        sendList_.Append(msg::kCommand, msg::kUnknownCommand);
+        return 1;
+    }
+    const std::size_t room = msg::kReplyTextMax - msg::kReplySuffix.size();
+    std::string text;
+    text.reserve(msg::kReplyTextBuffer);
+    text.append(std::string_view(*command).substr(0, room));
+    text.append(msg::kReplySuffix);
+    sendList_.Append(msg::kCommand, text);
+    return 1;
+}
+
+int Endpoint::AddYesNo(std::string_view name, int flag) {
+    sendList_.Append(name, flag != 0 ? msg::kYes : msg::kNo);
+    return 1;
+}
+
+int Endpoint::Send() {
+    // Idle: nothing to send, and the link is offered nothing.
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    // Step 1.
+    CallHook(beforeSend_);
+    // Step 2.
+    std::optional<std::string> text = sendList_.Encode();
+    if (!text) {
+        return 0;
+    }
+    // Step 3 (the hook may in principle have changed the state; re-check as the Part does).
+    if (sendAllocated_ != kSendComposing || link_ == nullptr ||
+        text->size() >= std::numeric_limits<std::uint32_t>::max()) {
+        return 0;  // step 4: the text is freed, the message stays
+    }
+    // The link's send is synchronous and may re-enter Receive on either endpoint; only the
+    // local text is used across it.
+    const auto size = static_cast<std::uint32_t>(text->size() + 1);  // terminator included
+    if (link_->SendText(text->c_str(), size) == 0) {
+        return 0;  // step 4: refused; the next Send encodes and offers it again
+    }
+    text.reset();
+    sendAllocated_ = kSendIdle;
+    CallHook(afterSend_);
+    if (IsOrdinary(sendList_)) {
+        CallNotify(kNotifySent);
+    }
+    return 1;
+}
+
+// --- Receiving and reading ---
+
+int Endpoint::Receive(std::string_view text) {
+    // Step 1.
+    if (recvAllocated_ != kRecvEmpty) {
+        return 0;
+    }
+    // Step 2.
+    cursor_ = recvList_.First();
+    CallHook(beforeReceive_);
+    // Step 3.
+    recvList_.Decode(text);
+    recvAllocated_ = kRecvHolding;
+    Rewind();
+    // Step 4.
+    CallHook(afterReceive_);
+    cursor_ = recvList_.First();
+    // Step 5.
+    const std::string* command = ReceivedCommand();
+    if (command != nullptr && EqualsNoCase(*command, msg::kHeartbeat)) {
+        ReleaseMessage();
+    }
+    // Step 6.
+    return 1;
+}
+
+int Endpoint::HasMessage() {
+    if (recvAllocated_ == kRecvHolding) {
+        if (IsOrdinary(recvList_)) {
+            CallNotify(kNotifyReceived);
+        }
+        return 1;
+    }
+    CallNotify(kNotifyNothing);
+    wantToSleep_ = 1;
+    return 0;
+}
+
+int Endpoint::ReleaseMessage() {
+    cursor_ = nullptr;
+    recvList_.Clear();
+    recvAllocated_ = kRecvEmpty;
+    return 1;
+}
+
+void Endpoint::Rewind() {
+    cursor_ = recvList_.First();
+    recvJustInit_ = 1;
+}
+
+int Endpoint::FindNext(std::string_view name) {
+    // Step 1.
+    if (cursor_ == nullptr) {
+        return 0;
+    }
+    // Step 2.
+    if (recvJustInit_ != 0) {
+        recvJustInit_ = 0;
+    } else {
+        cursor_ = recvList_.Next(cursor_);
+        if (cursor_ == nullptr) {
+            return 0;
+        }
+    }
+    // Step 3.
+    cursor_ = recvList_.Find(name, cursor_);
+    return cursor_ != nullptr ? 1 : 0;
+}
+
+int Endpoint::IsTagValue(std::string_view tagName, std::string_view value) {
+    if (recvAllocated_ != kRecvHolding || FindNext(tagName) == 0) {
+        return 0;
+    }
+    return EqualsNoCase(cursor_->value, value) ? 1 : 0;
+}
+
+int Endpoint::IsCommand(std::string_view name) {
+    return IsTagValue(msg::kCommand, name);
+}
+
+int Endpoint::IsAnswer(std::string_view value) {
+    return IsTagValue(msg::kAnswer, value);
+}
+
+void Endpoint::ToFirstTag() {
+    cursor_ = recvList_.First();
+}
+
+int Endpoint::HasCurrentTag() const {
+    return recvAllocated_ == kRecvHolding && cursor_ != nullptr ? 1 : 0;
+}
+
+void Endpoint::NextTag() {
+    if (cursor_ != nullptr) {
+        cursor_ = recvList_.Next(cursor_);
+    }
+}
+
+const std::string* Endpoint::CurrentName() const {
+    return cursor_ != nullptr ? &cursor_->name : nullptr;
+}
+
+const std::string* Endpoint::CurrentValue() const {
+    return cursor_ != nullptr ? &cursor_->value : nullptr;
+}
+
+int Endpoint::GetYesNo(std::string_view name) const {
+    const std::string* value = recvList_.ValueOf(name);
+    if (value == nullptr) {
+        return -1;
+    }
+    return EqualsNoCase(*value, msg::kYes) ? 1 : 0;
+}
+
+// --- Link passthrough ---
+
+void Endpoint::RetryWake() {
+    if (link_ != nullptr) {
+        link_->RetryWake();
+    }
+}
+
+int Endpoint::ActivateMainClient() {
+    return link_ != nullptr && link_->Activate() != 0 ? 1 : 0;
+}
+
+}  // namespace gk

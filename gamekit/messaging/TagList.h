@@ -1,0 +1,114 @@
+// One message: an ordered list of (name, value) texts and its text form (Part 2.1).
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace gk {
+
+// True when both texts have the same length and, position by position, the two bytes are
+// equal once bit 0x20 is set in both (so letters match regardless of case; the same folding
+// also pairs a few punctuation bytes, e.g. "@" with "`", "[" with "{", and 0x00 with 0x20).
+bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
+
+class TagList;
+
+// A name and a value, both owned texts of any length (empty allowed). Plain bytes, no
+// character-set conversion. Copying a Tag copies only the two texts, never its place in a
+// list: assigning to a tag inside a list keeps it where it is.
+class Tag {
+  public:
+    Tag() = default;
+    Tag(std::string_view n, std::string_view v) : name(n), value(v) {}
+    Tag(const Tag& other) : name(other.name), value(other.value) {}
+    Tag(Tag&& other) noexcept : name(std::move(other.name)), value(std::move(other.value)) {}
+    Tag& operator=(const Tag& other) {
+        name = other.name;
+        value = other.value;
+        return *this;
+    }
+    Tag& operator=(Tag&& other) noexcept {
+        name = std::move(other.name);
+        value = std::move(other.value);
+        return *this;
+    }
+    ~Tag() = default;
+
+    std::string name;
+    std::string value;
+
+  private:
+    friend class TagList;
+    Tag* next_ = nullptr;
+};
+
+// An ordered sequence of tags that owns them. Order is the order of appending; names need
+// not be unique; every lookup returns the first match (EqualsNoCase) from its start.
+//
+// Pointers to tags stay valid until the list is cleared or destroyed (appending never moves
+// a tag), which the endpoint relies on for its cursor and last-tag pointers. Moving a list
+// moves its tags with it (their addresses do not change).
+class TagList {
+  public:
+    TagList() = default;
+    TagList(const TagList& other);
+    TagList(TagList&& other) noexcept;
+    TagList& operator=(const TagList& other);
+    TagList& operator=(TagList&& other) noexcept;
+    ~TagList() = default;
+
+    // Adds a new tag holding copies of both texts at the end; returns the new tag.
+    Tag* Append(std::string_view name, std::string_view value);
+
+    // The first tag at or after `start` (nullptr = the first tag) whose name equals `name`
+    // by EqualsNoCase; nullptr if there is none. `start` must be a tag of this list.
+    Tag* Find(std::string_view name, Tag* start = nullptr) noexcept;
+    const Tag* Find(std::string_view name, const Tag* start = nullptr) const noexcept;
+
+    // The tag after `tag`, or nullptr (also for a nullptr argument).
+    Tag* Next(Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
+    const Tag* Next(const Tag* tag) const noexcept { return tag != nullptr ? tag->next_ : nullptr; }
+
+    // The first tag, or nullptr for an empty list.
+    Tag* First() noexcept { return head_; }
+    const Tag* First() const noexcept { return head_; }
+
+    // The value of Find(name), or nullptr when there is no such tag.
+    const std::string* ValueOf(std::string_view name) const noexcept;
+
+    // Frees all tags; the list is empty. Every Tag* into the list becomes invalid.
+    void Clear() noexcept;
+
+    std::size_t Size() const noexcept { return nodes_.size(); }
+    bool Empty() const noexcept { return nodes_.empty(); }
+
+    // The encoded message: name "=" value pairs joined by "&", a space as "+", and each of
+    // "%", "&", "+", "=" as "%" and two upper-case hex digits. The text is zero-terminated
+    // (c_str(); the terminator is not counted in size()). The buffer is obtained with one
+    // allocation sized for the worst case, 3 * sum(len(name) + len(value) + 2) + 1 bytes.
+    // std::nullopt only when that memory cannot be obtained.
+    std::optional<std::string> Encode() const;
+
+    // Appends the tags decoded from `text` (the list is not cleared first) and returns how
+    // many were appended. Exactly the bytes of `text` are read (a zero byte inside is an
+    // ordinary byte; the caller cuts the text at its terminator). Any text decodes to some
+    // list. A "%" with fewer than two bytes after it inside its field (name or value) is
+    // kept literally together with what follows it in that field; nothing past the end of a
+    // field is ever read.
+    int Decode(std::string_view text);
+
+    // Same tags (names and values compared exactly) in the same order.
+    friend bool operator==(const TagList& a, const TagList& b) noexcept;
+
+  private:
+    Tag* Link(Tag& tag) noexcept;
+
+    std::deque<Tag> nodes_;  // storage; a deque never moves its elements on push_back
+    Tag* head_ = nullptr;
+    Tag* tail_ = nullptr;
+};
+
+}  // namespace gk

@@ -1,0 +1,394 @@
+// Part 2.1: TagList, its text form and EqualsNoCase.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "gamekit/messaging/TagList.h"
+
+namespace gk {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+Pairs ToPairs(const TagList& list) {
+    Pairs out;
+    for (const Tag* t = list.First(); t != nullptr; t = list.Next(t)) {
+        out.emplace_back(t->name, t->value);
+    }
+    return out;
+}
+
+TagList FromPairs(const Pairs& pairs) {
+    TagList list;
+    for (const auto& [n, v] : pairs) {
+        list.Append(n, v);
+    }
+    return list;
+}
+
+std::string EncodeOrDie(const TagList& list) {
+    std::optional<std::string> text = list.Encode();
+    EXPECT_TRUE(text.has_value());
+    return text.value_or(std::string{});
+}
+
+// Decodes `text` from a heap buffer of exactly its size (no terminator, nothing after it), so
+// that an address-sanitizer build reports any read past its end.
+Pairs DecodeExact(std::string_view text, int* count = nullptr) {
+    auto buffer = std::make_unique<char[]>(text.size() + (text.empty() ? 1 : 0));
+    if (!text.empty()) {
+        std::memcpy(buffer.get(), text.data(), text.size());
+    }
+    TagList list;
+    const int n = list.Decode(std::string_view(buffer.get(), text.size()));
+    if (count != nullptr) {
+        *count = n;
+    }
+    return ToPairs(list);
+}
+
+std::string Bytes(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) {
+        s.push_back(static_cast<char>(static_cast<unsigned char>(c)));
+    }
+    return s;
+}
+
+// --- EqualsNoCase ---
+
+TEST(EqualsNoCase, LettersMatchRegardlessOfCase) {
+    EXPECT_TRUE(EqualsNoCase("ERRORMSG", "errormsg"));
+    EXPECT_TRUE(EqualsNoCase("Command", "cOMMAND"));
+    EXPECT_TRUE(EqualsNoCase("", ""));
+    EXPECT_FALSE(EqualsNoCase("a", "b"));
+    EXPECT_FALSE(EqualsNoCase("command", "commands"));
+    EXPECT_FALSE(EqualsNoCase("", "a"));
+}
+
+TEST(EqualsNoCase, FoldsExactlyBit0x20) {
+    // The same folding pairs some punctuation and other bytes as well.
+    EXPECT_TRUE(EqualsNoCase("@", "`"));
+    EXPECT_TRUE(EqualsNoCase("[", "{"));
+    EXPECT_TRUE(EqualsNoCase(Bytes({0x00}), " "));
+    EXPECT_TRUE(EqualsNoCase(Bytes({0xC1}), Bytes({0xE1})));
+    EXPECT_TRUE(EqualsNoCase("\x1F", "?"));  // 0x1F | 0x20 == 0x3F
+    EXPECT_FALSE(EqualsNoCase("A", "Q"));
+    EXPECT_FALSE(EqualsNoCase(Bytes({0x80}), Bytes({0x81})));
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            ASSERT_EQ(EqualsNoCase(Bytes({a}), Bytes({b})), (a | 0x20) == (b | 0x20))
+                << a << " " << b;
+        }
+    }
+}
+
+// --- Worked examples ---
+
+TEST(TagListEncode, WorkedExamples) {
+    EXPECT_EQ(
+        EncodeOrDie(FromPairs(
+            {{"command", "CLIENTINITANSWER"}, {"answer", "ok"}, {"MONEYAMOUNT", "1000.000000"}})),
+        "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=1000.000000");
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"errormsg", "Got BET wanted FIRSTDEAL"}})),
+              "errormsg=Got+BET+wanted+FIRSTDEAL");
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"a=b", "50% & more"}})), "a%3Db=50%25+%26+more");
+}
+
+TEST(TagListDecode, WorkedExamplesDecodeBack) {
+    EXPECT_EQ(
+        DecodeExact("command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=1000.000000"),
+        (Pairs{{"command", "CLIENTINITANSWER"}, {"answer", "ok"}, {"MONEYAMOUNT", "1000.000000"}}));
+    EXPECT_EQ(DecodeExact("errormsg=Got+BET+wanted+FIRSTDEAL"),
+              (Pairs{{"errormsg", "Got BET wanted FIRSTDEAL"}}));
+    EXPECT_EQ(DecodeExact("a%3Db=50%25+%26+more"), (Pairs{{"a=b", "50% & more"}}));
+}
+
+// --- Encode ---
+
+TEST(TagListEncode, EmptyListIsEmptyText) {
+    TagList list;
+    std::optional<std::string> text = list.Encode();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "");
+    EXPECT_EQ(text->c_str()[0], '\0');
+}
+
+TEST(TagListEncode, ByteEncoding) {
+    EXPECT_EQ(EncodeOrDie(FromPairs({{" ", " "}})), "+=+");
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"%&+=", "%&+="}})), "%25%26%2B%3D=%25%26%2B%3D");
+    // Control bytes, line breaks and bytes >= 128 are copied unchanged.
+    const std::string odd = Bytes({0x01, '\n', '\r', '\t', 0x7F, 0x80, 0xFF, 0xE9});
+    EXPECT_EQ(EncodeOrDie(FromPairs({{odd, odd}})), odd + "=" + odd);
+    // Empty names and values.
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"", ""}})), "=");
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"", ""}, {"", ""}})), "=&=");
+    EXPECT_EQ(EncodeOrDie(FromPairs({{"PLAYBACK", ""}, {"", "x"}})), "PLAYBACK=&=x");
+}
+
+TEST(TagListEncode, OneBufferSizedForTheWorstCase) {
+    TagList list;
+    list.Append("%%%%%%%%%%", "&&&&&&&&&&&&&&&&&&&&");
+    list.Append("name", "value with spaces");
+    const std::size_t sum = (10 + 20 + 2) + (4 + 17 + 2);
+    std::optional<std::string> text = list.Encode();
+    ASSERT_TRUE(text.has_value());
+    // The buffer was obtained once for 3 * sum characters (+ terminator) and cut to fit.
+    EXPECT_GE(text->capacity(), 3 * sum);
+    EXPECT_EQ(text->size(), std::strlen(text->c_str()));
+    // Worst case: every byte escaped, the output still fits.
+    TagList worst;
+    worst.Append(std::string(50, '='), std::string(70, '+'));
+    std::optional<std::string> w = worst.Encode();
+    ASSERT_TRUE(w.has_value());
+    EXPECT_EQ(w->size(), 3 * 50 + 1 + 3 * 70);
+    EXPECT_LE(w->size(), 3 * (50 + 70 + 2));
+}
+
+// --- Decode edge cases (table-driven) ---
+
+struct DecodeCase {
+    std::string text;
+    Pairs expected;
+};
+
+class TagListDecodeCases : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(TagListDecodeCases, Decodes) {
+    const DecodeCase& c = GetParam();
+    int count = -1;
+    EXPECT_EQ(DecodeExact(c.text, &count), c.expected) << "text: " << c.text;
+    EXPECT_EQ(count, static_cast<int>(c.expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Part21, TagListDecodeCases,
+    ::testing::Values(
+        // The Part's edge cases.
+        DecodeCase{"", {}}, DecodeCase{"a", {{"a", ""}}}, DecodeCase{"a=", {{"a", ""}}},
+        DecodeCase{"=x", {{"", "x"}}}, DecodeCase{"a=b=c", {{"a", "b=c"}}},
+        DecodeCase{"a=1&&b=2", {{"a", "1"}, {"", ""}, {"b", "2"}}},
+        DecodeCase{"a=1&", {{"a", "1"}}}, DecodeCase{"x=%2B+%2b", {{"x", "+ +"}}},
+        // More splitting.
+        DecodeCase{"&", {{"", ""}}}, DecodeCase{"&&", {{"", ""}, {"", ""}}},
+        DecodeCase{"=", {{"", ""}}}, DecodeCase{"==", {{"", "="}}},
+        DecodeCase{"&a", {{"", ""}, {"a", ""}}},
+        DecodeCase{"PLAYBACK=&CARD1=", {{"PLAYBACK", ""}, {"CARD1", ""}}},
+        // Plus and escapes, in names and values.
+        DecodeCase{"a+b=c+d", {{"a b", "c d"}}}, DecodeCase{"%41%62=%7e%7E", {{"Ab", "~~"}}},
+        DecodeCase{"a=%25%26%2B%3D", {{"a", "%&+="}}},
+        DecodeCase{"a=%2525", {{"a", "%25"}}},  // the produced "%" is not rescanned
+        DecodeCase{"a=%00", {{"a", Bytes({0x00})}}},
+        DecodeCase{"a=%FF%80%ff", {{"a", Bytes({0xFF, 0x80, 0xFF})}}},
+        // Unvalidated digits, by the Part's formula (result modulo 256).
+        DecodeCase{"a=%zz", {{"a", "S"}}},            // 35*16+35 = 595 -> 83
+        DecodeCase{"a=%G0", {{"a", Bytes({0x00})}}},  // 16*16+0 = 256 -> 0
+        DecodeCase{"a=%++", {{"a", Bytes({0xF0})}}},  // "+" is a space: -16*16-16 -> 240
+        DecodeCase{"a=%%41", {{"a", "T1"}}},          // "%%4": -11*16+4 = -172 -> 84
+        DecodeCase{"a=%:0", {{"a", Bytes({0xA0})}}},  // ":" counts 10
+        // Bytes kept as they are.
+        DecodeCase{Bytes({'a', '=', '\n', 0x01, 0xFF, 0xE9}),
+                   {{"a", Bytes({'\n', 0x01, 0xFF, 0xE9})}}},
+        DecodeCase{Bytes({'a', 0x00, 'b', '=', 0x00}), {{Bytes({'a', 0x00, 'b'}), Bytes({0x00})}}},
+        // A "%" with fewer than two bytes after it in its field is kept literally.
+        DecodeCase{"%", {{"%", ""}}}, DecodeCase{"%4", {{"%4", ""}}},
+        DecodeCase{"a=%", {{"a", "%"}}}, DecodeCase{"a=%4", {{"a", "%4"}}},
+        DecodeCase{"a=%+", {{"a", "% "}}}, DecodeCase{"a=%%", {{"a", "%%"}}},
+        DecodeCase{"a=x%", {{"a", "x%"}}}, DecodeCase{"%=1", {{"%", "1"}}},
+        DecodeCase{"%4=1", {{"%4", "1"}}},
+        DecodeCase{"a%=%4b", {{"a%", "K"}}},  // the name's "%" does not borrow from the value
+        DecodeCase{"a=%4&b=1", {{"a", "%4"}, {"b", "1"}}},
+        DecodeCase{"a=1&b=%", {{"a", "1"}, {"b", "%"}}}, DecodeCase{"a=%41%4", {{"a", "A%4"}}}));
+
+TEST(TagListDecode, TruncatedEscapeAtFieldEndNeverReadsPastTheField) {
+    // Fields ending in "%" and "%4", at the end of the text and before "&" and "=", each from
+    // a heap buffer of exactly the text's size.
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"%", "%"}, {"%4", "%4"}, {"x%", "x%"}, {"x%4", "x%4"}, {"%41%", "A%"}, {"%41%4", "A%4"}};
+    for (const auto& [field, decoded] : fields) {
+        EXPECT_EQ(DecodeExact(field), (Pairs{{decoded, ""}})) << field;
+        EXPECT_EQ(DecodeExact("a=" + field), (Pairs{{"a", decoded}})) << field;
+        EXPECT_EQ(DecodeExact(field + "=v"), (Pairs{{decoded, "v"}})) << field;
+        EXPECT_EQ(DecodeExact("a=" + field + "&b=c"), (Pairs{{"a", decoded}, {"b", "c"}})) << field;
+        EXPECT_EQ(DecodeExact(field + "&b=c"), (Pairs{{decoded, ""}, {"b", "c"}})) << field;
+        EXPECT_EQ(DecodeExact(field + "=" + field), (Pairs{{decoded, decoded}})) << field;
+    }
+}
+
+TEST(TagListDecode, AppendsToAListThatHoldsTags) {
+    TagList list;
+    list.Append("first", "1");
+    EXPECT_EQ(list.Decode("a=1&b=2"), 2);
+    EXPECT_EQ(ToPairs(list), (Pairs{{"first", "1"}, {"a", "1"}, {"b", "2"}}));
+    EXPECT_EQ(list.Decode(""), 0);
+    EXPECT_EQ(list.Size(), 3U);
+}
+
+// --- Lookup ---
+
+TEST(TagListLookup, FindIsCaseInsensitiveFirstMatch) {
+    TagList list;
+    Tag* c1 = list.Append("command", "FIRST");
+    Tag* a = list.Append("answer", "ok");
+    Tag* c2 = list.Append("COMMAND", "SECOND");
+    EXPECT_EQ(list.Find("COMMAND"), c1);
+    EXPECT_EQ(list.Find("command", nullptr), c1);
+    EXPECT_EQ(list.Find("command", c1), c1);  // inclusive start
+    EXPECT_EQ(list.Find("command", a), c2);
+    EXPECT_EQ(list.Find("command", list.Next(c2)), c1);  // nullptr start = the first tag
+    EXPECT_EQ(list.Find("missing"), nullptr);
+    EXPECT_EQ(list.Find("answer", c2), nullptr);
+    ASSERT_NE(list.ValueOf("Command"), nullptr);
+    EXPECT_EQ(*list.ValueOf("Command"), "FIRST");
+    EXPECT_EQ(list.ValueOf("errormsg"), nullptr);
+    const TagList& cl = list;
+    EXPECT_EQ(cl.Find("ANSWER"), a);
+    EXPECT_EQ(cl.First(), c1);
+}
+
+TEST(TagListLookup, ClientsFindErrormsgAsERRORMSG) {
+    TagList list;
+    list.Decode("command=BETANSWER&answer=fail&errormsg=Got+BET+wanted+FIRSTDEAL");
+    ASSERT_NE(list.ValueOf("ERRORMSG"), nullptr);
+    EXPECT_EQ(*list.ValueOf("ERRORMSG"), "Got BET wanted FIRSTDEAL");
+}
+
+TEST(TagListLookup, NextFirstAndOrder) {
+    TagList list;
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_EQ(list.Next(nullptr), nullptr);
+    EXPECT_TRUE(list.Empty());
+    Tag* a = list.Append("a", "1");
+    Tag* b = list.Append("b", "2");
+    EXPECT_EQ(list.First(), a);
+    EXPECT_EQ(list.Next(a), b);
+    EXPECT_EQ(list.Next(b), nullptr);
+    EXPECT_EQ(a->name, "a");
+    EXPECT_EQ(b->value, "2");
+}
+
+TEST(TagListLookup, TagPointersStayValidWhileAppending) {
+    TagList list;
+    Tag* first = list.Append("first", "x");
+    std::vector<Tag*> tags{first};
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = "n";
+        name += std::to_string(i);
+        tags.push_back(list.Append(name, std::to_string(i)));
+    }
+    EXPECT_EQ(first->name, "first");
+    Tag* t = list.First();
+    for (Tag* expected : tags) {
+        ASSERT_EQ(t, expected);
+        t = list.Next(t);
+    }
+    EXPECT_EQ(t, nullptr);
+}
+
+TEST(TagListLookup, ClearEmptiesTheList) {
+    TagList list;
+    list.Append("a", "1");
+    list.Append("b", "2");
+    list.Clear();
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_EQ(EncodeOrDie(list), "");
+    list.Append("c", "3");
+    EXPECT_EQ(ToPairs(list), (Pairs{{"c", "3"}}));
+}
+
+TEST(TagListLookup, CopyAndMove) {
+    TagList list = FromPairs({{"a", "1"}, {"b", "2"}});
+    Tag* a = list.First();
+    TagList copy(list);
+    EXPECT_EQ(copy, list);
+    EXPECT_NE(copy.First(), a);
+    TagList moved(std::move(list));
+    EXPECT_EQ(moved.First(), a);  // the tags move with the list
+    EXPECT_TRUE(list.Empty());    // NOLINT(bugprone-use-after-move): moved-from is empty
+    list.Append("x", "y");
+    EXPECT_EQ(ToPairs(list), (Pairs{{"x", "y"}}));
+    copy = moved;
+    EXPECT_EQ(copy, moved);
+    copy = std::move(list);
+    EXPECT_EQ(ToPairs(copy), (Pairs{{"x", "y"}}));
+    // Assigning a Tag copies only its texts, never its place.
+    Tag* b = moved.Next(moved.First());
+    *moved.First() = Tag("z", "9");
+    EXPECT_EQ(moved.Next(moved.First()), b);
+    EXPECT_EQ(ToPairs(moved), (Pairs{{"z", "9"}, {"b", "2"}}));
+}
+
+// --- Round trip ---
+
+// Texts made mostly of the bytes that matter: the four escaped bytes, space, "%" followed by
+// digits, control bytes, line breaks, zero, bytes >= 128; sometimes any byte at all.
+std::string RandomText(std::mt19937& rng) {
+    static const std::string kSpecial =
+        std::string(" %&+=\n\r\t\x01\x1f\x7f\x80\xff\xe9", 15) + std::string(1, '\0') + "4Aa";
+    std::uniform_int_distribution<int> len(0, 24);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<std::size_t> special(0, kSpecial.size() - 1);
+    std::uniform_int_distribution<int> letter('a', 'z');
+    const int n = len(rng) < 4 ? 0 : len(rng);  // many empty texts
+    std::string s;
+    for (int i = 0; i < n; ++i) {
+        const int k = kind(rng);
+        if (k < 4) {
+            s.push_back(kSpecial[special(rng)]);
+        } else if (k < 7) {
+            s.push_back(static_cast<char>(anyByte(rng)));
+        } else {
+            s.push_back(static_cast<char>(letter(rng)));
+        }
+    }
+    return s;
+}
+
+TEST(TagListRoundTrip, DecodeInvertsEncodeForRandomLists) {
+    std::mt19937 rng(20240601U);  // fixed seed: reproducible
+    std::uniform_int_distribution<int> tagCount(0, 12);
+    for (int round = 0; round < 4000; ++round) {
+        TagList list;
+        const int n = tagCount(rng);
+        for (int i = 0; i < n; ++i) {
+            list.Append(RandomText(rng), RandomText(rng));
+        }
+        const std::string text = EncodeOrDie(list);
+        // The text never contains an unescaped separator inside a field, so it splits back
+        // into exactly the same tags.
+        TagList back;
+        auto exact = std::make_unique<char[]>(text.size() + 1);
+        std::memcpy(exact.get(), text.data(), text.size());
+        const int count = back.Decode(std::string_view(exact.get(), text.size()));
+        if (n == 0) {
+            ASSERT_EQ(text, "");
+        }
+        ASSERT_EQ(count, n) << "round " << round;
+        ASSERT_EQ(back, list) << "round " << round << " text " << text;
+        ASSERT_EQ(EncodeOrDie(back), text);
+    }
+}
+
+TEST(TagListRoundTrip, EveryByteInNameAndValue) {
+    TagList list;
+    std::string all;
+    for (int c = 0; c < 256; ++c) {
+        all.push_back(static_cast<char>(c));
+        list.Append(std::string(1, static_cast<char>(c)), std::string(2, static_cast<char>(c)));
+    }
+    list.Append(all, all);
+    TagList back;
+    EXPECT_EQ(back.Decode(EncodeOrDie(list)), 257);
+    EXPECT_EQ(back, list);
+}
+
+}  // namespace
+}  // namespace gk
