@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/WindowSystem.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "posix/RuntimeDir.h"
 
@@ -44,7 +45,8 @@ Relayd::Relayd() {
     runtimeDir_ = root_ + "/run";
     setenv("CASINO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
     pid_ = SpawnQuiet(RELAYD_PATH, {});
-    std::string socket = plat::SocketPathFor(runtimeDir_, gk::kMainClientClass).path;
+    std::string socket =
+        plat::SocketPathFor(runtimeDir_, plat::PublishedClassName(gk::kMainClientClass)).path;
     for (int i = 0; i < 500 && pid_ > 0; ++i) {
         if (std::filesystem::exists(socket)) {
             ready_ = true;

@@ -27,6 +27,12 @@ bool SameClass(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::string PublishedClassName(std::string_view className) {
+    std::string name(className);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 WindowSystem::WindowSystem(Transport* transport) : transport_(transport) {
     if (transport_ != nullptr)
         transport_->SetHandler(this);
@@ -89,9 +95,9 @@ HWND WindowSystem::CreateWindow(const CreateWindowParams& params) {
         windows_.erase(id);
         return 0;
     }
-    if (transport_ != nullptr && published_.count(params.className) == 0 &&
-        transport_->Publish(params.className))
-        published_[params.className] = id;
+    std::string published = PublishedClassName(params.className);
+    if (transport_ != nullptr && published_.count(published) == 0 && transport_->Publish(published))
+        published_[published] = id;
     return id;
 }
 
@@ -137,7 +143,7 @@ HWND WindowSystem::FindWindow(std::string_view className) {
             return proxy;
     if (transport_ == nullptr)
         return 0;
-    auto channel = transport_->Connect(className);
+    auto channel = transport_->Connect(PublishedClassName(className));
     if (!channel)
         return 0;
     return NewProxy(*channel, std::string(className), 0);

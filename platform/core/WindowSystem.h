@@ -15,6 +15,9 @@
 
 namespace plat {
 
+// Class names ignore case: a window is published to other processes under this form.
+std::string PublishedClassName(std::string_view className);
+
 class WindowSystem : public Platform, private TransportHandler {
   public:
     // transport may be null: then no window of another process is reachable.

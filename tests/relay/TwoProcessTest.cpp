@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "ModuleRig.h"
+#include "core/WindowSystem.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "posix/RuntimeDir.h"
 #include "posix/SocketTransport.h"
@@ -107,7 +108,9 @@ class TwoProcessTest : public testing::Test {
         relayd = std::make_unique<Child>(std::vector<std::string>{RELAYD_PATH, "--balance", "1000"},
                                          dir.path() / "relayd.out", dir.path() / "relayd.err");
         ASSERT_TRUE(relayd->started());
-        socketPath = plat::SocketPathFor(runtimeDir.string(), gk::kMainClientClass).path;
+        socketPath =
+            plat::SocketPathFor(runtimeDir.string(), plat::PublishedClassName(gk::kMainClientClass))
+                .path;
         ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(socketPath); }, 5s))
             << Slurp(dir.path() / "relayd.err");
     }
