@@ -113,7 +113,7 @@ void BM_PlainSocketPingPong(benchmark::State& state) {
     ReportPercentiles(state, micros);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_PlainSocketPingPong)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSocketPingPong)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Answers every send with the copy size; ends when the channel closes.
 class Echo : public plat::TransportHandler {
@@ -180,7 +180,7 @@ void BM_SocketTransportSend(benchmark::State& state) {
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
 }
-BENCHMARK(BM_SocketTransportSend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SocketTransportSend)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -28,6 +28,7 @@ constexpr std::string_view kBacklog = "peer disconnected: more than 4 MiB left u
 constexpr std::string_view kRejectedUid = "peer rejected: uid ";
 constexpr std::string_view kNoCredentials = "peer rejected: no credentials: ";
 constexpr std::string_view kTooLarge = "message not sent: over the frame limits";
+constexpr std::string_view kTooDeep = "peer disconnected: sends nested too deep";
 constexpr std::string_view kNotASocket = "cannot publish: not a socket: ";
 constexpr std::string_view kPublishFailed = "cannot publish ";
 
@@ -35,6 +36,8 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 // Per channel and round, so one busy peer cannot starve the others.
 constexpr std::size_t kReadPerRound = kMaxFramePayload + kFrameHeaderSize;
 constexpr int kAcceptPerRound = 16;
+// Each incoming send handled during a wait nests one level deeper on our stack.
+constexpr int kMaxNestedSends = 200;
 constexpr int kConnectTimeoutMs = 1000;
 
 std::string Errno() {
@@ -337,7 +340,13 @@ void SocketTransport::Dispatch(ChannelId id, Frame frame) {
                 handler_->OnPost(id, frame.message);
             return;
         case FrameType::kSend: {
+            if (sendDepth_ >= kMaxNestedSends) {
+                Disconnect(id, kTooDeep);
+                return;
+            }
+            ++sendDepth_;
             const LRESULT result = handler_ != nullptr ? handler_->OnSend(id, frame.message) : 0;
+            --sendDepth_;
             Frame reply;
             reply.type = FrameType::kReply;
             reply.sequence = frame.sequence;

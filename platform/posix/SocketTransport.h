@@ -92,6 +92,7 @@ class SocketTransport final : public Transport {
     std::map<std::uint32_t, PendingSend> pending_;
     ChannelId nextChannel_ = 1;
     std::uint32_t nextSequence_ = 1;
+    int sendDepth_ = 0;  // incoming sends being handled, one inside the other
     std::vector<std::uint8_t> readBuffer_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -189,10 +190,12 @@ Bytes SendPayload(std::uint16_t nameLength, std::size_t nameBytes, std::uint32_t
 }
 
 Bytes WithLength(const Bytes& payload) {
-    Bytes frame;
     const auto size = static_cast<std::uint32_t>(payload.size());
-    for (int i = 0; i < 4; ++i) frame.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
-    frame.insert(frame.end(), payload.begin(), payload.end());
+    Bytes frame(kFrameHeaderSize + payload.size());
+    for (std::size_t i = 0; i < kFrameHeaderSize; ++i) {
+        frame[i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+    std::copy(payload.begin(), payload.end(), frame.begin() + kFrameHeaderSize);
     return frame;
 }
 

@@ -514,6 +514,55 @@ TEST_F(SocketTransportTest, AGarbledReplyEndsTheWaitingSendAtOnce) {
     EXPECT_TRUE(Logged("garbled frame: unknown frame type 7")) << LogText();
 }
 
+TEST_F(SocketTransportTest, ASendFromAHandlerEndsAtOnceWhenItsChannelBrokeMeanwhile) {
+    Recorder handler;
+    auto transport = NewTransport(&handler);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+    const int client = Keep(RawConnect(PathOf(kPeerClass)));
+    // One read brings the post and the garbage behind it; the post's handler sends back.
+    std::vector<std::uint8_t> stream = EncodedPost(SamplePost());
+    stream.insert(stream.end(), {5, 0, 0, 0, 9, 1, 0, 0, 0});
+    WriteAll(client, stream);
+    std::optional<LRESULT> answer = 1;
+    auto waited = Clock::duration::zero();
+    handler.onPost = [&](ChannelId channel, const WireMessage&) {
+        const auto start = Clock::now();
+        answer = transport->Send(channel, Named("add"), 30000);
+        waited = Clock::now() - start;
+    };
+    ASSERT_TRUE(PumpUntil(*transport, [&] { return !handler.closed.empty(); }));
+    EXPECT_EQ(handler.posts.size(), 1u);
+    EXPECT_FALSE(answer);
+    EXPECT_LT(waited, 10s);
+}
+
+TEST_F(SocketTransportTest, APeerThatNestsSendsWithoutEndIsDisconnected) {
+    Recorder handler;
+    auto transport = NewTransport(&handler);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+    const int client = Keep(RawConnect(PathOf(kPeerClass)));
+    // Every send we handle sends back and waits, so each queued send nests one level.
+    int deepest = 0, depth = 0;
+    handler.onSend = [&](ChannelId channel, const WireMessage&) -> LRESULT {
+        deepest = std::max(deepest, ++depth);
+        transport->Send(channel, Named("back"), 30000);
+        --depth;
+        return 0;
+    };
+    std::vector<std::uint8_t> stream;
+    for (std::uint32_t i = 1; i <= 1000; ++i) {
+        Frame frame;
+        frame.type = FrameType::kSend;
+        frame.sequence = i;
+        ASSERT_TRUE(EncodeFrame(frame, stream));
+    }
+    WriteAll(client, stream);
+    ASSERT_TRUE(PumpUntil(*transport, [&] { return !handler.closed.empty(); }));
+    EXPECT_TRUE(Logged("sends nested too deep")) << LogText();
+    EXPECT_LE(deepest, 200);
+    EXPECT_EQ(depth, 0);
+}
+
 TEST_F(SocketTransportTest, APeerThatStopsReadingIsDroppedInsteadOfBlockingUs) {
     Recorder handler;
     auto transport = NewTransport(&handler);
