@@ -81,7 +81,7 @@ void ShowMainWindow(ModuleContext& ctx, int showCommand) {
     ctx.game.OpenRestoreWindow(ctx);
 }
 
-std::string FormatV(const char* format, va_list args) {
+__attribute__((format(printf, 1, 0))) std::string FormatV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);

@@ -100,7 +100,7 @@ class RelayTest : public testing::Test {
             return r;
         };
         cb.onBalance = [this](plat::HWND, const gk::AccountRecord& r) {
-            balances.push_back(r.balance);
+            balances.push_back(double{r.balance});  // a packed field: copy, never bind
         };
         cb.onGone = [this](plat::HWND, bool left) { gone.push_back(left); };
         cb.onHandedBack = [this](plat::HWND) { ++handedBack; };
@@ -148,7 +148,7 @@ TEST_F(RelayTest, DeliversTheAccountRecordOnBindThenRelaysBothWays) {
     ASSERT_TRUE(record);
     EXPECT_STREQ(record->user, "Bob");
     EXPECT_STREQ(record->mode, "OFFLINE");
-    EXPECT_EQ(record->balance, 500);
+    EXPECT_EQ(double{record->balance}, 500);
     // A request goes back in as the server side's, an answer as the client side's.
     EXPECT_EQ(module.received[1].kind, gk::kKindServer);
     EXPECT_EQ(module.received[1].text, std::string("command=CLIENTINIT\0", 19));

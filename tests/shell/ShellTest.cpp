@@ -462,7 +462,7 @@ TEST(WindowProc, BalanceRequestReturnsTheRecordAfterAWin) {
     plat::HWND module = rig.relay->Modules().at(0);
     EXPECT_TRUE(rig.relay->RequestBalance(module));
     ASSERT_EQ(rig.events.balances.size(), 1u);
-    EXPECT_EQ(rig.events.balances[0].balance, 1244.5);
+    EXPECT_EQ(double{rig.events.balances[0].balance}, 1244.5);
     EXPECT_STREQ(rig.events.balances[0].user, "Alice");
     EXPECT_EQ(rig.relayPlatform->SendMessage(module, rig.ctx->clientLink->singleMessageId(),
                                              gk::kSingleBalanceRequest, 0),
