@@ -9,11 +9,12 @@
 
 namespace plat::testing {
 
-// A fresh directory under the system's temporary directory, removed with everything in it.
+// A fresh directory in /tmp, removed with everything in it. Not $TMPDIR: socket paths must
+// stay short, and another user must be able to pass through the parents.
 class ScratchDir {
   public:
     ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "casino-t-XXXXXX").string();
+        std::string pattern = "/tmp/casino-t-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr)
             ADD_FAILURE() << "mkdtemp failed";
         path_ = pattern;
