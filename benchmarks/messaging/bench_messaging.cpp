@@ -1,4 +1,4 @@
-// Encode and decode of a realistic 20-tag message (Part 2.1): a Black Jack deal answer with
+// Encode and decode of a realistic 20-tag message: a Black Jack deal answer with
 // the reply header, money amounts, two card groups and button-log triples.
 // items/second = messages per second.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-// libFuzzer target: any text must decode, re-encode and decode again to the identical list
-// (Part 2.1), and an endpoint must take any text through Receive and the reading and reply
-// operations without misbehaving (Part 2.2). The input is used as exactly `size` bytes,
+// libFuzzer target: any text must decode, re-encode and decode again to the identical list,
+// and an endpoint must take any text through Receive and the reading and reply operations
+// without misbehaving. The input is used as exactly `size` bytes,
 // never nul-terminated, so that the address sanitizer sees any read past its end.
 #include <cstddef>
 #include <cstdint>

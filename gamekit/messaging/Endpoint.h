@@ -1,4 +1,4 @@
-// The client-side or server-side message endpoint (Part 2.2): one message being composed,
+// The client-side or server-side message endpoint: one message being composed,
 // one message received, a transport link and recording hooks. Never blocks.
 #pragma once
 
@@ -14,7 +14,7 @@ namespace gk {
 
 class Endpoint {
   public:
-    // Stored values of the two sides; they are saved in games (Part 3.4) and fixed.
+    // Stored values of the two sides; they are saved in games and fixed.
     static constexpr int kSendIdle = 1;       // a new message may be begun
     static constexpr int kSendComposing = 3;  // a message is being built or waits to be sent
     static constexpr int kRecvEmpty = 2;      // ready to accept a message
@@ -53,9 +53,9 @@ class Endpoint {
     void SetNotify(NotifyHook hook) { notify_ = std::move(hook); }
     void SetBeforeReceive(Hook hook) { beforeReceive_ = std::move(hook); }
     void SetAfterReceive(Hook hook) { afterReceive_ = std::move(hook); }
-    // Sets the four fields to the values passed (game restore only, Part 3.4).
+    // Sets the four fields to the values passed (game restore only).
     void RestoreState(int recvJustInit, int sendAllocated, int recvAllocated, int wantToSleep);
-    // Restore helpers (Parts 3.4, 3.5): replace a list by the decoding of `text` and keep the
+    // Restore helpers: replace a list by the decoding of `text` and keep the
     // endpoint's pointers valid (sendList: lastTag cleared; recvList: cursor on the first
     // tag, recvJustInit unchanged). The states are not changed. Return the tag count.
     int ReplaceSendList(std::string_view text);
@@ -171,7 +171,7 @@ class Endpoint {
     // The value of the received command tag (from the first tag), or nullptr.
     const std::string* ReceivedCommand() const;
 
-    // Fields in the order of Part 2.2.
+    // Fields in their stored order.
     Tag* lastTag_ = nullptr;
     Tag* cursor_ = nullptr;
     int recvJustInit_ = 0;

@@ -1,4 +1,4 @@
-// The message texts of the messaging layer, kept in one place (Parts 2.1 and 2.2).
+// The message texts of the messaging layer, kept in one place.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 namespace gk::msg {
 
-// Generic tag names (lower case, Part 2.1).
+// Generic tag names (lower case).
 inline constexpr std::string_view kCommand = "command";
 inline constexpr std::string_view kAnswer = "answer";
 inline constexpr std::string_view kErrorMsg = "errormsg";
@@ -15,7 +15,7 @@ inline constexpr std::string_view kErrorMsg = "errormsg";
 inline constexpr std::string_view kOk = "ok";
 inline constexpr std::string_view kFail = "fail";
 
-// Command values with a meaning to the endpoints (Part 2.2).
+// Command values with a meaning to the endpoints.
 inline constexpr std::string_view kHeartbeat = "heartbeat";
 inline constexpr std::string_view kAsyncMsg = "asyncmsg";
 
@@ -29,7 +29,7 @@ inline constexpr std::string_view kWanted = " wanted ";
 inline constexpr std::string_view kYes = "yes";
 inline constexpr std::string_view kNo = "no";
 
-// The endpoints' message log names (kept, never written; Part 2.2).
+// The endpoints' message log names (kept, never written).
 inline constexpr std::string_view kClientOutLog = "clientout.log";
 inline constexpr std::string_view kClientInLog = "clientin.log";
 inline constexpr std::string_view kServerOutLog = "serverout.log";

@@ -73,7 +73,7 @@ char* EncodeField(char* out, std::string_view text) noexcept {
     return out;
 }
 
-// The value of one escape digit as Part 2.1 defines it, unvalidated: a byte below "A"
+// The value of one escape digit as the message format defines it, unvalidated: a byte below "A"
 // counts as its code minus the code of "0"; any other byte as its code with bit 0x20
 // cleared, minus 55. Codes are the unsigned byte values 0..255.
 int HexDigitValue(unsigned char c) noexcept {

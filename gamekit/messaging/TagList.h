@@ -1,4 +1,4 @@
-// One message: an ordered list of (name, value) texts and its text form (Part 2.1).
+// One message: an ordered list of (name, value) texts and its text form.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Part 2.2: the endpoints.
+// The endpoints.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-// Part 2.1: TagList, its text form and EqualsNoCase.
+// TagList, its text form and EqualsNoCase.
 #include <gtest/gtest.h>
 
 #include <cstring>
