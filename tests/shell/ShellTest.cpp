@@ -85,6 +85,18 @@ TEST(Startup, PlaysARoundAndLeavesNormally) {
     EXPECT_THAT(rig.events.gone, ElementsAre(true));
 }
 
+TEST(Startup, StepsRunInTheirOrder) {
+    ModuleRig rig;
+    ASSERT_TRUE(rig.Start());
+    EXPECT_THAT(rig.game.log, ElementsAre("load options", "seed", "music start", "graphics",
+                                          "final setup", "client state", "server init, bound yes",
+                                          "hooks", "restore check for user 1", "initial scene"));
+    // Maximised by default, and shown before the loop starts.
+    EXPECT_TRUE(rig.platform->IsMaximized(rig.ctx->mainWindow));
+    EXPECT_TRUE(rig.platform->IsWindowVisible(rig.ctx->mainWindow));
+    EXPECT_EQ(rig.platform->CurrentCursor(), static_cast<plat::HCURSOR>(plat::IDC_ARROW));
+}
+
 TEST(Startup, DisplayDepthDecidesWhetherTheGameStarts) {
     struct Case {
         int bits;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/shell/ModuleShell.h"
 
 namespace testing_support {
@@ -13,6 +14,13 @@ gk::ModuleParams TestParams(std::string_view title) {
     params.title = title;
     params.optionsFile = "Test.cfg";
     return params;
+}
+
+bool TestGame::ServerInit(gk::ModuleContext& ctx) {
+    // The server is made once the client is bound and the account record has arrived.
+    log.push_back(std::string("server init, bound ") +
+                  (ctx.clientLink != nullptr && ctx.clientLink->state() == 1 ? "yes" : "no"));
+    return !serverInitFails;
 }
 
 int TestGame::ButtonForChar(gk::ModuleContext&, char c) {

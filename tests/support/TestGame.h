@@ -41,9 +41,12 @@ class TestGame : public gk::Game {
     std::vector<std::string> log;  // hook calls of interest (music, options)
     std::map<char, int> keys{{'d', 1}, {'h', 2}};
 
-    bool CreateClientState(gk::ModuleContext&) override { return !clientStateFails; }
+    bool CreateClientState(gk::ModuleContext&) override {
+        log.push_back("client state");
+        return !clientStateFails;
+    }
     int ClientStep(gk::ModuleContext& ctx) override;
-    bool ServerInit(gk::ModuleContext&) override { return !serverInitFails; }
+    bool ServerInit(gk::ModuleContext& ctx) override;
     int ServerStep(gk::ModuleContext& ctx, int user) override;
     void SetQuitRequest(gk::ModuleContext&, bool on) override { quitRequest = on; }
     bool CanLeaveNow(gk::ModuleContext&) override { return canLeave; }
@@ -51,8 +54,19 @@ class TestGame : public gk::Game {
     int ButtonForChar(gk::ModuleContext&, char c) override;
     void PressButton(gk::ModuleContext&, int button) override { pressed.push_back(button); }
     std::optional<std::string> SetupGraphics(gk::ModuleContext&) override {
+        log.push_back("graphics");
         return graphicsFailure;
     }
+    bool SeedRandom(gk::ModuleContext&) override {
+        log.push_back("seed");
+        return true;
+    }
+    void FinalSetup(gk::ModuleContext&) override { log.push_back("final setup"); }
+    void InstallRecordingHooks(gk::ModuleContext&) override { log.push_back("hooks"); }
+    void RestoreCheck(gk::ModuleContext&, int user) override {
+        log.push_back("restore check for user " + std::to_string(user));
+    }
+    void DrawInitialScene(gk::ModuleContext&) override { log.push_back("initial scene"); }
     void LoadGameOptions(gk::ModuleContext&) override { log.push_back("load options"); }
     void SaveGameOptions(gk::ModuleContext& ctx) override;
     void StartMusic(gk::ModuleContext&) override { log.push_back("music start"); }
