@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeTransport.h"
+#include "TagPairs.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
 
@@ -15,15 +16,8 @@ namespace {
 
 using test::FakeTransportState;
 using test::MakeFake;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-Pairs ToPairs(const TagList& list) {
-    Pairs out;
-    for (const Tag* t = list.First(); t != nullptr; t = list.Next(t)) {
-        out.emplace_back(t->name, t->value);
-    }
-    return out;
-}
+using test::Pairs;
+using test::ToPairs;
 
 // An endpoint with a fake link and every hook writing into one event log.
 class EndpointTest : public ::testing::Test {

@@ -9,20 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "TagPairs.h"
 #include "gamekit/messaging/TagList.h"
 
 namespace gk {
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-Pairs ToPairs(const TagList& list) {
-    Pairs out;
-    for (const Tag* t = list.First(); t != nullptr; t = list.Next(t)) {
-        out.emplace_back(t->name, t->value);
-    }
-    return out;
-}
+using test::Pairs;
+using test::ToPairs;
 
 TagList FromPairs(const Pairs& pairs) {
     TagList list;
