@@ -25,18 +25,21 @@ void OnSignal(int) {
 struct Settings {
     std::string user = "Player";
     double balance = 1000.0;
+    bool verbose = false;  // print every relayed message
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: casino-relayd [--user NAME] [--balance DOLLARS]\n"
+                 "usage: casino-relayd [--user NAME] [--balance DOLLARS] [--verbose]\n"
                  "Runs the main client for offline play until interrupted.\n");
 }
 
 bool ParseArgs(int argc, char** argv, Settings* settings) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "--user" || arg == "--balance") && i + 1 < argc) {
+        if (arg == "--verbose") {
+            settings->verbose = true;
+        } else if ((arg == "--user" || arg == "--balance") && i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--user") {
                 if (value.empty() || value.size() > 20)
@@ -90,10 +93,12 @@ int main(int argc, char** argv) {
     };
     // A settled round ends with the answer to "ENDPLAY": the balance is fetched then.
     std::set<plat::HWND> wantBalance;
-    callbacks.onRelayed = [&wantBalance](plat::HWND module, std::uintptr_t kind,
-                                         std::string_view text) {
-        std::printf("module %u %s %.*s\n", module, kind == gk::kKindClient ? "request" : "answer",
-                    static_cast<int>(text.size()), text.data());
+    callbacks.onRelayed = [&wantBalance, &settings](plat::HWND module, std::uintptr_t kind,
+                                                    std::string_view text) {
+        if (settings.verbose)
+            std::printf("module %u %s %.*s\n", module,
+                        kind == gk::kKindClient ? "request" : "answer",
+                        static_cast<int>(text.size()), text.data());
         gk::TagList message;
         message.Decode(text);
         const std::string* command = message.ValueOf("command");

@@ -292,6 +292,10 @@ void SocketTransport::ReadAvailable(Channel& channel) {
             total += static_cast<std::size_t>(n);
             channel.reader.Feed(
                 std::span<const std::uint8_t>(readBuffer_.data(), static_cast<std::size_t>(n)));
+            // A short read emptied the socket; asking again would only say EAGAIN. The
+            // next poll reports anything that arrives meanwhile, an end of stream too.
+            if (static_cast<std::size_t>(n) < readBuffer_.size())
+                break;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
