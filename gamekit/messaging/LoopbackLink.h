@@ -1,0 +1,37 @@
+// A link that hands each sent message straight to another endpoint in the same process:
+// a client endpoint and a server endpoint joined without a main client, as the console
+// tool, the simulator and the tests use them. A peer still holding a message refuses, and
+// the sender offers it again on its next step, as through the main client.
+#pragma once
+
+#include <memory>
+
+#include "gamekit/messaging/AccountRecord.h"
+#include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/EndpointTransport.h"
+
+namespace gk {
+
+class LoopbackLink final : public EndpointTransport {
+  public:
+    explicit LoopbackLink(Endpoint* peer = nullptr) : peer_(peer) {}
+    void SetPeer(Endpoint* peer) { peer_ = peer; }
+    int SendText(const char* data, std::uint32_t size) override {
+        return peer_ == nullptr ? 0 : peer_->Receive(ReceivedText(data, size));
+    }
+    int Activate() override { return 1; }
+    void RetryWake() override {}
+    int WakeDelivered() override { return 1; }
+    void Reserved(int) override {}
+
+  private:
+    Endpoint* peer_;
+};
+
+// Joins two endpoints both ways; each gets its own link.
+inline void ConnectLoopback(Endpoint& a, Endpoint& b) {
+    a.SetLink(std::make_unique<LoopbackLink>(&b));
+    b.SetLink(std::make_unique<LoopbackLink>(&a));
+}
+
+}  // namespace gk

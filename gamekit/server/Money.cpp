@@ -1,0 +1,57 @@
+#include "gamekit/server/Money.h"
+
+#include <cstring>
+
+#include "gamekit/server/DbCodes.h"
+
+namespace gk {
+
+namespace {
+
+struct BetLimit {
+    const char* name;
+    double value;
+};
+
+constexpr BetLimit kBetLimits[] = {
+    {"minBetBlackJack", 5},       {"maxBetBlackJack", 500},   {"minTableRoulette", 5},
+    {"maxTableRoulette", 500},    {"minNrRoulette", 1},       {"maxNrRoulette", 100},
+    {"minExternRoulette", 5},     {"maxExternRoulette", 500}, {"minBetCaribbeanStud", 5},
+    {"maxBetCaribbeanStud", 500}, {"minBetPaiGowPoker", 5},   {"maxBetPaiGowPoker", 500},
+};
+
+}  // namespace
+
+int LookupBetLimit(int user, const char* name, double* value) {
+    if (user == 0 || name == nullptr || value == nullptr)
+        return DB_INVALID_DATA_ERR;
+    for (const BetLimit& limit : kBetLimits) {
+        if (std::strcmp(limit.name, name) == 0) {
+            *value = limit.value;
+            return DB_OK;
+        }
+    }
+    return DB_UNKNOWN_LIMIT;
+}
+
+int LocalPlayMoney::dbGetMoney(int, double* amount) {
+    if (amount == nullptr)
+        return DB_INVALID_DATA_ERR;
+    *amount = balance_;
+    return DB_OK;
+}
+
+int LocalPlayMoney::dbAddMoney(int, double amount) {
+    balance_ += amount;
+    return DB_OK;
+}
+
+int LocalPlayMoney::dbSubtractMoney(int, double amount) {
+    double left = balance_ - amount;
+    if (!(left >= 0))
+        return DB_NOT_ENOUGH_MONEY_ERR;  // negative, or not a number
+    balance_ = left;
+    return DB_OK;
+}
+
+}  // namespace gk
