@@ -23,14 +23,16 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== fuzzing (${fuzz_seconds}s per target) =="
-for name in decode frame; do
+for binary in $(find build/sanitize/fuzz -type f -name 'fuzz_*' -perm -u+x | sort); do
+    name=$(basename "$binary")
+    folder=$(basename "$(dirname "$binary")")
     corpus=build/sanitize/corpus-$name
     mkdir -p "$corpus"
-    cp -n fuzz/$name/seeds/* "$corpus"/ 2>/dev/null || true
-    log=build/sanitize/fuzz_$name.log
-    build/sanitize/fuzz/$name/fuzz_$name -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-        "$corpus" 2>"$log" || { tail -n 40 "$log"; exit 1; }
+    if [ -d "fuzz/$folder/seeds" ]; then cp -n "fuzz/$folder/seeds/"* "$corpus"/ 2>/dev/null || true; fi
+    log=build/sanitize/$name.log
+    "$binary" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" 2>"$log" ||
+        { tail -n 40 "$log"; exit 1; }
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz_$name: ${runs:-?} inputs run, no failure"
+    echo "$name: ${runs:-?} inputs run, no failure"
 done
 echo "All tests passed."
