@@ -1,0 +1,62 @@
+// A proportional font of glyphs cut from the picture sheet, one per character code 32
+// (space) to 125 ("}"); other codes count and draw as a space.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "gamekit/graphics/ColourKey.h"
+#include "gamekit/graphics/DibImage.h"
+
+namespace gk {
+
+struct Glyph {
+    int sourceX = 0;
+    int sourceY = 0;
+    int width = 0;
+};
+
+class BitmapFont {
+  public:
+    static constexpr int kFirstCode = 32;
+    static constexpr int kLastCode = 125;
+    static constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+
+    // The modules' font: 13 high, glyphs on a 12-pixel grid in three rows of the sheet.
+    static constexpr int kModuleHeight = 13;
+    static constexpr int kModuleCell = 12;
+    static constexpr int kModuleRows[3] = {481, 495, 509};
+    static constexpr int kModuleSpaceWidth = 5;
+
+    BitmapFont() = default;
+    BitmapFont(const DibImage& sheet, int height, int key,
+               const std::array<Glyph, kGlyphCount>& glyphs)
+        : sheet_(&sheet), height_(height), key_(key), glyphs_(glyphs) {}
+
+    // The modules' font from the remapped sheet. The key is the colour at the space
+    // glyph's place; each glyph sits at the left of its cell, and its width reaches to its
+    // last column with a pixel not of the key colour (an empty cell is as wide as a space).
+    static BitmapFont ModuleFont(const DibImage& sheet);
+
+    const DibImage* Sheet() const { return sheet_; }
+    int Height() const { return height_; }
+    int Key() const { return key_; }
+    // The glyph drawn for a character: its own for 32..125, else the space.
+    const Glyph& GlyphFor(char c) const;
+    static bool HasGlyph(char c) {
+        auto code = static_cast<unsigned char>(c);
+        return code >= kFirstCode && code <= kLastCode;
+    }
+    // The widest line: glyph width + 1 per character; a line feed starts a new line.
+    int TextWidth(std::string_view text) const;
+    // Lines of the text (a line feed starts another).
+    static int LineCount(std::string_view text);
+
+  private:
+    const DibImage* sheet_ = nullptr;
+    int height_ = kModuleHeight;
+    int key_ = kOpaque;
+    std::array<Glyph, kGlyphCount> glyphs_{};
+};
+
+}  // namespace gk
