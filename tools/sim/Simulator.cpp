@@ -1,0 +1,263 @@
+#include "tools/sim/Simulator.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "VP/protocol/RoundDriver.h"
+#include "bj/protocol/RoundDriver.h"
+#include "cs/protocol/RoundDriver.h"
+#include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/LoopbackLink.h"
+#include "gamekit/messaging/MessageTags.h"
+#include "gamekit/server/CardRandom.h"
+#include "gamekit/server/Money.h"
+#include "gamekit/server/ServerFrame.h"
+#include "tools/servers/GameServers.h"
+#include "tools/sim/Players.h"
+#include "tools/sim/VpHoldTable.h"
+
+namespace sim {
+
+namespace {
+
+constexpr int kUser = 1;
+constexpr int kMaxThreads = 1024;
+constexpr long long kProgressEvery = 1024;  // rounds between updates of a thread's counter
+// Balances travel with six decimals.
+constexpr double kMoneyTolerance = 1e-4;
+
+// Each thread's own counter on its own cache line.
+struct alignas(64) Counter {
+    std::atomic<long long> done{0};
+};
+
+// One table: a server on its own balance and random state, and the two endpoints joined.
+struct Table {
+    Table(const std::string& game, double startBalance, std::uint32_t seed)
+        : balance(startBalance), money(balance), random(seed), env{money, random, {}, {}} {
+        server = tools::MakeGameServer(game, env);
+        client.Init(gk::msg::kClientOutLog, gk::msg::kClientInLog);
+        serverEndpoint.Init(gk::msg::kServerOutLog, gk::msg::kServerInLog);
+        gk::ConnectLoopback(client, serverEndpoint);
+    }
+    double balance;
+    gk::LocalPlayMoney money;
+    gk::CardRandom random;
+    gk::ServerEnv env;
+    std::unique_ptr<gk::GameServer> server;
+    gk::Endpoint client;
+    gk::Endpoint serverEndpoint;
+};
+
+// Opens the table, plays the thread's share with `play`, checking after every round that
+// the balance moved by exactly what the round returned less what it staked, and leaves.
+template <typename Driver, typename Play>
+void PlayShare(Table& table, long long rounds, Counter& counter, ThreadReport& report,
+               Play&& play) {
+    Driver driver(*table.server, table.client, table.serverEndpoint, kUser);
+    const std::optional<double> opened = driver.Open();
+    if (!opened) {
+        report.error = "CLIENTINIT: " + driver.lastError();
+        return;
+    }
+    report.startBalance = *opened;
+    report.endBalance = *opened;
+    for (long long r = 1; r <= rounds; ++r) {
+        const auto outcome = play(driver);
+        if (!outcome) {
+            report.error = "round " + std::to_string(r) + ": " + driver.lastError();
+            return;
+        }
+        const double moved = outcome->balance - report.endBalance;
+        if (std::fabs(moved - (outcome->returned - outcome->staked)) > kMoneyTolerance) {
+            report.error = "round " + std::to_string(r) + ": the balance moved by " +
+                           std::to_string(moved) + ", the round returned " +
+                           std::to_string(outcome->returned) + " of " +
+                           std::to_string(outcome->staked) + " staked";
+            return;
+        }
+        report.endBalance = outcome->balance;
+        report.sums.Add(outcome->staked, outcome->returned);
+        if (r % kProgressEvery == 0) {
+            counter.done.store(r, std::memory_order_relaxed);
+        }
+    }
+    counter.done.store(rounds, std::memory_order_relaxed);
+    if (!driver.Close()) {
+        report.error = "leaving: " + driver.lastError();
+    }
+}
+
+void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
+               ThreadReport& report) {
+    report.seed = ThreadSeed(options.seed, options.threads, index);
+    const long long rounds = RoundsOfThread(options.rounds, options.threads, index);
+    Table table(options.game, options.balance, report.seed);
+    if (table.server == nullptr) {
+        report.error = "no server for " + options.game;
+        return;
+    }
+    if (options.game == "BJ") {
+        BjBasicPlayer player;
+        PlayShare<bj::RoundDriver>(table, rounds, counter, report, [&](bj::RoundDriver& d) {
+            return d.PlayRound(options.bet, player);
+        });
+    } else if (options.game == "CS") {
+        CsPairPlayer player;
+        PlayShare<cs::RoundDriver>(table, rounds, counter, report, [&](cs::RoundDriver& d) {
+            return d.PlayRound(options.bet, player);
+        });
+    } else {
+        VpBestHoldPlayer player(*holds);
+        PlayShare<vp::RoundDriver>(table, rounds, counter, report, [&](vp::RoundDriver& d) {
+            return d.PlayRound(options.coins, options.coinValue, player);
+        });
+    }
+}
+
+// The random sequence as an affine map x -> a x + c (mod 2^32), applied `steps` times.
+std::uint32_t Advance(std::uint32_t state, std::uint64_t steps) {
+    std::uint32_t a = 214013U, c = 2531011U;  // one step
+    std::uint32_t accA = 1U, accC = 0U;       // none yet
+    for (; steps != 0; steps >>= 1U) {
+        if ((steps & 1U) != 0) {
+            accA = a * accA;
+            accC = a * accC + c;
+        }
+        c = a * c + c;
+        a = a * a;
+    }
+    return accA * state + accC;
+}
+
+}  // namespace
+
+void RoundSums::Add(double roundStaked, double roundReturned) {
+    const double n = roundReturned - roundStaked;
+    ++rounds;
+    staked += roundStaked;
+    returned += roundReturned;
+    net += n;
+    netSquared += n * n;
+}
+
+void RoundSums::Add(const RoundSums& other) {
+    rounds += other.rounds;
+    staked += other.staked;
+    returned += other.returned;
+    net += other.net;
+    netSquared += other.netSquared;
+}
+
+double RoundSums::ReturnToPlayer() const {
+    return staked > 0 ? returned / staked : 0;
+}
+
+double RoundSums::HalfWidth95() const {
+    if (rounds < 2 || staked <= 0) {
+        return 0;
+    }
+    const double n = static_cast<double>(rounds);
+    const double variance = std::max(0.0, (netSquared - net * net / n) / (n - 1));
+    return 1.96 * std::sqrt(variance / n) / (staked / n);
+}
+
+bool SimReport::ok() const {
+    for (const ThreadReport& t : threads) {
+        if (!t.error.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+long long RoundsOfThread(long long rounds, int threads, int index) {
+    return rounds / threads + (index < rounds % threads ? 1 : 0);
+}
+
+std::uint32_t ThreadSeed(std::uint32_t seed, int threads, int index) {
+    const std::uint64_t spacing = (std::uint64_t{1} << 32U) / static_cast<std::uint64_t>(threads);
+    return Advance(seed, spacing * static_cast<std::uint64_t>(index));
+}
+
+bool CheckSimOptions(const SimOptions& options, std::string* error) {
+    const std::string ids(tools::GameIds());
+    if (options.game != "BJ" && options.game != "CS" && options.game != "VP") {
+        *error = "--game takes BJ, CS or VP, not \"" + options.game + "\"";
+        return false;
+    }
+    if (ids.find(options.game) == std::string::npos) {
+        *error = "the " + options.game + " server is not built in";
+        return false;
+    }
+    if (options.rounds < 0) {
+        *error = "--rounds takes 0 or more";
+        return false;
+    }
+    if (options.threads < 1 || options.threads > kMaxThreads) {
+        *error = "--threads takes 1 to " + std::to_string(kMaxThreads);
+        return false;
+    }
+    if (!(options.balance > 0) || !std::isfinite(options.balance)) {
+        *error = "--balance takes an amount above 0";
+        return false;
+    }
+    return true;
+}
+
+SimReport RunSimulation(const SimOptions& options, const std::function<void(long long)>& progress) {
+    SimReport report;
+    std::unique_ptr<VpHoldTable> holds;
+    if (options.game == "VP") {
+        holds = std::make_unique<VpHoldTable>(VpPaysFor(options.coins));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    report.threads.resize(static_cast<std::size_t>(options.threads));
+    std::vector<Counter> counters(static_cast<std::size_t>(options.threads));
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    int finished = 0;
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<std::size_t>(options.threads));
+    for (int i = 0; i < options.threads; ++i) {
+        workers.emplace_back([&, i] {
+            const auto k = static_cast<std::size_t>(i);
+            RunThread(options, holds.get(), i, counters[k], report.threads[k]);
+            const std::lock_guard lock(mutex);
+            ++finished;
+            finishedChanged.notify_one();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        while (finished < options.threads) {
+            finishedChanged.wait_for(lock, std::chrono::milliseconds(250));
+            if (progress && finished < options.threads) {
+                long long done = 0;
+                for (const Counter& c : counters) {
+                    done += c.done.load(std::memory_order_relaxed);
+                }
+                lock.unlock();
+                progress(done);
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread& w : workers) {
+        w.join();
+    }
+    for (const ThreadReport& t : report.threads) {
+        report.total.Add(t.sums);
+    }
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return report;
+}
+
+}  // namespace sim

@@ -1,0 +1,281 @@
+#include "tools/sim/VpHoldTable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace sim {
+
+namespace {
+
+constexpr int kDeck = 52;
+constexpr int kHands = 2598960;
+
+// C(n, k) for n < 53, k <= 5.
+struct Binomials {
+    std::int64_t c[kDeck + 1][6] = {};
+    constexpr Binomials() {
+        for (int n = 0; n <= kDeck; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= 5 && k <= n; ++k) {
+                c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+            }
+        }
+    }
+};
+constexpr Binomials kBinom;
+
+// Per set of the five cards (bits): its size, its highest card, and the number of draws that
+// complete it, C(47, 5 - size).
+struct SetFacts {
+    int size[32] = {};
+    int top[32] = {};
+    std::int64_t draws[32] = {};
+    constexpr SetFacts() {
+        for (unsigned m = 0; m < 32; ++m) {
+            for (int b = 0; b < 5; ++b) {
+                if ((m >> static_cast<unsigned>(b) & 1U) != 0) {
+                    ++size[m];
+                    top[m] = b;
+                }
+            }
+            draws[m] = Binomials().c[47][5 - size[m]];
+        }
+    }
+};
+constexpr SetFacts kSets;
+
+// Card index: value-major, so sorting indexes sorts by value.
+int IndexOf(const gk::Card& card) {
+    return (card.value - 1) * 4 + card.suit;
+}
+
+// The colex rank of each of the 32 subsets of five ascending card indexes, within the sets of
+// its own size: the sum of C(x_j, j + 1) over its cards x_0 < x_1 < ...
+void SubsetRanks(const std::array<int, 5>& sorted, int (&ranks)[32]) {
+    ranks[0] = 0;
+    for (unsigned m = 1; m < 32; ++m) {
+        const int top = kSets.top[m];  // the highest card of the set, at place size - 1
+        ranks[m] = ranks[m & ~(1U << static_cast<unsigned>(top))] +
+                   static_cast<int>(kBinom.c[sorted[static_cast<std::size_t>(top)]][kSets.size[m]]);
+    }
+}
+
+// The rating of five cards whose values are in ascending order.
+int CodeOfAscending(const std::array<int, 5>& v, bool flush) {
+    const bool p1 = v[0] == v[1], p2 = v[1] == v[2], p3 = v[2] == v[3], p4 = v[3] == v[4];
+    if ((p1 && p2 && p3) || (p2 && p3 && p4)) {
+        return 7;
+    }
+    const bool aceHigh = v[0] == 1 && v[1] == 10 && v[2] == 11 && v[3] == 12 && v[4] == 13;
+    const bool straight =
+        aceHigh || (v[1] == v[0] + 1 && v[2] == v[1] + 1 && v[3] == v[2] + 1 && v[4] == v[3] + 1);
+    if (flush) {
+        return straight ? (aceHigh ? 9 : 8) : 5;
+    }
+    if (straight) {
+        return 4;
+    }
+    if ((p1 && p2) || (p2 && p3) || (p3 && p4)) {
+        return (p1 && !p2) || (p4 && !p3) ? 6 : 3;
+    }
+    const int pairs = int{p1} + int{p2} + int{p3} + int{p4};
+    if (pairs == 2) {
+        return 2;
+    }
+    if (pairs == 1) {
+        const int value = p1 ? v[0] : p2 ? v[1] : p3 ? v[2] : v[3];
+        return value == 1 || value > 10 ? 1 : 0;
+    }
+    return 0;
+}
+
+int CodeOfIndexes(const std::array<int, 5>& sorted) {
+    std::array<int, 5> v;
+    bool flush = true;
+    for (std::size_t i = 0; i < 5; ++i) {
+        v[i] = sorted[i] / 4 + 1;
+        flush = flush && sorted[i] % 4 == sorted[0] % 4;
+    }
+    return CodeOfAscending(v, flush);
+}
+
+}  // namespace
+
+int VpHandCode(const std::array<gk::Card, 5>& hand) {
+    std::array<int, 5> v;
+    bool flush = true;
+    for (std::size_t i = 0; i < 5; ++i) {
+        v[i] = hand[i].value;
+        flush = flush && hand[i].suit == hand[0].suit;
+    }
+    std::sort(v.begin(), v.end());
+    return CodeOfAscending(v, flush);
+}
+
+VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays) {
+    codes_.assign(kHands, 0);
+    for (int k = 0; k < 5; ++k) {
+        sums_[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(kBinom.c[kDeck][k]), 0);
+    }
+    // Every hand adds its pay to S of each of its 31 proper subsets (the empty one included).
+    // For the four highest cards c1 < .. < c4 fixed, the subsets Y of them keep their ranks
+    // while the lowest card c0 runs; Y with c0 added ranks c0 + sum of C(y_j, j + 2).
+    std::array<int, 5> c;
+    for (c[4] = 4; c[4] < kDeck; ++c[4]) {
+        for (c[3] = 3; c[3] < c[4]; ++c[3]) {
+            for (c[2] = 2; c[2] < c[3]; ++c[2]) {
+                for (c[1] = 1; c[1] < c[2]; ++c[1]) {
+                    int without[16];  // rank of Y (bits: c1..c4)
+                    int with[16];     // rank of Y and c0, less c0
+                    without[0] = 0;
+                    with[0] = 0;
+                    for (unsigned y = 1; y < 16; ++y) {
+                        const int top = kSets.top[y];
+                        const int size = kSets.size[y];
+                        const int card = c[static_cast<std::size_t>(top + 1)];
+                        const unsigned rest = y & ~(1U << static_cast<unsigned>(top));
+                        without[y] = without[rest] + static_cast<int>(kBinom.c[card][size]);
+                        with[y] = with[rest] + static_cast<int>(kBinom.c[card][size + 1]);
+                    }
+                    std::int64_t innerPay = 0;
+                    for (c[0] = 0; c[0] < c[1]; ++c[0]) {
+                        const int code = CodeOfIndexes(c);
+                        codes_[static_cast<std::size_t>(c[0] + with[15])] =
+                            static_cast<std::uint8_t>(code);
+                        const int pay = pays_[static_cast<std::size_t>(code)];
+                        if (pay == 0) {
+                            continue;
+                        }
+                        innerPay += pay;
+                        for (unsigned y = 0; y < 15; ++y) {
+                            sums_[static_cast<std::size_t>(kSets.size[y] + 1)]
+                                 [static_cast<std::size_t>(c[0] + with[y])] += pay;
+                        }
+                    }
+                    if (innerPay != 0) {
+                        for (unsigned y = 0; y < 16; ++y) {
+                            sums_[static_cast<std::size_t>(kSets.size[y])]
+                                 [static_cast<std::size_t>(without[y])] += innerPay;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+double VpHoldTable::ExpectedPay() const {
+    long double total = 0;
+    std::int64_t sums[32];
+    std::array<int, 5> c;
+    for (c[4] = 4; c[4] < kDeck; ++c[4]) {
+        for (c[3] = 3; c[3] < c[4]; ++c[3]) {
+            for (c[2] = 2; c[2] < c[3]; ++c[2]) {
+                for (c[1] = 1; c[1] < c[2]; ++c[1]) {
+                    for (c[0] = 0; c[0] < c[1]; ++c[0]) {
+                        HoldSums(c, sums);
+                        const unsigned best = BestOf(sums);
+                        total += static_cast<long double>(sums[best]) /
+                                 static_cast<long double>(kSets.draws[best]);
+                    }
+                }
+            }
+        }
+    }
+    return static_cast<double>(total / kHands);
+}
+
+unsigned VpHoldTable::BestOf(const std::int64_t (&sums)[32]) {
+    // Compare sums[m] / C(47, 5 - |m|) exactly, in integers; the first best wins ties.
+    unsigned best = 0;
+    for (unsigned m = 1; m < 32; ++m) {
+        if (sums[m] * kSets.draws[best] > sums[best] * kSets.draws[m]) {
+            best = m;
+        }
+    }
+    return best;
+}
+
+void VpHoldTable::HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums)[32]) const {
+    int ranks[32];
+    SubsetRanks(sorted, ranks);
+    for (unsigned m = 0; m < 31; ++m) {
+        sums[m] =
+            sums_[static_cast<std::size_t>(kSets.size[m])][static_cast<std::size_t>(ranks[m])];
+    }
+    sums[31] = pays_[codes_[static_cast<std::size_t>(ranks[31])]];
+    // sums[K] = sum over X >= K of (-1)^|X - K| S(X): the hands holding K and no discard.
+    for (unsigned bit = 1; bit < 32; bit <<= 1U) {
+        for (unsigned m = 0; m < 32; ++m) {
+            if ((m & bit) == 0) {
+                sums[m] -= sums[m | bit];
+            }
+        }
+    }
+}
+
+VpHoldTable::Sorted VpHoldTable::Sort(const std::array<gk::Card, 5>& hand) {
+    Sorted s;
+    for (std::size_t i = 0; i < 5; ++i) {
+        s.index[i] = IndexOf(hand[i]);
+        s.position[i] = static_cast<int>(i);
+    }
+    // Insertion sort of five keeps the positions alongside.
+    for (std::size_t i = 1; i < 5; ++i) {
+        for (std::size_t j = i; j > 0 && s.index[j - 1] > s.index[j]; --j) {
+            std::swap(s.index[j - 1], s.index[j]);
+            std::swap(s.position[j - 1], s.position[j]);
+        }
+    }
+    return s;
+}
+
+bool VpHoldTable::IsDeal(const std::array<gk::Card, 5>& hand) {
+    unsigned long long seen = 0;
+    for (const gk::Card& card : hand) {
+        if (!card.IsValid() || (seen >> IndexOf(card) & 1U) != 0) {
+            return false;
+        }
+        seen |= 1ULL << IndexOf(card);
+    }
+    return true;
+}
+
+unsigned VpHoldTable::BestHold(const std::array<gk::Card, 5>& hand) const {
+    if (!IsDeal(hand)) {
+        return 0;
+    }
+    const Sorted s = Sort(hand);
+    std::int64_t sums[32];
+    HoldSums(s.index, sums);
+    const unsigned sortedHold = BestOf(sums);
+    unsigned hold = 0;
+    for (std::size_t j = 0; j < 5; ++j) {
+        if ((sortedHold >> j & 1U) != 0) {
+            hold |= 1U << static_cast<unsigned>(s.position[j]);
+        }
+    }
+    return hold;
+}
+
+std::array<double, 32> VpHoldTable::HoldValues(const std::array<gk::Card, 5>& hand) const {
+    std::array<double, 32> values{};
+    if (!IsDeal(hand)) {
+        return values;
+    }
+    const Sorted s = Sort(hand);
+    std::int64_t sums[32];
+    HoldSums(s.index, sums);
+    for (unsigned m = 0; m < 32; ++m) {
+        unsigned dealt = 0;
+        for (std::size_t j = 0; j < 5; ++j) {
+            if ((m >> j & 1U) != 0) {
+                dealt |= 1U << static_cast<unsigned>(s.position[j]);
+            }
+        }
+        values[dealt] = static_cast<double>(sums[m]) / static_cast<double>(kSets.draws[m]);
+    }
+    return values;
+}
+
+}  // namespace sim

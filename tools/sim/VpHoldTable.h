@@ -1,0 +1,63 @@
+// The best hold of every Video Poker deal, by exact expectation over the draws.
+//
+// Let S(X) be the total pay of all five-card hands that contain the cards X. Holding K of a
+// deal and drawing the rest from the 47 unseen cards reaches exactly the hands that contain K
+// and none of the discarded cards D, so by inclusion and exclusion their total pay is
+//   sum over X with K <= X <= K + D of (-1)^|X - K| S(X),
+// and the expectation of the hold is that over C(47, 5 - |K|). The table keeps S for every
+// set of up to four cards and the hand code of every five-card hand (built once, in one pass
+// over the 2,598,960 hands), so the 32 holds of a deal cost 32 look-ups and one transform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "gamekit/server/Cards.h"
+
+namespace sim {
+
+inline constexpr int kVpHandCodes = 10;
+
+// The hand code of five cards (0 nothing that pays .. 9 royal flush), as the server rates
+// them: four of a kind, then flushes (straight and royal included), straights (the ace low
+// or above the king, never between them), three of a kind or a full house, then pairs.
+int VpHandCode(const std::array<gk::Card, 5>& hand);
+
+class VpHoldTable {
+  public:
+    // pays[code]: what the hand pays, in coins, at the number of coins bet.
+    explicit VpHoldTable(const std::array<int, kVpHandCodes>& pays);
+
+    // Five valid, distinct cards.
+    static bool IsDeal(const std::array<gk::Card, 5>& hand);
+
+    // The best hold for the deal: bit i set keeps card i (none for a hand that is no deal). Among
+    // holds of equal value the choice is made on the cards sorted by value and suit, so it does not
+    // depend on the order in which they were dealt.
+    unsigned BestHold(const std::array<gk::Card, 5>& hand) const;
+
+    // The expected pay, in coins, of each of the 32 holds of the deal (index = hold bits;
+    // all 0 for a hand that is no deal).
+    std::array<double, 32> HoldValues(const std::array<gk::Card, 5>& hand) const;
+
+    // The expected pay of a round played with the best holds, in coins: the average over
+    // every deal of its best hold's value (a pass over all deals).
+    double ExpectedPay() const;
+
+  private:
+    struct Sorted {
+        std::array<int, 5> index;     // card indexes, ascending
+        std::array<int, 5> position;  // where each came in the deal
+    };
+    static Sorted Sort(const std::array<gk::Card, 5>& hand);
+    // Totals over the hands containing K (bits of the sorted cards) and none of the others.
+    void HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums)[32]) const;
+    static unsigned BestOf(const std::int64_t (&sums)[32]);
+
+    std::array<int, kVpHandCodes> pays_;
+    std::vector<std::uint8_t> codes_;                // by rank of the five-card hand
+    std::array<std::vector<std::int64_t>, 5> sums_;  // S by size 0..4 and rank of the set
+};
+
+}  // namespace sim
