@@ -37,7 +37,8 @@ HeadlessPlatform::HeadlessPlatform(Options options)
       options_(std::move(options)),
       files_(std::make_unique<PosixFiles>(options_.fileRoot)),
       virtualNow_(options_.startTime),
-      realStart_(SteadyMs()) {}
+      realStart_(SteadyMs()),
+      audio_(*this, [this](std::uint32_t ms) { virtualNow_ += options_.virtualClock ? ms : 0; }) {}
 
 HeadlessPlatform::~HeadlessPlatform() = default;
 
@@ -87,6 +88,8 @@ bool HeadlessPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT comman
 }
 
 void HeadlessPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
+    if (audio_.Poll())
+        return;
     if (Transport* t = transport()) {
         // A real peer may be on the other end: wait for it in real time only.
         t->Pump(options_.virtualClock ? 0 : timeoutMs.value_or(kIdleStepMs));
@@ -99,7 +102,8 @@ void HeadlessPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
             return;
     }
     if (options_.virtualClock) {
-        virtualNow_ += timeoutMs.value_or(kIdleStepMs);
+        virtualNow_ += audio_.WaitLimit(timeoutMs.value_or(kIdleStepMs));
+        audio_.Poll();
     } else if (transport() == nullptr && timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(*timeoutMs));
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/WindowSystem.h"
+#include "headless/HeadlessAudio.h"
 
 namespace plat {
 
@@ -71,6 +72,7 @@ class HeadlessPlatform final : public WindowSystem {
     std::uint32_t timeGetTime() override;
     SystemInfo GetSystemInfo() override { return options_.system; }
     Files& files() override { return *files_; }
+    HeadlessAudio& audio() override { return audio_; }
 
     // --- test controls -------------------------------------------------------------------------
     void AdvanceTime(std::uint32_t ms) { virtualNow_ += ms; }
@@ -127,6 +129,7 @@ class HeadlessPlatform final : public WindowSystem {
     std::function<void()> idleHook_;
     std::vector<HelpRecord> help_;
     std::uint64_t realStart_;
+    HeadlessAudio audio_;
 };
 
 }  // namespace plat

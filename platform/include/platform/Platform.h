@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Dialog.h"
 #include "platform/Files.h"
 #include "platform/Types.h"
@@ -145,6 +146,7 @@ class Platform {
     virtual std::uint32_t timeGetTime() = 0;
     virtual SystemInfo GetSystemInfo() = 0;
     virtual Files& files() = 0;
+    virtual Audio& audio() = 0;
 };
 
 }  // namespace plat
