@@ -20,7 +20,7 @@ void ButtonTable::DrawButton(int id, int state) {
     ButtonRecord& b = Mutable(id);
     if (b.kind == kButtonNoPicture || b.drawnState == state)
         return;
-    const ButtonPicture& picture = b.pictures[static_cast<std::size_t>(state)];
+    const ButtonPicture& picture = b.pictures[state];
     if (picture.None())
         screen_.RestoreArea(b.x, b.y, b.width, b.height);
     else

@@ -3,7 +3,6 @@
 // module's action for a button.
 #pragma once
 
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +35,7 @@ struct ButtonRecord {
     int kind = kButtonNoPicture;
     int x = 0;
     int y = 0;
-    std::array<ButtonPicture, 3> pictures{};  // disabled, enabled, pressed
+    ButtonPicture pictures[3] = {};  // disabled, enabled, pressed
     int width = 0;
     int height = 0;
     int enabled = 0;
@@ -45,8 +44,8 @@ struct ButtonRecord {
     bool recorded = true;              // completed clicks are recorded for a restore
     int sharesPlaceOf = 0;  // while enabled, the hit map's area of that id means this one
     // Run-time state.
-    int lastClick = 0;  // 1 after a left click, 2 after a right click
-    int drawnState = -1;
+    int lastClick = 0;   // 1 after a left click, 2 after a right click
+    int drawnState = 0;  // the table starts out showing every button's background
 };
 
 // What a module does when its buttons are used.
