@@ -73,4 +73,13 @@ bool WritePng(const std::string& path, const std::vector<std::uint8_t>& indices,
     return true;
 }
 
+bool SaveWindowPng(const HeadlessPlatform& platform, HWND window, const std::string& path) {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t>* picture = platform.Picture(window, &width, &height);
+    const PaletteEntries* palette = platform.PaletteOf(window);
+    if (picture == nullptr || palette == nullptr)
+        return false;
+    return WritePng(path, *picture, width, height, *palette);
+}
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
 
 namespace plat {
@@ -14,5 +15,8 @@ namespace plat {
 // not match or the file cannot be written.
 bool WritePng(const std::string& path, const std::vector<std::uint8_t>& indices, int width,
               int height, const PaletteEntries& palette);
+
+// What the window shows now, through its palette; false when it has shown nothing yet.
+bool SaveWindowPng(const HeadlessPlatform& platform, HWND window, const std::string& path);
 
 }  // namespace plat

@@ -37,7 +37,7 @@ struct Module : testing::Test {
         spec.byte = [](int x, int) { return static_cast<std::uint8_t>(x / 40); };
         return spec;
     }
-    std::optional<std::string> SetUp(gk::ModuleGraphics::Setup setup = {}) {
+    std::optional<std::string> BringUp(gk::ModuleGraphics::Setup setup = {}) {
         return graphics.SetUp(*window.platform, window.hwnd, setup);
     }
     testing_support::TempDir dir;
@@ -55,7 +55,7 @@ TEST_F(Module, ComesUpFromItsFilesAndShowsThroughItsPalette) {
         return std::nullopt;
     };
     setup.remapAlso = {&other};
-    ASSERT_EQ(SetUp(setup), std::nullopt);
+    ASSERT_EQ(BringUp(setup), std::nullopt);
 
     const plat::PaletteEntries* shown = window.platform->PaletteOf(window.hwnd);
     ASSERT_NE(shown, nullptr);
@@ -77,7 +77,7 @@ TEST_F(Module, ComesUpFromItsFilesAndShowsThroughItsPalette) {
 TEST_F(Module, PaletteChangesByOthersBringOurColoursBack) {
     Write("Data.bmp", gfx_test::MakeBmp(Sheet()));
     Write("BtnData.bmp", gfx_test::MakeBmp(HitMap()));
-    ASSERT_EQ(SetUp(), std::nullopt);
+    ASSERT_EQ(BringUp(), std::nullopt);
     plat::PaletteEntries other{};
     window.platform->SetPalette(window.hwnd, other);
     graphics.PaletteChanged(*window.platform, window.hwnd, window.hwnd);  // our own change

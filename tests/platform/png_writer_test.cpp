@@ -78,4 +78,33 @@ TEST(PngWriter, RefusesMismatchedSizesAndUnwritablePlacesWithoutLeavingFiles) {
     EXPECT_TRUE(std::filesystem::is_empty(scratch.dir));
 }
 
+TEST(PngWriter, SavesWhatAHeadlessWindowShows) {
+    Scratch scratch;
+    plat::HeadlessPlatform platform;
+    plat::WindowClass wc;
+    wc.name = "Shot";
+    wc.proc = [&](plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l) {
+        return m == plat::WM_CREATE ? 0 : platform.DefWindowProc(h, m, w, l);
+    };
+    platform.RegisterClass(wc);
+    plat::HWND hwnd = platform.CreateWindow({"Shot", "Shot", plat::WS_POPUP, 0, 0, 4, 2});
+    const std::string path = (scratch.dir / "window.png").string();
+    EXPECT_FALSE(plat::SaveWindowPng(platform, hwnd, path));  // nothing shown yet
+    EXPECT_FALSE(plat::SaveWindowPng(platform, hwnd + 100, path));
+
+    const std::uint8_t row[4] = {9, 8, 7, 6};
+    platform.SetPalette(hwnd, Ramp());
+    platform.PresentRect(hwnd, {row, 4, 1, 4}, {0, 0, 4, 1}, 0, 1);
+    ASSERT_TRUE(plat::SaveWindowPng(platform, hwnd, path));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+    EXPECT_EQ(rgb[3 * 4 + 0], 9);  // second row, first pixel: index 9
+    EXPECT_EQ(rgb[3 * 4 + 1], 255 - 9);
+    EXPECT_EQ(rgb[0], 0);  // first row untouched: index 0
+}
+
 }  // namespace
