@@ -1,0 +1,186 @@
+#include "cs/protocol/RoundDriver.h"
+
+#include <algorithm>
+
+#include "cs/rules/CardNumber.h"
+#include "cs/rules/Payout.h"
+#include "cs/server/CSTexts.h"
+#include "cs/server/NumberText.h"
+#include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/MessageTags.h"
+
+namespace cs {
+
+namespace {
+
+// A request is taken at once unless the server still holds one; an answer takes at most
+// three steps. The bounds only stop a broken server from hanging the caller.
+constexpr int kMaxSendTries = 8;
+constexpr int kMaxSteps = 16;
+
+bool AllCardNumbers(const int* cards, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (!IsCardNumber(cards[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
+                         int user)
+    : server_(server), client_(client), serverEndpoint_(serverEndpoint), user_(user) {}
+
+bool RoundDriver::Fail(std::string_view answerCommand, std::string_view what) {
+    lastError_.assign(answerCommand).append(": ").append(what);
+    client_.ReleaseMessage();
+    return false;
+}
+
+bool RoundDriver::Begin(std::string_view command) {
+    if (client_.BeginMessage() == 0) {
+        lastError_.assign(command).append(": the client endpoint still holds an unsent request");
+        return false;
+    }
+    client_.SetCommand(command);
+    return true;
+}
+
+bool RoundDriver::Exchange(std::string_view answerCommand) {
+    for (int tries = 1; client_.Send() == 0; ++tries) {
+        if (tries == kMaxSendTries)
+            return Fail(answerCommand, "the server does not take the request");
+        server_.ServerStep(serverEndpoint_, user_);
+    }
+    for (int steps = 0; client_.HasMessage() == 0; ++steps) {
+        if (steps == kMaxSteps)
+            return Fail(answerCommand, "no answer from the server");
+        server_.ServerStep(serverEndpoint_, user_);
+    }
+    client_.Rewind();
+    const bool rightCommand = client_.IsCommand(answerCommand) != 0;
+    if (rightCommand && client_.IsAnswer(gk::msg::kOk) != 0)
+        return true;
+    if (const std::string* reason = client_.recvList().ValueOf(gk::msg::kErrorMsg)) {
+        lastError_ = *reason;
+        client_.ReleaseMessage();
+        return false;
+    }
+    return Fail(answerCommand, rightCommand ? "Answer != ok" : "Invalid answerstring");
+}
+
+bool RoundDriver::FindTag(std::string_view answerCommand, std::string_view tag) {
+    if (client_.FindNext(tag) != 0)
+        return true;
+    lastError_.assign(answerCommand).append(": Can't find tag ").append(tag);
+    client_.ReleaseMessage();
+    return false;
+}
+
+bool RoundDriver::ReadAmount(std::string_view answerCommand, std::string_view tag, double* amount) {
+    if (!FindTag(answerCommand, tag))
+        return false;
+    if (ScanAmount(client_.CurrentValue()->c_str(), amount))
+        return true;
+    lastError_.assign(answerCommand).append(": Can't get ").append(tag);
+    client_.ReleaseMessage();
+    return false;
+}
+
+bool RoundDriver::Simple(std::string_view command, std::string_view answerCommand) {
+    if (!Begin(command) || !Exchange(answerCommand))
+        return false;
+    client_.ReleaseMessage();
+    return true;
+}
+
+bool RoundDriver::ReadFirstCards() {
+    if (!FindTag(txt::kFirstDealAnswer, txt::kFirstCards))
+        return false;
+    int* c = cards_.data();
+    if (!ScanNumberList(client_.CurrentValue()->c_str(), c, 6) || !AllCardNumbers(c, 6))
+        return Fail(txt::kFirstDealAnswer, "FIRSTCARDS are not six card numbers");
+    return true;
+}
+
+bool RoundDriver::ReadSecondCards(int* result, double* balance) {
+    if (!FindTag(txt::kPlayerBetAnswer, txt::kSecondCards))
+        return false;
+    int numbers[5];
+    if (!ScanNumberList(client_.CurrentValue()->c_str(), numbers, 5, balance) ||
+        !AllCardNumbers(numbers, 4))
+        return Fail(txt::kPlayerBetAnswer,
+                    "SECONDCARDS are not four card numbers, result, balance");
+    if (numbers[4] < kResultPlayerWins || numbers[4] > kResultPush)
+        return Fail(txt::kPlayerBetAnswer, "SECONDCARDS carry an unknown result");
+    std::copy(numbers, numbers + 4, cards_.begin() + 6);
+    *result = numbers[4];
+    return true;
+}
+
+std::optional<double> RoundDriver::Open() {
+    lastError_.clear();
+    double money = 0;
+    if (!Begin(txt::kClientInit) || !Exchange(txt::kClientInitAnswer) ||
+        !ReadAmount(txt::kClientInitAnswer, txt::kMoneyAmount, &money) ||
+        !ReadAmount(txt::kClientInitAnswer, txt::kMinBet, &minAnte_) ||
+        !ReadAmount(txt::kClientInitAnswer, txt::kMaxBet, &maxAnte_))
+        return std::nullopt;
+    client_.ReleaseMessage();
+    return money;
+}
+
+std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strategy) {
+    lastError_.clear();
+    double before = 0;
+    if (!Begin(txt::kBeginPlay) || !Exchange(txt::kBeginPlayAnswer) ||
+        !ReadAmount(txt::kBeginPlayAnswer, txt::kMoneyAmount, &before))
+        return std::nullopt;
+    client_.ReleaseMessage();
+
+    double left = 0;
+    if (!Begin(txt::kFirstDeal))
+        return std::nullopt;
+    client_.AddTag(txt::kAnte);
+    client_.SetTagValue(NumberText().Fixed6(ante).view());
+    if (!Exchange(txt::kFirstDealAnswer) || !ReadFirstCards() ||
+        !ReadAmount(txt::kFirstDealAnswer, txt::kMoneyLeft, &left))
+        return std::nullopt;
+    client_.ReleaseMessage();
+
+    RoundOutcome out;
+    const std::array<int, 5> player{cards_[0], cards_[1], cards_[2], cards_[3], cards_[4]};
+    if (strategy.Raise(player, cards_[5])) {
+        if (!Begin(txt::kPlayerBet) || !Exchange(txt::kPlayerBetAnswer) ||
+            !ReadSecondCards(&out.result, &out.balance))
+            return std::nullopt;
+        client_.ReleaseMessage();
+        out.staked = ante + BetForAnte(ante);
+    } else {
+        if (!Simple(txt::kPlayerSur, txt::kPlayerSurAnswer))
+            return std::nullopt;
+        out.staked = ante;
+        out.balance = left;
+        out.result = kResultSurrendered;
+    }
+    out.returned = out.balance - before + out.staked;
+    if (!Simple(txt::kEndPlay, txt::kEndPlayAnswer))
+        return std::nullopt;
+    return out;
+}
+
+bool RoundDriver::Close() {
+    lastError_.clear();
+    if (!Simple(txt::kBeginPlay, txt::kBeginPlayAnswer) ||
+        !Simple(txt::kEndPlay, txt::kEndPlayAnswer) ||
+        !Simple(txt::kClientExit, txt::kClientExitAnswer))
+        return false;
+    if (server_.ServerStep(serverEndpoint_, user_) != gk::kStepClientLeft) {
+        lastError_.assign(txt::kClientExitAnswer).append(": the server did not end");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cs

@@ -1,0 +1,49 @@
+#include "cs/server/Round.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cs/rules/CardNumber.h"
+#include "cs/rules/Comparison.h"
+
+namespace cs {
+
+void DealCards(CSServerState& record, gk::CardRandom& random) {
+    for (int place = 0; place < kCardsDealt; ++place) {
+        const std::int32_t* const filled = record.cards;
+        std::int32_t n = 0;
+        do {
+            n = random.Next() % kDeckSize;
+        } while (std::find(filled, filled + place, n) != filled + place);
+        record.cards[place] = n;
+        record.drawScratch = n;
+    }
+}
+
+Settlement RunShowdown(CSServerState& record) {
+    constexpr std::size_t kFrom = offsetof(CSServerState, result);
+    std::memset(reinterpret_cast<unsigned char*>(&record) + kFrom, 0, sizeof record - kFrom);
+
+    const std::span<const std::int32_t, kHandSize> player(record.cards, kHandSize);
+    const std::span<const std::int32_t, kHandSize> dealer(record.cards + kDealerOpenCard,
+                                                          kHandSize);
+    SplitHand(player, record.playerSuits, record.playerValues);
+    SplitHand(dealer, record.dealerSuits, record.dealerValues);
+    record.playerAnalysis = AnalyseHand(record.playerSuits, record.playerValues, false);
+    record.dealerAnalysis = AnalyseHand(record.dealerSuits, record.dealerValues, true);
+
+    const Comparison c = CompareHands(record.playerAnalysis, record.playerValues,
+                                      record.dealerAnalysis, record.dealerValues);
+    record.dealerNotQualified = c.dealerNotQualified;
+    record.decided = c.decided;
+    record.comparison = c.code;
+    record.highCardComparison = c.highCard;
+
+    const Settlement s = Settle(c.code, record.ante);
+    record.bet = BetForAnte(record.ante);
+    record.won = s.won;
+    record.result = s.result;
+    return s;
+}
+
+}  // namespace cs
