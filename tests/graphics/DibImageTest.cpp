@@ -13,13 +13,13 @@
 
 namespace {
 
-using gfx_test::BmpSpec;
+using gfx_test::BmpShape;
 using gfx_test::MakeBmp;
 using gfx_test::Poke;
 
 TEST(DibLoad, EightBitRowsAreBottomUpWithPaddedStride) {
-    BmpSpec spec;  // 5 wide: rows padded to 8 bytes
-    auto bytes = MakeBmp(spec);
+    BmpShape shape;  // 5 wide: rows padded to 8 bytes
+    auto bytes = MakeBmp(shape);
     gk::DibImage image;
     ASSERT_EQ(image.LoadFromBytes(bytes), 1);
     EXPECT_EQ(image.Width(), 5);
@@ -33,7 +33,7 @@ TEST(DibLoad, EightBitRowsAreBottomUpWithPaddedStride) {
     // The bottom row comes first in the block, its padding kept.
     EXPECT_EQ(image.Bits()[0], 0 + 16 * 2);
     EXPECT_EQ(image.Bits()[5], 0xEE);
-    EXPECT_EQ(image.ColorTable()[200], spec.colour(200));
+    EXPECT_EQ(image.ColorTable()[200], shape.colour(200));
 }
 
 TEST(DibLoad, ColourTableLengthFollowsColoursUsedOrDepth) {
@@ -43,15 +43,15 @@ TEST(DibLoad, ColourTableLengthFollowsColoursUsedOrDepth) {
         int entries;
     } cases[] = {{8, 0, 256}, {8, 16, 16}, {8, 1, 1}, {4, 0, 16}, {1, 0, 2}, {24, 0, 0}};
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.width = 8;
-        spec.bitCount = c.bitCount;
-        spec.clrUsed = c.clrUsed;
+        BmpShape shape;
+        shape.width = 8;
+        shape.bitCount = c.bitCount;
+        shape.clrUsed = c.clrUsed;
         gk::DibImage image;
-        ASSERT_EQ(image.LoadFromBytes(MakeBmp(spec)), 1) << c.bitCount << "/" << c.clrUsed;
+        ASSERT_EQ(image.LoadFromBytes(MakeBmp(shape)), 1) << c.bitCount << "/" << c.clrUsed;
         EXPECT_EQ(image.ColorCount(), c.entries);
         if (c.entries > 0) {
-            EXPECT_EQ(image.ColorTable()[c.entries - 1], spec.colour(c.entries - 1));
+            EXPECT_EQ(image.ColorTable()[c.entries - 1], shape.colour(c.entries - 1));
         }
         if (c.entries < 256) {
             EXPECT_EQ(image.ColorTable()[c.entries], gk::RgbQuad{});  // nothing read past it
@@ -63,20 +63,20 @@ TEST(DibLoad, ColourTableLengthFollowsColoursUsedOrDepth) {
 }
 
 TEST(DibLoad, LongerInformationHeaderPutsTheTableAfterIt) {
-    BmpSpec spec;
-    spec.headerSize = 124;
+    BmpShape shape;
+    shape.headerSize = 124;
     gk::DibImage image;
-    ASSERT_EQ(image.LoadFromBytes(MakeBmp(spec)), 1);
-    EXPECT_EQ(image.ColorTable()[0], spec.colour(0));
+    ASSERT_EQ(image.LoadFromBytes(MakeBmp(shape)), 1);
+    EXPECT_EQ(image.ColorTable()[0], shape.colour(0));
     EXPECT_EQ(gfx_test::At(image, 4, 2), 4 + 32);
 }
 
 TEST(DibLoad, OtherDepthsLoadButEveryPixelOperationRefusesThem) {
-    BmpSpec spec;
-    spec.bitCount = 24;
+    BmpShape shape;
+    shape.bitCount = 24;
     gk::LastError moduleError;
     gk::DibImage deep(&moduleError);
-    ASSERT_EQ(deep.LoadFromBytes(MakeBmp(spec)), 1);
+    ASSERT_EQ(deep.LoadFromBytes(MakeBmp(shape)), 1);
     EXPECT_EQ(deep.BitCount(), 24);
     EXPECT_EQ(deep.PixelAddress(0, 0), nullptr);
     EXPECT_EQ(moduleError.Text(), gk::kDibNot256Colors);
@@ -115,9 +115,9 @@ TEST(DibCreate, BlankImageIsZeroedWithAGreyTable) {
 
 // Each broken file, the text it gives, and that the image keeps what it had.
 TEST(DibLoad, BrokenFilesGiveTheirTextAndLeaveThePreviousContents) {
-    BmpSpec spec;
-    const auto good = MakeBmp(spec);
-    const auto layout = gfx_test::LayoutOf(spec);
+    BmpShape shape;
+    const auto good = MakeBmp(shape);
+    const auto layout = gfx_test::LayoutOf(shape);
     using Bytes = std::vector<std::uint8_t>;
     struct Case {
         const char* name;
@@ -148,7 +148,7 @@ TEST(DibLoad, BrokenFilesGiveTheirTextAndLeaveThePreviousContents) {
     for (const Case& c : cases) {
         gk::LastError moduleError;
         gk::DibImage image(&moduleError);
-        BmpSpec before;
+        BmpShape before;
         before.width = 2;
         before.height = 2;
         ASSERT_EQ(image.LoadFromBytes(MakeBmp(before)), 1);
@@ -167,7 +167,7 @@ TEST(DibLoad, BrokenFilesGiveTheirTextAndLeaveThePreviousContents) {
 
 TEST(DibLoad, GarbageNeverReadsOutsideTheFile) {
     std::mt19937 random(7);
-    const auto good = MakeBmp(BmpSpec{});
+    const auto good = MakeBmp(BmpShape{});
     for (int round = 0; round < 3000; ++round) {
         std::vector<std::uint8_t> bytes = good;
         bytes.resize(random() % (good.size() + 40));
@@ -188,7 +188,7 @@ TEST(DibLoad, GarbageNeverReadsOutsideTheFile) {
 TEST(DibLoad, ReadsTheModulesBackslashPathsAndReportsMissingFiles) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.path() / "res");
-    auto bytes = MakeBmp(BmpSpec{});
+    auto bytes = MakeBmp(BmpShape{});
     std::ofstream(dir.path() / "res" / "Data.bmp", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

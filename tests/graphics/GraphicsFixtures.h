@@ -14,7 +14,7 @@
 
 namespace gfx_test {
 
-struct BmpSpec {
+struct BmpShape {
     int width = 5;
     int height = 3;
     int bitCount = 8;
@@ -32,7 +32,7 @@ struct BmpSpec {
     std::uint8_t padding = 0xEE;
 };
 
-inline int TableEntries(const BmpSpec& s) {
+inline int TableEntries(const BmpShape& s) {
     gk::BitmapInfoHeader info;
     info.bitCount = static_cast<std::uint16_t>(s.bitCount);
     info.clrUsed = s.clrUsed;
@@ -44,7 +44,7 @@ struct BmpLayout {
     std::size_t tableAt, bitsAt, rowBytes, stride;
 };
 
-inline BmpLayout LayoutOf(const BmpSpec& s) {
+inline BmpLayout LayoutOf(const BmpShape& s) {
     std::size_t tableAt = 14 + s.headerSize;
     std::size_t bitsAt = tableAt + 4 * static_cast<std::size_t>(TableEntries(s));
     std::size_t rowBytes = static_cast<std::size_t>(s.width * s.bitCount / 8);
@@ -58,7 +58,7 @@ void Append(std::vector<std::uint8_t>& out, const T& what, std::size_t size = si
     for (std::size_t i = 0; i < size; ++i) out.push_back(i < sizeof(T) ? bytes[i] : 0);
 }
 
-inline std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<std::uint8_t> MakeBmp(const BmpShape& s) {
     BmpLayout l = LayoutOf(s);
     std::vector<std::uint8_t> out;
     gk::BitmapFileHeader file;

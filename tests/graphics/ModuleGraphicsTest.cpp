@@ -13,7 +13,7 @@
 
 namespace {
 
-using gfx_test::BmpSpec;
+using gfx_test::BmpShape;
 
 struct Module : testing::Test {
     Module() { std::filesystem::create_directories(dir.path() / "res"); }
@@ -22,20 +22,20 @@ struct Module : testing::Test {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    static BmpSpec Sheet() {
-        BmpSpec spec;
-        spec.width = 700;
-        spec.height = 560;
-        spec.byte = [](int x, int y) { return static_cast<std::uint8_t>((x / 10 + y) % 256); };
-        return spec;
+    static BmpShape Sheet() {
+        BmpShape shape;
+        shape.width = 700;
+        shape.height = 560;
+        shape.byte = [](int x, int y) { return static_cast<std::uint8_t>((x / 10 + y) % 256); };
+        return shape;
     }
-    static BmpSpec HitMap() {
-        BmpSpec spec;
-        spec.width = 320;
-        spec.height = 240;
-        spec.colour = [](int) { return gk::RgbQuad{9, 9, 9, 0}; };  // never remapped
-        spec.byte = [](int x, int) { return static_cast<std::uint8_t>(x / 40); };
-        return spec;
+    static BmpShape HitMap() {
+        BmpShape shape;
+        shape.width = 320;
+        shape.height = 240;
+        shape.colour = [](int) { return gk::RgbQuad{9, 9, 9, 0}; };  // never remapped
+        shape.byte = [](int x, int) { return static_cast<std::uint8_t>(x / 40); };
+        return shape;
     }
     std::optional<std::string> BringUp(gk::ModuleGraphics::Setup setup = {}) {
         return graphics.SetUp(*window.platform, window.hwnd, setup);
@@ -92,12 +92,12 @@ TEST_F(Module, PaletteChangesByOthersBringOurColoursBack) {
 TEST_F(Module, EachMissingPieceStopsTheStartWithItsText) {
     gk::ModuleGraphics::Setup failingImages;
     failingImages.createImages = [] { return std::optional<std::string>("own failure"); };
-    BmpSpec deep = Sheet();
+    BmpShape deep = Sheet();
     deep.bitCount = 24;
     struct Case {
         const char* name;
         bool data, hitMap;
-        BmpSpec sheet;
+        BmpShape sheet;
         gk::ModuleGraphics::Setup setup;
         const char* text;
     } cases[] = {
