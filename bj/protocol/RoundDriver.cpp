@@ -1,5 +1,6 @@
 #include "bj/protocol/RoundDriver.h"
 
+#include "bj/protocol/Amounts.h"
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
 #include "gamekit/messaging/MessageTags.h"
@@ -43,7 +44,7 @@ bool RoundDriver::Begin(std::string_view command) {
 }
 
 void RoundDriver::AddMoney(std::string_view name, double amount) {
-    gk::AddMoneyTag(client_, name, amount);
+    AppendMoney(client_, name, amount);
 }
 
 bool RoundDriver::Exchange(std::string_view answer, std::string_view invalidText,
@@ -74,7 +75,7 @@ bool RoundDriver::ReadMoney(std::string_view tag, std::string_view noTagText,
                             std::string_view noDataText, double* amount) {
     if (client_.FindNext(tag) == 0)
         return Failed(noTagText);
-    if (!gk::ReadMoneyValue(client_, amount))
+    if (!CurrentMoney(client_, amount))
         return Failed(noDataText);
     return true;
 }

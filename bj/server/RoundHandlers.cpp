@@ -2,6 +2,7 @@
 // "fail" at the first failed check, before anything of the "ok" answer is written.
 #include <cstring>
 
+#include "bj/protocol/Amounts.h"
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
 #include "bj/server/Server.h"
@@ -27,9 +28,13 @@ bool AddTo(gk::CardPile& to, const gk::Card& card) {
     return to.AddCard(card.suit, card.value) == 1;
 }
 
+// Label, "TYPE", "VALUE", as gk::WriteCardTags writes them, without printf.
 void AddCardTags(gk::Endpoint& ep, std::string_view label, const gk::Card& card) {
     ep.AddTag(label);
-    gk::WriteCardTags(ep, card.suit, card.value);
+    ep.AddTag("TYPE");
+    ep.SetTagValue(gk::SuitName(card.suit));
+    ep.AddTag("VALUE");
+    SetLongValue(ep, card.value);
 }
 
 void AddFlag(gk::Endpoint& ep, std::string_view name, std::string_view value) {
@@ -69,7 +74,7 @@ int Server::GetMoneyLeft(int user, double* left) {
 }
 
 void Server::AddMoneyLeft(gk::Endpoint& ep, double left) {
-    gk::AddMoneyTag(ep, txt::kMoneyLeft, left);
+    AppendMoney(ep, txt::kMoneyLeft, left);
 }
 
 // The limits are looked up before "ok" is written, so a failed lookup never follows an
@@ -84,9 +89,9 @@ void Server::HandleClientInit(gk::Endpoint& ep, int user) {
     if (rc != gk::DB_OK)
         return FailDb(ep, rc);
     gk::ReplyOk(ep);
-    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
-    gk::AddMoneyTag(ep, txt::kMinBet, record_.minBet);
-    gk::AddMoneyTag(ep, txt::kMaxBet, record_.maxBet);
+    AppendMoney(ep, txt::kMoneyAmount, balance);
+    AppendMoney(ep, txt::kMinBet, record_.minBet);
+    AppendMoney(ep, txt::kMaxBet, record_.maxBet);
     ep.ReleaseMessage();
     SetState(ServerState::kSendClientInit);
 }
@@ -97,18 +102,21 @@ void Server::HandleBeginPlay(gk::Endpoint& ep, int user) {
     const int rc = env_.money.dbGetMoney(user, &balance);
     if (rc != gk::DB_OK)
         return FailDb(ep, rc);
-    ServerRecord fresh{};
-    std::memcpy(fresh.gameName, record_.gameName, sizeof fresh.gameName);
-    fresh.minBet = record_.minBet;
-    fresh.maxBet = record_.maxBet;
-    fresh.state = record_.state;
-    record_ = fresh;
+    char name[sizeof record_.gameName];
+    std::memcpy(name, record_.gameName, sizeof name);
+    const double minBet = record_.minBet, maxBet = record_.maxBet;
+    const std::int32_t state = record_.state;
+    std::memset(static_cast<void*>(&record_), 0, sizeof record_);
+    std::memcpy(record_.gameName, name, sizeof name);
+    record_.minBet = minBet;
+    record_.maxBet = maxBet;
+    record_.state = state;
     if (record_.deck.FillShuffled(env_.random) != 1)
         return Fail(ep, txt::kShuffleFailed);
     if (env_.resetRecordingLogs)
         env_.resetRecordingLogs();
     gk::ReplyOk(ep);
-    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
+    AppendMoney(ep, txt::kMoneyAmount, balance);
     ep.ReleaseMessage();
     SetState(ServerState::kSendBeginPlay);
 }
@@ -119,7 +127,7 @@ void Server::HandleFirstDeal(gk::Endpoint& ep, int user) {
     if (ep.FindNext(txt::kBet) == 0)
         return Fail(ep, txt::kNoBetTag);
     double bet = 0;
-    if (!gk::ReadMoneyValue(ep, &bet))
+    if (!CurrentMoney(ep, &bet))
         return Fail(ep, txt::kNoBetData);
     if (!(record_.minBet <= bet && bet <= record_.maxBet))
         return Fail(ep, txt::kInvalidBet);
@@ -346,7 +354,7 @@ void Server::HandleDealerCards(gk::Endpoint& ep, int user) {
         return FailDb(ep, rc);
     gk::ReplyOk(ep);
     ep.AddTag(txt::kNumCardDealer);
-    gk::WriteLongValue(ep, numDrawn);
+    SetLongValue(ep, numDrawn);
     for (int i = 0; i < numDrawn; ++i) AddCardTags(ep, txt::kDealerCard, drawn[i]);
     AddMoneyLeft(ep, left);
     AddFlag(ep, txt::kWinFlag1, FactorText(factor1));
