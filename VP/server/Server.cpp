@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "VP/protocol/WireNumbers.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Texts.h"
 #include "gamekit/messaging/Endpoint.h"
@@ -165,7 +166,7 @@ void Server::WaitClientInit(gk::Endpoint& ep, int user) {
         return FailWithDb(ep, code);
     record_.balance = money;
     gk::ReplyOk(ep);
-    gk::AddMoneyTag(ep, text::kMoneyAmount, money);
+    AddAmountTag(ep, text::kMoneyAmount, money);
     ep.ReleaseMessage();
     Enter(StateNo::kSendClientInit);
 }
@@ -270,8 +271,7 @@ void Server::HandleFirstDeal(gk::Endpoint& ep) {
     record_.coinValue = coinValue;
     const int code = EvaluateSlots();
     gk::ReplyOk(ep);
-    ep.AddTag(text::kWonNr);
-    gk::WriteLongValue(ep, code);
+    AddLongTag(ep, text::kWonNr, code);
     WriteHand(ep);
     ep.ReleaseMessage();
     Enter(StateNo::kSendFirstDeal);
@@ -333,10 +333,9 @@ void Server::HandleFinalDeal(gk::Endpoint& ep, int user) {
     record_.balance = money;
     gk::ReplyOk(ep);
     WriteHand(ep);
-    ep.AddTag(text::kWonNr);
-    gk::WriteLongValue(ep, code);
-    gk::AddMoneyTag(ep, text::kMoneyWon, won);
-    gk::AddMoneyTag(ep, text::kMoneyLeft, money);
+    AddLongTag(ep, text::kWonNr, code);
+    AddAmountTag(ep, text::kMoneyWon, won);
+    AddAmountTag(ep, text::kMoneyLeft, money);
     ep.ReleaseMessage();
     Enter(StateNo::kSendFinalDeal);
 }
@@ -362,10 +361,7 @@ int Server::EvaluateSlots() {
 }
 
 void Server::WriteHand(gk::Endpoint& ep) const {
-    for (int i = 0; i < kHandSize; ++i) {
-        ep.AddTag(text::kCardTags[i]);
-        gk::WriteCardTags(ep, record_.hand[i].card.suit, record_.hand[i].card.value);
-    }
+    for (int i = 0; i < kHandSize; ++i) AddCardTags(ep, text::kCardTags[i], record_.hand[i].card);
 }
 
 std::unique_ptr<gk::GameServer> ServerInit(std::string_view gameName, gk::ServerEnv& env) {

@@ -101,6 +101,7 @@ bool RoundDriver::ReadFirstCards() {
     int* c = cards_.data();
     if (!ScanNumberList(client_.CurrentValue()->c_str(), c, 6) || !AllCardNumbers(c, 6))
         return Fail(txt::kFirstDealAnswer, "FIRSTCARDS are not six card numbers");
+    std::fill(cards_.begin() + 6, cards_.end(), -1);  // not shown unless the player bets
     return true;
 }
 

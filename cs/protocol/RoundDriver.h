@@ -46,7 +46,8 @@ class RoundDriver {
     // The ante limits of "CLIENTINITANSWER".
     double minAnte() const { return minAnte_; }
     double maxAnte() const { return maxAnte_; }
-    // The ten card numbers of the last round (the dealer's last four only after a bet).
+    // The ten card numbers of the last round; the dealer's last four are -1 after a
+    // surrender, since they are never shown.
     const std::array<int, 10>& lastCards() const { return cards_; }
 
   private:

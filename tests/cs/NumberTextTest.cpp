@@ -82,6 +82,22 @@ TEST(NumberScan, AmountsReadAsScanfReadsThem) {
     }
 }
 
+TEST(NumberScan, PrintedAmountsReadBackBitForBit) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> amounts(-1e9, 1e9);
+    const int precisions[] = {6, 2, 9, 0, 20};
+    for (int i = 0; i < 20000; ++i) {
+        char text[512];
+        const double v = i % 3 == 0 ? amounts(rng) / 1e6 : amounts(rng);
+        std::snprintf(text, sizeof text, "%.*f", precisions[i % 5], v);
+        double expected = 0;
+        double got = 1;
+        ASSERT_EQ(std::sscanf(text, "%lf", &expected), 1);
+        ASSERT_TRUE(ScanAmount(text, &got)) << text;
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << text;
+    }
+}
+
 TEST(NumberScan, ListsReadAsScanfReadsThem) {
     const char* texts[] = {"1,2,3,4,5,6",  "0,51,13,26,39,12",    " 1, 2,3,4,5,6",
                            "1 ,2,3,4,5,6", "010,2,3,4,5,6",       "0x1f,2,3,4,5,6",

@@ -81,6 +81,8 @@ TEST_F(DriverRig, OpensPlaysAndCloses) {
     EXPECT_EQ(folded->returned, 0);
     EXPECT_EQ(folded->balance, before - 25);
     EXPECT_EQ(balance, before - 25);
+    EXPECT_EQ(driver.lastCards()[5], fold.open[0]);
+    EXPECT_EQ(driver.lastCards()[6], -1);
 
     EXPECT_TRUE(driver.Close()) << driver.lastError();
     EXPECT_EQ(server->State(), kFinished);
