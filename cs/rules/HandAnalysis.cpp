@@ -85,6 +85,8 @@ void FindStraight(std::int32_t (&values)[kHandSize], HandAnalysis& a) {
         a.straightTop = values[kHandSize - 1];
         return;
     }
+    if (values[kHandSize - 1] != kAce)
+        return;  // no ace to count as 1: the same test again
     std::int32_t low[kHandSize];
     std::replace_copy(std::begin(values), std::end(values), std::begin(low), kAce, kAceLow);
     SortAscending(low);

@@ -2,13 +2,10 @@
 
 #include <cstring>
 #include <new>
-#include <type_traits>
 
 #include "cs/server/CSTexts.h"
 
 namespace cs {
-
-static_assert(std::is_trivially_copyable_v<CSServerState>);
 
 CSServer::CSServer(std::string_view gameName, gk::ServerEnv& env) : env_(env) {
     gk::InitGameName(record_.gameName, gameName, env_);

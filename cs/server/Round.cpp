@@ -1,7 +1,7 @@
 #include "cs/server/Round.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstddef>
 
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Comparison.h"
@@ -21,8 +21,7 @@ void DealCards(CSServerState& record, gk::CardRandom& random) {
 }
 
 Settlement RunShowdown(CSServerState& record) {
-    constexpr std::size_t kFrom = offsetof(CSServerState, result);
-    std::memset(reinterpret_cast<unsigned char*>(&record) + kFrom, 0, sizeof record - kFrom);
+    ClearFrom(record, offsetof(CSServerState, result));
 
     const std::span<const std::int32_t, kHandSize> player(record.cards, kHandSize);
     const std::span<const std::int32_t, kHandSize> dealer(record.cards + kDealerOpenCard,

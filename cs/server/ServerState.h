@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "cs/rules/HandAnalysis.h"
 #include "gamekit/server/ServerFrame.h"
@@ -95,5 +97,11 @@ static_assert(offsetof(CSServerState, decided) == 392);
 static_assert(offsetof(CSServerState, comparison) == 396);
 static_assert(offsetof(CSServerState, highCardComparison) == 400);
 static_assert(offsetof(CSServerState, padding1) == 404);
+static_assert(std::is_trivially_copyable_v<CSServerState>);
+
+// Zeroes the record from the field at `offset` to its end.
+inline void ClearFrom(CSServerState& record, std::size_t offset) {
+    std::memset(reinterpret_cast<unsigned char*>(&record) + offset, 0, sizeof record - offset);
+}
 
 }  // namespace cs

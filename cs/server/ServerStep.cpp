@@ -1,6 +1,5 @@
 // The server's state machine: one function per state, stepped once per frame.
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 #include "cs/server/CSServer.h"
 #include "cs/server/CSTexts.h"
@@ -188,13 +187,12 @@ int CSServer::WaitBeginPlay(gk::Endpoint& ep, int user) {
     AddAmount(ep, txt::kMoneyAmount, money);
 
     // A new round: all zeros but the name and the limits, then the balance and the deal.
-    CSServerState fresh{};
-    static_assert(sizeof fresh.gameName == sizeof record_.gameName);
-    std::copy(std::begin(record_.gameName), std::end(record_.gameName), fresh.gameName);
-    fresh.minAnte = record_.minAnte;
-    fresh.maxAnte = record_.maxAnte;
-    fresh.balance = money;
-    record_ = fresh;
+    const double minAnte = record_.minAnte;
+    const double maxAnte = record_.maxAnte;
+    ClearFrom(record_, offsetof(CSServerState, state));
+    record_.minAnte = minAnte;
+    record_.maxAnte = maxAnte;
+    record_.balance = money;
     DealCards(record_, env_.random);
     if (env_.resetRecordingLogs)
         env_.resetRecordingLogs();
