@@ -5,9 +5,13 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include "BjTable.h"
+#include "gamekit/server/SaveStore.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -770,6 +774,64 @@ TEST(BjServer, DamagedRecordsNeverCrash) {
                             {"INSURANCEFLAG", "yes"}});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class MemoryFiles final : public plat::Files {
+  public:
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view path) override {
+        auto it = files.find(std::string(path));
+        if (it == files.end())
+            return std::nullopt;
+        return it->second;
+    }
+    bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes) override {
+        files[std::string(path)] = bytes;
+        return true;
+    }
+    bool Exists(std::string_view path) override { return files.count(std::string(path)) != 0; }
+    bool Remove(std::string_view path) override { return files.erase(std::string(path)) != 0; }
+    std::string Resolve(std::string_view path) override { return std::string(path); }
+    std::map<std::string, std::vector<std::uint8_t>> files;
+};
+
+// A round saved mid-play goes on in a new server; an abandoned one is forfeited.
+TEST(BjServerRecord, SavedRoundLoadsAndGoesOn) {
+    MemoryFiles files;
+    gk::SaveStore store(files);
+    {
+        Table saved;
+        saved.Deal({C(kSpade, 10), C(kHeart, 9), C(kClub, 7), C(kDiamond, 10)});
+        std::span<std::uint8_t> image = saved.server.RecordImage();
+        ASSERT_TRUE(store.Append(1, "BJ", "BJDATA", 0, image.data(), image.size()));
+    }
+    Table resumed;
+    ASSERT_EQ(gk::GameServerLoad(resumed.server, store, 1, "BJ", resumed.env), 0);
+    EXPECT_EQ(resumed.server.State(), 7);
+    EXPECT_EQ(Value(resumed.Ask("PLAYERSTAND"), "answer"), "ok");
+    resumed.Ask("INSURANCE", Table::NoInsurance());
+    EXPECT_EQ(Value(resumed.Ask("WANTDEALERCARDS"), "WINFLAG1"), "WIN");
+    EXPECT_EQ(resumed.balance, 3010);
+
+    Table abandoned;
+    ASSERT_EQ(gk::GameServerLoad(abandoned.server, store, 1, "BJ", abandoned.env), 0);
+    abandoned.server.ForfeitStake(1);
+    EXPECT_EQ(abandoned.balance, 2990);
+    EXPECT_EQ(abandoned.server.record().stake1, 0);
+
+    Table wrong;
+    MemoryFiles other;
+    gk::SaveStore shortStore(other);
+    std::vector<std::uint8_t> bytes(100);
+    ASSERT_TRUE(shortStore.Append(1, "BJ", "BJDATA", 0, bytes.data(), bytes.size()));
+    EXPECT_EQ(gk::GameServerLoad(wrong.server, shortStore, 1, "BJ", wrong.env), -1);
+    ASSERT_EQ(wrong.playbackErrors.size(), 1u);
+    EXPECT_EQ(wrong.playbackErrors[0],
+              "GameServerLoad: size of data read is invalid (trying to load game data)");
+    EXPECT_EQ(wrong.server.State(), 0);  // the record is left as it was
 }
 
 }  // namespace
