@@ -1,6 +1,7 @@
 // casino-relayd: a main client without a window. Modules started while it runs bind to
 // it and play offline against their own built-in servers; it keeps the player's balance
 // in memory and reports what happens on standard output.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -124,12 +125,22 @@ int main(int argc, char** argv) {
     std::printf("casino-relayd: main client ready in %s (offline play, user %s, balance %.2f)\n",
                 transport.RuntimeDir().c_str(), settings.user.c_str(), settings.balance);
 
+    constexpr std::uint32_t kRetryMs = lobby::RelayCore::kRetryMs;
+    std::uint32_t lastFlush = platform.timeGetTime();
     while (gStop == 0) {
         plat::MSG msg;
         while (platform.PeekMessage(&msg, true)) platform.DispatchMessage(msg);
-        core.Flush();
+        // Refused deliveries go again on the timer, not after every event: a refusal's
+        // own result is one, and offering again at once would spin against a busy module.
+        std::uint32_t now = platform.timeGetTime();
+        if (!core.HasPending() || now - lastFlush >= kRetryMs) {
+            core.Flush();
+            lastFlush = now;
+        }
         for (plat::HWND module : std::exchange(wantBalance, {})) core.RequestBalance(module);
-        platform.WaitMessage(core.HasPending() ? lobby::RelayCore::kRetryMs : 500u);
+        now = platform.timeGetTime();
+        const std::uint32_t sinceFlush = std::min(now - lastFlush, kRetryMs);
+        platform.WaitMessage(core.HasPending() ? kRetryMs - sinceFlush : 500u);
     }
     std::printf("casino-relayd: stopped, balance %.2f\n", settings.balance);
     return 0;

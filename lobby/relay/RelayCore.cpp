@@ -60,6 +60,7 @@ plat::LRESULT RelayCore::OnSingle(plat::WPARAM wParam, plat::LPARAM lParam) {
         if (module == 0 || !platform_.IsWindow(module))
             return 0;
         sessions_[module] = Session{};
+        sessions_[module].id = nextSession_++;
         gk::AccountRecord record;
         if (callbacks_.accountFor)
             record = callbacks_.accountFor(module);
@@ -98,9 +99,8 @@ plat::LRESULT RelayCore::OnCopyData(plat::WPARAM wParam, const plat::COPYDATASTR
                 return 0;
             if (callbacks_.onRelayed)
                 callbacks_.onRelayed(module, cds.dwData, text);
-            // Deliver as soon as this send has returned, without waiting for the module's
-            // own wake-up: the answer to the module and the delivery leave back to back.
-            platform_.PostMessage(window_, wakeId_, 0, 0);
+            // Started from inside this handler, the delivery leaves with our answer to it.
+            Offer(module, to);
             return 1;
         }
         case gk::kKindAccount: {
@@ -122,7 +122,7 @@ bool RelayCore::Enqueue(plat::HWND module, std::uintptr_t kind, const void* data
     auto it = sessions_.find(module);
     if (it == sessions_.end() || kind > 3)
         return false;
-    auto& queue = it->second.pending[kind];
+    auto& queue = it->second.lanes[kind].queue;
     if (queue.size() >= kMaxPending)
         return false;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -130,31 +130,67 @@ bool RelayCore::Enqueue(plat::HWND module, std::uintptr_t kind, const void* data
     return true;
 }
 
-bool RelayCore::FlushModule(plat::HWND module) {
-    bool allTaken = true;
-    for (std::uintptr_t kind : {gk::kKindAccount, gk::kKindServer, gk::kKindClient}) {
-        while (true) {
-            // The module may send to us while we wait, so look everything up afresh.
-            auto it = sessions_.find(module);
-            if (it == sessions_.end() || it->second.pending[kind].empty())
-                break;
-            Delivery delivery = it->second.pending[kind].front();
-            plat::COPYDATASTRUCT cds{delivery.kind,
-                                     static_cast<std::uint32_t>(delivery.data.size()),
-                                     delivery.data.data()};
-            plat::LRESULT taken = platform_.SendMessage(module, plat::WM_COPYDATA, window_,
-                                                        reinterpret_cast<plat::LPARAM>(&cds));
-            it = sessions_.find(module);
-            if (it == sessions_.end())
-                break;
-            if (taken == 0) {
-                allTaken = false;
-                break;  // that side still holds a message: offer it again later
-            }
-            it->second.pending[kind].pop_front();
+RelayCore::Session* RelayCore::Find(plat::HWND module, std::uint64_t id) {
+    auto it = sessions_.find(module);
+    return it == sessions_.end() || it->second.id != id ? nullptr : &it->second;
+}
+
+void RelayCore::Offer(plat::HWND module, std::uintptr_t kind) {
+    auto it = sessions_.find(module);
+    if (it == sessions_.end())
+        return;
+    const std::uint64_t id = it->second.id;
+    Session* session = &it->second;
+    Lane* lane = &session->lanes[kind];
+    if (lane->offering)
+        return;
+    lane->offering = true;
+    // The module answers a request from the record's balance: nothing else overtakes it.
+    while (!lane->queue.empty() && !lane->inFlight && !lane->refused &&
+           (kind == gk::kKindAccount || session->lanes[gk::kKindAccount].queue.empty())) {
+        lane->inFlight = true;
+        Delivery delivery = lane->queue.front();
+        plat::COPYDATASTRUCT cds{delivery.kind, static_cast<std::uint32_t>(delivery.data.size()),
+                                 delivery.data.data()};
+        std::weak_ptr<bool> alive = lifetime_;
+        const bool sent = platform_.SendMessageCallback(
+            module, plat::WM_COPYDATA, window_, reinterpret_cast<plat::LPARAM>(&cds),
+            [this, alive, module, kind, id](plat::LRESULT taken) {
+                if (!alive.expired())
+                    Delivered(module, kind, id, taken);
+            });
+        // Its result may have come already, and with it anything the module did meanwhile.
+        session = Find(module, id);
+        if (session == nullptr)
+            return;
+        lane = &session->lanes[kind];
+        if (!sent) {
+            lane->inFlight = false;
+            lane->refused = true;
         }
     }
-    return allTaken;
+    lane->offering = false;
+}
+
+void RelayCore::OfferAll(plat::HWND module) {
+    for (std::uintptr_t kind : {gk::kKindAccount, gk::kKindServer, gk::kKindClient})
+        Offer(module, kind);
+}
+
+void RelayCore::Delivered(plat::HWND module, std::uintptr_t kind, std::uint64_t id,
+                          plat::LRESULT taken) {
+    Session* session = Find(module, id);
+    if (session == nullptr)
+        return;  // gone, or bound again since
+    Lane& lane = session->lanes[kind];
+    lane.inFlight = false;
+    if (taken == 0) {
+        lane.refused = true;  // that side still holds a message: offer it again later
+        return;
+    }
+    lane.queue.pop_front();
+    if (!lane.offering)
+        OfferAll(module);  // the next of this kind, and what waited for the record
 }
 
 void RelayCore::ForgetGone() {
@@ -176,14 +212,20 @@ void RelayCore::Flush() {
         return;  // a nested wake-up: the outer flush goes on
     flushing_ = true;
     ForgetGone();
-    for (plat::HWND module : Modules()) FlushModule(module);
+    for (plat::HWND module : Modules()) {
+        auto it = sessions_.find(module);
+        if (it == sessions_.end())
+            continue;
+        for (Lane& lane : it->second.lanes) lane.refused = false;
+        OfferAll(module);
+    }
     flushing_ = false;
 }
 
 bool RelayCore::HasPending() const {
     for (const auto& [module, session] : sessions_)
-        for (const auto& queue : session.pending)
-            if (!queue.empty())
+        for (const Lane& lane : session.lanes)
+            if (!lane.queue.empty())
                 return true;
     return false;
 }

@@ -68,6 +68,18 @@ std::optional<LRESULT> InProcessTransport::Send(ChannelId channel, const WireMes
     return peer.other->handler_->OnSend(peer.otherChannel, message);
 }
 
+bool InProcessTransport::SendAsync(ChannelId channel, const WireMessage& message,
+                                   std::uint32_t timeoutMs,
+                                   std::function<void(std::optional<LRESULT>)> done) {
+    if (!done)
+        return false;
+    auto it = peers_.find(channel);
+    if (it == peers_.end() || it->second.other->handler_ == nullptr)
+        return false;
+    done(Send(channel, message, timeoutMs));
+    return true;
+}
+
 bool InProcessTransport::Post(ChannelId channel, const WireMessage& message) {
     auto it = peers_.find(channel);
     if (it == peers_.end() || it->second.other->handler_ == nullptr)

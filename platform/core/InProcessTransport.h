@@ -1,5 +1,6 @@
 // Several window systems in one process, reaching each other's windows as if they were
-// separate programs: sends are direct nested calls, posts land in the peer's queue.
+// separate programs: sends are direct nested calls, posts land in the peer's queue. An
+// asynchronous send is a direct call too, and its done runs before SendAsync returns.
 #pragma once
 
 #include <map>
@@ -36,6 +37,8 @@ class InProcessTransport final : public Transport {
     void Close(ChannelId channel) override;
     std::optional<LRESULT> Send(ChannelId channel, const WireMessage& message,
                                 std::uint32_t timeoutMs) override;
+    bool SendAsync(ChannelId channel, const WireMessage& message, std::uint32_t timeoutMs,
+                   std::function<void(std::optional<LRESULT>)> done) override;
     bool Post(ChannelId channel, const WireMessage& message) override;
     bool Pump(std::uint32_t) override { return false; }
 

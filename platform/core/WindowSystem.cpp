@@ -408,18 +408,26 @@ bool WindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     return true;
 }
 
+std::optional<WireMessage> WindowSystem::ToRemote(Remote& r, UINT msg, WPARAM wParam,
+                                                  LPARAM lParam) {
+    if (!r.alive || transport_ == nullptr)
+        return std::nullopt;
+    auto wire = ToWire(0, msg, wParam, lParam);
+    if (!wire)
+        return std::nullopt;
+    // The peer answers to the window we name as ourselves.
+    if (wire->windowRefs & WireMessage::kWParamIsSender)
+        r.localWindow = static_cast<HWND>(wParam);
+    else if (wire->windowRefs & WireMessage::kLParamIsSender)
+        r.localWindow = static_cast<HWND>(lParam);
+    return wire;
+}
+
 LRESULT WindowSystem::SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Remote* r = RemoteOf(hwnd)) {
-        if (!r->alive || transport_ == nullptr)
-            return 0;
-        auto wire = ToWire(hwnd, msg, wParam, lParam);
+        auto wire = ToRemote(*r, msg, wParam, lParam);
         if (!wire)
             return 0;
-        // The peer answers to the window we name as ourselves.
-        if (wire->windowRefs & WireMessage::kWParamIsSender)
-            r->localWindow = static_cast<HWND>(wParam);
-        else if (wire->windowRefs & WireMessage::kLParamIsSender)
-            r->localWindow = static_cast<HWND>(lParam);
         ChannelId channel = r->channel;
         auto result = transport_->Send(channel, *wire, sendTimeoutMs_);
         return result.value_or(0);
@@ -431,6 +439,24 @@ LRESULT WindowSystem::SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         return HandlePlatformOp(hwnd, msg, wParam);
     WindowProc proc = w->proc;  // the window may go away inside its own procedure
     return proc ? proc(hwnd, msg, wParam, lParam) : DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+bool WindowSystem::SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                       std::function<void(LRESULT)> done) {
+    if (!done)
+        return false;
+    if (Remote* r = RemoteOf(hwnd)) {
+        auto wire = ToRemote(*r, msg, wParam, lParam);
+        if (!wire)
+            return false;
+        return transport_->SendAsync(
+            r->channel, *wire, sendTimeoutMs_,
+            [done = std::move(done)](std::optional<LRESULT> result) { done(result.value_or(0)); });
+    }
+    if (Local(hwnd) == nullptr)
+        return false;
+    done(SendMessage(hwnd, msg, wParam, lParam));
+    return true;
 }
 
 HWND WindowSystem::CurrentSender() {

@@ -48,6 +48,8 @@ class WindowSystem : public Platform, private TransportHandler {
 
     bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                             std::function<void(LRESULT)> done) override;
     HWND CurrentSender() override;
     bool PeekMessage(MSG* msg, bool remove) override;
     bool WaitMessage(std::optional<std::uint32_t> timeoutMs) override;
@@ -130,6 +132,9 @@ class WindowSystem : public Platform, private TransportHandler {
     HWND ProxyFor(ChannelId channel);
     HWND NewProxy(ChannelId channel, std::string className, HWND localWindow);
     std::optional<WireMessage> ToWire(HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The wire form of a message for a live remote window, noting which of our windows the
+    // peer answers to; none when it cannot go.
+    std::optional<WireMessage> ToRemote(Remote& remote, UINT msg, WPARAM wParam, LPARAM lParam);
     // Turns a received message into a local call on the window the peer talks to.
     LRESULT DeliverFromWire(ChannelId channel, const WireMessage& message, bool sent);
     HWND DefaultLocalWindow() const;

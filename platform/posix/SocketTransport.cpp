@@ -39,6 +39,8 @@ constexpr int kAcceptPerRound = 16;
 // Each incoming send handled during a wait nests one level deeper on our stack.
 constexpr int kMaxNestedSends = 200;
 constexpr int kConnectTimeoutMs = 1000;
+// Held-back output beyond this is written at once: holding is only there to share a write.
+constexpr std::size_t kHoldLimit = kReadChunk;
 
 std::string Errno() {
     return std::strerror(errno);
@@ -221,9 +223,17 @@ void SocketTransport::Close(ChannelId channel) {
         return;
     CloseFd(it->second->fd);
     channels_.erase(it);
-    for (auto& [sequence, pending] : pending_) {
-        if (pending.channel == channel)
-            pending.closed = true;
+    for (auto p = pending_.begin(); p != pending_.end();) {
+        if (p->second.channel != channel) {
+            ++p;
+        } else if (p->second.done) {
+            // Not from here: Close may be called where the owner cannot take a callback.
+            finished_.push_back({std::move(p->second.done), std::nullopt});
+            p = pending_.erase(p);
+        } else {
+            p->second.closed = true;
+            ++p;
+        }
     }
 }
 
@@ -266,6 +276,16 @@ void SocketTransport::Flush(Channel& channel) {
     }
 }
 
+void SocketTransport::FlushHeld() {
+    if (!held_)
+        return;
+    held_ = false;
+    for (auto& [id, channel] : channels_) {
+        if (channel->outPos < channel->out.size() && !channel->eof)
+            Flush(*channel);
+    }
+}
+
 bool SocketTransport::Queue(ChannelId id, const Frame& frame) {
     Channel* channel = Find(id);
     if (channel == nullptr || channel->eof)
@@ -273,6 +293,11 @@ bool SocketTransport::Queue(ChannelId id, const Frame& frame) {
     if (!EncodeFrame(frame, channel->out)) {
         Log(kTooLarge);
         return false;
+    }
+    // Inside a handler: wait for its reply, so both leave in one write.
+    if (sendDepth_ > 0 && channel->out.size() - channel->outPos < kHoldLimit) {
+        held_ = true;
+        return true;
     }
     Flush(*channel);
     if (channel->eof)
@@ -335,8 +360,15 @@ void SocketTransport::Dispatch(ChannelId id, Frame frame) {
         case FrameType::kReply: {
             // A reply nobody waits for any more (its Send timed out) is dropped.
             auto it = pending_.find(frame.sequence);
-            if (it != pending_.end() && it->second.channel == id)
+            if (it == pending_.end() || it->second.channel != id)
+                return;
+            if (it->second.done) {
+                Done done = std::move(it->second.done);
+                pending_.erase(it);
+                done(frame.result);
+            } else {
                 it->second.result = frame.result;
+            }
             return;
         }
         case FrameType::kPost:
@@ -355,7 +387,11 @@ void SocketTransport::Dispatch(ChannelId id, Frame frame) {
             reply.type = FrameType::kReply;
             reply.sequence = frame.sequence;
             reply.result = result;
+            // Back at the outermost handler this writes the reply together with whatever the
+            // handler queued for this peer; what it queued for others follows.
             Queue(id, reply);
+            if (sendDepth_ == 0)
+                FlushHeld();
             return;
         }
     }
@@ -405,7 +441,42 @@ std::vector<pollfd> SocketTransport::Descriptors() const {
     return fds;
 }
 
+void SocketTransport::ExpireAsync() {
+    const auto now = Clock::now();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->second.done && it->second.deadline <= now) {
+            finished_.push_back({std::move(it->second.done), std::nullopt});
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int SocketTransport::UntilNextDeadline(int timeoutMs) const {
+    for (const auto& [sequence, pending] : pending_) {
+        if (pending.done) {
+            const int left = RemainingMs(pending.deadline);
+            if (timeoutMs < 0 || left < timeoutMs)
+                timeoutMs = left;
+        }
+    }
+    return timeoutMs;
+}
+
+bool SocketTransport::RunFinished() {
+    if (finished_.empty())
+        return false;
+    // A done may start sends that finish here too; those run on the next round.
+    std::vector<Finished> batch;
+    batch.swap(finished_);
+    for (Finished& entry : batch) entry.done(entry.result);
+    return true;
+}
+
 bool SocketTransport::Step(int timeoutMs) {
+    // Nothing queued may wait while we sleep.
+    FlushHeld();
     // What poll reported belongs to an entry: a listener by name or a channel by id.
     std::vector<std::string> listenerNames;
     std::vector<ChannelId> channelIds;
@@ -413,8 +484,9 @@ bool SocketTransport::Step(int timeoutMs) {
     for (const auto& [id, channel] : channels_) channelIds.push_back(id);
     std::vector<pollfd> fds = Descriptors();
 
-    if (HasBuffered())
+    if (HasBuffered() || !finished_.empty())
         timeoutMs = 0;
+    timeoutMs = UntilNextDeadline(timeoutMs);
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
     bool handled = false;
     if (ready > 0) {
@@ -433,7 +505,19 @@ bool SocketTransport::Step(int timeoutMs) {
                 ReadAvailable(*channel);
         }
     }
-    return DispatchBuffered() || handled;
+    if (DispatchBuffered())
+        handled = true;
+    ExpireAsync();
+    if (RunFinished())
+        handled = true;
+    return handled;
+}
+
+std::uint32_t SocketTransport::NextSequence() {
+    const std::uint32_t sequence = nextSequence_++;
+    if (nextSequence_ == 0)
+        nextSequence_ = 1;
+    return sequence;
 }
 
 std::optional<LRESULT> SocketTransport::Send(ChannelId channel, const WireMessage& message,
@@ -441,12 +525,10 @@ std::optional<LRESULT> SocketTransport::Send(ChannelId channel, const WireMessag
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     Frame frame;
     frame.type = FrameType::kSend;
-    frame.sequence = nextSequence_++;
-    if (nextSequence_ == 0)
-        nextSequence_ = 1;
+    frame.sequence = NextSequence();
     frame.message = message;
     const std::uint32_t sequence = frame.sequence;
-    pending_[sequence] = PendingSend{channel, std::nullopt, false};
+    pending_[sequence] = PendingSend{channel, std::nullopt, false, {}, deadline};
     if (!Queue(channel, frame)) {
         pending_.erase(sequence);
         return std::nullopt;
@@ -455,14 +537,32 @@ std::optional<LRESULT> SocketTransport::Send(ChannelId channel, const WireMessag
     // one that arrives during a nested wait waits in pending_ until we look again.
     for (bool first = true;; first = false) {
         auto it = pending_.find(sequence);
-        const PendingSend state = it->second;
         const bool late = !first && Clock::now() >= deadline;
-        if (state.result || state.closed || late) {
+        if (it->second.result || it->second.closed || late) {
+            const std::optional<LRESULT> result = it->second.result;
             pending_.erase(it);
-            return state.result;
+            FlushHeld();
+            return result;
         }
         Step(RemainingMs(deadline));
     }
+}
+
+bool SocketTransport::SendAsync(ChannelId channel, const WireMessage& message,
+                                std::uint32_t timeoutMs, Done done) {
+    if (!done)
+        return false;
+    Frame frame;
+    frame.type = FrameType::kSend;
+    frame.sequence = NextSequence();
+    frame.message = message;
+    // Queue dispatches nothing, so no reply can come before the entry exists; and a
+    // failed Queue must not leave a done behind for Close to run.
+    if (!Queue(channel, frame))
+        return false;
+    pending_[frame.sequence] = PendingSend{channel, std::nullopt, false, std::move(done),
+                                           Clock::now() + std::chrono::milliseconds(timeoutMs)};
+    return true;
 }
 
 bool SocketTransport::Post(ChannelId channel, const WireMessage& message) {
@@ -475,10 +575,11 @@ bool SocketTransport::Post(ChannelId channel, const WireMessage& message) {
 bool SocketTransport::Pump(std::uint32_t timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
-        if (Step(RemainingMs(deadline)))
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
+        const bool handled = Step(RemainingMs(deadline));
+        if (handled || Clock::now() >= deadline) {
+            FlushHeld();
+            return handled;
+        }
     }
 }
 

@@ -1,9 +1,13 @@
 // The transport between real processes: one Unix stream socket per channel, in the user's
 // runtime directory. Single-threaded and poll-based; nothing here blocks on a peer.
+// Frames queued while an incoming send is handled leave together with its reply, in one
+// write, so the peer wakes once for both; nothing stays queued past the end of a Pump or
+// Send, nor while the transport waits in poll.
 #pragma once
 
 #include <poll.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -43,6 +47,8 @@ class SocketTransport final : public Transport {
     void Close(ChannelId channel) override;
     std::optional<LRESULT> Send(ChannelId channel, const WireMessage& message,
                                 std::uint32_t timeoutMs) override;
+    bool SendAsync(ChannelId channel, const WireMessage& message, std::uint32_t timeoutMs,
+                   std::function<void(std::optional<LRESULT>)> done) override;
     bool Post(ChannelId channel, const WireMessage& message) override;
     bool Pump(std::uint32_t timeoutMs) override;
 
@@ -61,10 +67,17 @@ class SocketTransport final : public Transport {
         std::size_t outPos = 0;
         bool eof = false;  // nothing more will be read; closes once the frames are handled
     };
+    using Done = std::function<void(std::optional<LRESULT>)>;
     struct PendingSend {
         ChannelId channel = 0;
         std::optional<LRESULT> result;
         bool closed = false;
+        Done done;  // set for SendAsync, which nobody waits for
+        std::chrono::steady_clock::time_point deadline;
+    };
+    struct Finished {
+        Done done;
+        std::optional<LRESULT> result;
     };
 
     Channel* Find(ChannelId id);
@@ -72,6 +85,13 @@ class SocketTransport final : public Transport {
     bool PeerIsUs(int fd, std::string_view what);
     bool Queue(ChannelId id, const Frame& frame);
     void Flush(Channel& channel);
+    // Writes what Queue held back while a handler ran.
+    void FlushHeld();
+    std::uint32_t NextSequence();
+    // Asynchronous sends past their deadline finish with none.
+    void ExpireAsync();
+    int UntilNextDeadline(int timeoutMs) const;
+    bool RunFinished();
     void ReadAvailable(Channel& channel);
     void Disconnect(ChannelId id, std::string_view reason);
     bool AcceptAll(const std::string& className);
@@ -90,6 +110,8 @@ class SocketTransport final : public Transport {
     std::map<std::string, Listener, std::less<>> listeners_;
     std::map<ChannelId, std::unique_ptr<Channel>> channels_;
     std::map<std::uint32_t, PendingSend> pending_;
+    std::vector<Finished> finished_;  // dones that run at the next safe point
+    bool held_ = false;               // some channel has frames that Queue did not write
     ChannelId nextChannel_ = 1;
     std::uint32_t nextSequence_ = 1;
     int sendDepth_ = 0;  // incoming sends being handled, one inside the other

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,85 @@ TEST(CrossProcess, NestedSendsDuringASend) {
     a.onMessage = [&](plat::UINT, plat::WPARAM, plat::LPARAM) -> plat::LRESULT { return ++depth; };
     EXPECT_EQ(a.platform->SendMessage(bFromA, ask, a.window, 0), 11);
     EXPECT_EQ(depth, 1);
+}
+
+TEST(SendMessageCallback, LocalWindowsAndInProcessPeersAnswerAtOnce) {
+    plat::InProcessNetwork network;
+    Process a(network, "A"), b(network, "B");
+    a.onMessage = [](plat::UINT, plat::WPARAM w, plat::LPARAM) { return plat::LRESULT(w * 2); };
+    b.onMessage = [](plat::UINT, plat::WPARAM, plat::LPARAM) { return plat::LRESULT{1}; };
+    std::vector<plat::LRESULT> results;
+    auto record = [&](plat::LRESULT r) { results.push_back(r); };
+
+    EXPECT_TRUE(a.platform->SendMessageCallback(a.window, plat::WM_USER, 21, 0, record));
+    EXPECT_THAT(results, ElementsAre(42)) << "a window of ours runs before the call returns";
+
+    plat::HWND bFromA = a.platform->FindWindow("B");
+    std::string text = "command=Y";
+    plat::COPYDATASTRUCT cds{1, static_cast<std::uint32_t>(text.size() + 1), text.c_str()};
+    EXPECT_TRUE(a.platform->SendMessageCallback(bFromA, plat::WM_COPYDATA, a.window,
+                                                reinterpret_cast<plat::LPARAM>(&cds), record));
+    EXPECT_THAT(results, ElementsAre(42, 1));
+    ASSERT_EQ(b.seen.size(), 1u);
+    EXPECT_EQ(b.seen[0].data, std::string("command=Y\0", 10));
+
+    // No window, or one gone: refused, and the callback never runs.
+    EXPECT_FALSE(a.platform->SendMessageCallback(0x7777, plat::WM_USER, 0, 0, record));
+    b.platform->DestroyWindow(b.window);
+    EXPECT_FALSE(a.platform->SendMessageCallback(bFromA, plat::WM_USER, 0, 0, record));
+    EXPECT_THAT(results, ElementsAre(42, 1));
+}
+
+// A transport whose sends stay open until the test answers them, as over sockets.
+class HeldTransport : public plat::Transport {
+  public:
+    struct Open {
+        plat::WireMessage message;
+        std::function<void(std::optional<plat::LRESULT>)> done;
+    };
+    void SetHandler(plat::TransportHandler*) override {}
+    bool Publish(std::string_view) override { return true; }
+    void Unpublish(std::string_view) override {}
+    std::optional<plat::ChannelId> Connect(std::string_view) override { return 1; }
+    void Close(plat::ChannelId) override {}
+    std::optional<plat::LRESULT> Send(plat::ChannelId, const plat::WireMessage&,
+                                      std::uint32_t) override {
+        return std::nullopt;
+    }
+    bool SendAsync(plat::ChannelId, const plat::WireMessage& message, std::uint32_t,
+                   std::function<void(std::optional<plat::LRESULT>)> done) override {
+        open.push_back({message, std::move(done)});
+        return true;
+    }
+    bool Post(plat::ChannelId, const plat::WireMessage&) override { return false; }
+    bool Pump(std::uint32_t) override { return false; }
+
+    std::vector<Open> open;
+};
+
+TEST(SendMessageCallback, CopiesTheDataAtOnceAndAnswersZeroForNoResult) {
+    HeldTransport transport;
+    plat::HeadlessPlatform::Options options;
+    options.transport = &transport;
+    plat::HeadlessPlatform platform(options);
+    plat::HWND peer = platform.FindWindow("Peer");
+    ASSERT_NE(peer, 0u);
+    std::vector<plat::LRESULT> results;
+    auto record = [&](plat::LRESULT r) { results.push_back(r); };
+    std::string text = "abc";
+    plat::COPYDATASTRUCT cds{2, 4, text.data()};
+    ASSERT_TRUE(platform.SendMessageCallback(peer, plat::WM_COPYDATA, 0,
+                                             reinterpret_cast<plat::LPARAM>(&cds), record));
+    ASSERT_TRUE(platform.SendMessageCallback(peer, plat::WM_COPYDATA, 0,
+                                             reinterpret_cast<plat::LPARAM>(&cds), record));
+    text = "xyz";  // the caller's buffer changes before anything was answered
+    ASSERT_EQ(transport.open.size(), 2u);
+    EXPECT_EQ(transport.open[0].message.copyKind, 2u);
+    EXPECT_EQ(transport.open[0].message.copyData, (std::vector<std::uint8_t>{'a', 'b', 'c', 0}));
+    EXPECT_TRUE(results.empty());
+    transport.open[0].done(5);
+    transport.open[1].done(std::nullopt);  // the peer went away
+    EXPECT_THAT(results, ElementsAre(5, 0));
 }
 
 TEST(CrossProcess, WindowOpsReachTheOtherProcess) {

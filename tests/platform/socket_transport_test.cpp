@@ -285,6 +285,12 @@ class SocketTransportTest : public ::testing::Test {
         raw_.push_back(fd);
         return fd;
     }
+    // The echo peer in another process, ready for connections; none when it did not start.
+    std::unique_ptr<ChildProcess> StartEcho() {
+        auto child =
+            std::make_unique<ChildProcess>([this](int ready) { return RunEchoPeer(Dir(), ready); });
+        return child->WaitReady() ? std::move(child) : nullptr;
+    }
 
     ScratchDir scratch_;
     std::vector<std::string> log_;
@@ -404,6 +410,218 @@ TEST_F(SocketTransportTest, SendReturnsPromptlyWhenThePeerDies) {
     EXPECT_FALSE(transport->Post(*channel, SamplePost()));
     EXPECT_FALSE(transport->Send(*channel, Named("add"), 30000));
     EXPECT_EQ(child.Wait(), 0);
+}
+
+// What one finished asynchronous send said; none until its done ran.
+struct AsyncResult {
+    bool ran = false;
+    std::optional<LRESULT> result;
+    std::function<void(std::optional<LRESULT>)> Done() {
+        return [this](std::optional<LRESULT> r) {
+            EXPECT_FALSE(ran) << "done ran twice";
+            ran = true;
+            result = r;
+        };
+    }
+};
+
+TEST_F(SocketTransportTest, AsyncSendsGetTheirOwnResultsFromLaterWaits) {
+    auto echo = StartEcho();
+    ASSERT_TRUE(echo);
+    auto transport = NewTransport();
+    auto channel = transport->Connect(kPeerClass);
+    ASSERT_TRUE(channel);
+    AsyncResult first, second, third;
+    ASSERT_TRUE(transport->SendAsync(*channel, Named("add", 1, 2), kLong, first.Done()));
+    ASSERT_TRUE(transport->SendAsync(*channel, Named("sleep", 50), kLong, second.Done()));
+    EXPECT_FALSE(first.ran) << "nothing runs before a wait";
+    // A plain send waits; the replies of the others are matched to them meanwhile.
+    EXPECT_EQ(transport->Send(*channel, Named("add", 10, 20), kLong), 30);
+    EXPECT_EQ(first.result, 3);
+    EXPECT_EQ(second.result, 5);
+    ASSERT_TRUE(transport->SendAsync(*channel, Named("add", 7, 7), kLong, third.Done()));
+    EXPECT_TRUE(PumpUntil(*transport, [&] { return third.ran; }));
+    EXPECT_EQ(third.result, 14);
+}
+
+TEST_F(SocketTransportTest, AsyncSendsEndWithNoneWhenNoAnswerCanCome) {
+    enum class End { kPeerDies, kWeClose, kTimeout };
+    struct Case {
+        const char* name;
+        End end;
+    };
+    for (const Case& c : {Case{"peer dies", End::kPeerDies}, Case{"we close", End::kWeClose},
+                          Case{"no answer in time", End::kTimeout}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ChildProcess> child;
+        auto transport = NewTransport();
+        std::optional<ChannelId> channel;
+        if (c.end == End::kTimeout) {
+            Keep(RawListen(PathOf("Silent")));
+            channel = transport->Connect("Silent");
+        } else {
+            child = StartEcho();
+            ASSERT_TRUE(child);
+            channel = transport->Connect(kPeerClass);
+        }
+        ASSERT_TRUE(channel);
+        AsyncResult outcome;
+        const auto start = Clock::now();
+        const WireMessage message = c.end == End::kPeerDies ? Named("die") : Named("sleep", 300);
+        ASSERT_TRUE(transport->SendAsync(*channel, message, c.end == End::kTimeout ? 200 : kLong,
+                                         outcome.Done()));
+        if (c.end == End::kWeClose) {
+            transport->Close(*channel);
+            EXPECT_FALSE(outcome.ran) << "not from inside Close";
+        }
+        EXPECT_TRUE(PumpUntil(*transport, [&] { return outcome.ran; }));
+        EXPECT_FALSE(outcome.result);
+        EXPECT_LT(Clock::now() - start, 5s);
+        if (c.end == End::kTimeout) {
+            EXPECT_GE(Clock::now() - start, 200ms);
+        }
+    }
+}
+
+TEST_F(SocketTransportTest, AsyncSendOnAClosedChannelFailsAndNeverCallsBack) {
+    auto transport = NewTransport();
+    Keep(RawListen(PathOf("Silent")));
+    auto channel = transport->Connect("Silent");
+    ASSERT_TRUE(channel);
+    AsyncResult outcome;
+    transport->Close(*channel);
+    EXPECT_FALSE(transport->SendAsync(*channel, Named("add", 1, 1), kLong, outcome.Done()));
+    EXPECT_FALSE(transport->SendAsync(987, Named("add", 1, 1), kLong, outcome.Done()));
+    transport->Pump(50);
+    EXPECT_FALSE(outcome.ran);
+}
+
+TEST_F(SocketTransportTest, ADestroyedTransportDropsWhatWasOutstanding) {
+    AsyncResult outcome;
+    {
+        auto transport = NewTransport();
+        Keep(RawListen(PathOf("Silent")));
+        auto channel = transport->Connect("Silent");
+        ASSERT_TRUE(channel);
+        ASSERT_TRUE(transport->SendAsync(*channel, Named("add"), kLong, outcome.Done()));
+        transport->Close(*channel);  // its done waits for a Pump that never comes
+    }
+    EXPECT_FALSE(outcome.ran);
+}
+
+// The frames in bytes, in order; fails on a broken stream.
+std::vector<Frame> FramesIn(const std::vector<std::uint8_t>& bytes) {
+    FrameReader reader;
+    EXPECT_TRUE(reader.Feed(bytes)) << reader.Error();
+    std::vector<Frame> frames;
+    while (auto frame = reader.Next()) frames.push_back(std::move(*frame));
+    EXPECT_FALSE(reader.HasPartial());
+    return frames;
+}
+
+// Everything readable now, without waiting.
+std::vector<std::uint8_t> ReadNow(int fd) {
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    return bytes;
+}
+
+TEST_F(SocketTransportTest, FramesQueuedByAHandlerLeaveTogetherWithItsReply) {
+    Recorder handler;
+    auto transport = NewTransport(&handler);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+    const int peer = Keep(RawConnect(PathOf(kPeerClass)));
+    AsyncResult delivery;
+    bool heldInside = false;
+    handler.onSend = [&](ChannelId channel, const WireMessage&) -> LRESULT {
+        EXPECT_TRUE(transport->SendAsync(channel, Named("delivery"), kLong, delivery.Done()));
+        EXPECT_TRUE(transport->Post(channel, Named("wake")));
+        heldInside = ReadNow(peer).empty();
+        return 7;
+    };
+    Frame request;
+    request.type = FrameType::kSend;
+    request.sequence = 41;
+    request.message = Named("request");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeFrame(request, bytes));
+    WriteAll(peer, bytes);
+    ASSERT_TRUE(PumpUntil(*transport, [&] { return heldInside || !handler.closed.empty(); }));
+    EXPECT_TRUE(heldInside) << "written before the handler's reply";
+
+    // As soon as the Pump that ran the handler is over, all three are there to read.
+    const std::vector<Frame> frames = FramesIn(ReadNow(peer));
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].type, FrameType::kSend);
+    EXPECT_EQ(frames[0].message.registeredName, "delivery");
+    EXPECT_EQ(frames[1].type, FrameType::kPost);
+    EXPECT_EQ(frames[2].type, FrameType::kReply);
+    EXPECT_EQ(frames[2].sequence, 41u);
+    EXPECT_EQ(frames[2].result, 7);
+
+    // The peer's answer to the delivery finishes it.
+    Frame answer;
+    answer.type = FrameType::kReply;
+    answer.sequence = frames[0].sequence;
+    answer.result = 1;
+    bytes.clear();
+    ASSERT_TRUE(EncodeFrame(answer, bytes));
+    WriteAll(peer, bytes);
+    EXPECT_TRUE(PumpUntil(*transport, [&] { return delivery.ran; }));
+    EXPECT_EQ(delivery.result, 1);
+}
+
+TEST_F(SocketTransportTest, HeldFramesGoOutBeforeAHandlerWaits) {
+    auto echo = StartEcho();
+    ASSERT_TRUE(echo);
+    Recorder handler;
+    auto transport = NewTransport(&handler);
+    AsyncResult early;
+    // Inside our handler of the peer's "inner", a held frame and then a send that waits:
+    // both must leave before the wait, or the peer could never answer.
+    handler.onSend = [&](ChannelId channel, const WireMessage&) -> LRESULT {
+        EXPECT_TRUE(transport->SendAsync(channel, Named("add", 1, 2), kLong, early.Done()));
+        auto sum = transport->Send(channel, Named("add", 3, 4), 2000);
+        return sum ? *sum : -1;
+    };
+    auto channel = transport->Connect(kPeerClass);
+    ASSERT_TRUE(channel);
+    EXPECT_EQ(transport->Send(*channel, Named("callback"), kLong), 7 + 1000);
+    EXPECT_TRUE(PumpUntil(*transport, [&] { return early.ran; }));
+    EXPECT_EQ(early.result, 3);
+}
+
+TEST_F(SocketTransportTest, AHandlerCannotPileUpUnboundedOutput) {
+    Recorder handler;
+    auto transport = NewTransport(&handler);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+    Keep(RawListen(PathOf("Stuck")));  // never accepts, never reads
+    auto stuck = transport->Connect("Stuck");
+    ASSERT_TRUE(stuck);
+    const int peer = Keep(RawConnect(PathOf(kPeerClass)));
+    WireMessage big = Named("big");
+    big.copyData.assign(kMaxFramePayload - 1000, 0x42);
+    int posted = -1;
+    handler.onSend = [&](ChannelId, const WireMessage&) -> LRESULT {
+        posted = 0;
+        while (posted < 20 && transport->Post(*stuck, big)) ++posted;
+        return 1;
+    };
+    Frame request;
+    request.type = FrameType::kSend;
+    request.sequence = 1;
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeFrame(request, bytes));
+    WriteAll(peer, bytes);
+    ASSERT_TRUE(PumpUntil(*transport, [&] { return posted >= 0; }));
+    EXPECT_LT(posted, 20);
+    EXPECT_TRUE(Logged("more than 4 MiB left unread")) << LogText();
+    const std::vector<Frame> frames = FramesIn(ReadNow(peer));
+    ASSERT_EQ(frames.size(), 1u) << "the handler's own reply still goes out";
+    EXPECT_EQ(frames[0].result, 1);
 }
 
 TEST_F(SocketTransportTest, ALiveClassCannotBePublishedTwiceButAStaleOneIsTakenOver) {

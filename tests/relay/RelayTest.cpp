@@ -1,10 +1,14 @@
-// The relay core against a scripted module window in another in-process "process".
+// The relay core against a scripted module window in another in-process "process": once
+// with deliveries answered at once, once with their results coming in later, as over
+// sockets.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "ModuleRig.h"
 #include "gamekit/messaging/MainClientLink.h"
@@ -12,6 +16,49 @@
 namespace {
 
 using testing::ElementsAre;
+
+// The relay's side of the in-process network, except that a delivery reaches the module
+// and its result comes back only when the relay next pumps: until then it is on its way.
+class LaterTransport : public plat::Transport {
+  public:
+    explicit LaterTransport(plat::InProcessNetwork& network) : inner_(network) {}
+    void SetHandler(plat::TransportHandler* handler) override { inner_.SetHandler(handler); }
+    bool Publish(std::string_view name) override { return inner_.Publish(name); }
+    void Unpublish(std::string_view name) override { inner_.Unpublish(name); }
+    std::optional<plat::ChannelId> Connect(std::string_view name) override {
+        return inner_.Connect(name);
+    }
+    void Close(plat::ChannelId channel) override { inner_.Close(channel); }
+    std::optional<plat::LRESULT> Send(plat::ChannelId channel, const plat::WireMessage& message,
+                                      std::uint32_t timeoutMs) override {
+        return inner_.Send(channel, message, timeoutMs);
+    }
+    bool SendAsync(plat::ChannelId channel, const plat::WireMessage& message, std::uint32_t,
+                   std::function<void(std::optional<plat::LRESULT>)> done) override {
+        onTheWay_.push_back({channel, message, std::move(done)});
+        return true;
+    }
+    bool Post(plat::ChannelId channel, const plat::WireMessage& message) override {
+        return inner_.Post(channel, message);
+    }
+    // Those sent from the dones run here wait for the next Pump.
+    bool Pump(std::uint32_t) override {
+        std::deque<Open> now;
+        now.swap(onTheWay_);
+        for (Open& open : now) open.done(inner_.Send(open.channel, open.message, 0));
+        return !now.empty();
+    }
+    std::size_t OnTheWay() const { return onTheWay_.size(); }
+
+  private:
+    struct Open {
+        plat::ChannelId channel;
+        plat::WireMessage message;
+        std::function<void(std::optional<plat::LRESULT>)> done;
+    };
+    plat::InProcessTransport inner_;
+    std::deque<Open> onTheWay_;
+};
 
 struct Received {
     std::uintptr_t kind;
@@ -59,6 +106,7 @@ class FakeModule {
     plat::UINT single = 0;
     std::vector<Received> received;
     std::map<std::uintptr_t, int> refuse;  // how many more deliveries of a kind to refuse
+    std::function<void()> onCopyData;      // after one was taken
     double balance = 0;
 
   private:
@@ -71,6 +119,8 @@ class FakeModule {
             }
             received.push_back(
                 {cds->dwData, std::string(static_cast<const char*>(cds->lpData), cds->cbData)});
+            if (onCopyData)
+                onCopyData();
             return 1;
         }
         if (m == single && w == gk::kSingleBalanceRequest) {
@@ -87,7 +137,12 @@ class FakeModule {
 
 class RelayTest : public testing::Test {
   protected:
-    RelayTest() {
+    RelayTest() : RelayTest(false) {}
+    explicit RelayTest(bool resultsLater) {
+        if (resultsLater)
+            relayTransport = std::make_unique<LaterTransport>(network);
+        else
+            relayTransport = network.NewTransport();
         plat::HeadlessPlatform::Options options;
         options.transport = relayTransport.get();
         relayPlatform = std::make_unique<plat::HeadlessPlatform>(options);
@@ -103,6 +158,7 @@ class RelayTest : public testing::Test {
             balances.push_back(double{r.balance});  // a packed field: copy, never bind
         };
         cb.onGone = [this](plat::HWND, bool left) { gone.push_back(left); };
+        cb.onRelayed = [this](plat::HWND, std::uintptr_t, std::string_view) { ++relayed; };
         cb.onHandedBack = [this](plat::HWND) { ++handedBack; };
         relay = std::make_unique<lobby::RelayCore>(*relayPlatform, cb);
         EXPECT_TRUE(relay->Open());
@@ -113,12 +169,13 @@ class RelayTest : public testing::Test {
     }
 
     plat::InProcessNetwork network;
-    std::unique_ptr<plat::InProcessTransport> relayTransport = network.NewTransport();
+    std::unique_ptr<plat::Transport> relayTransport;
     std::unique_ptr<plat::HeadlessPlatform> relayPlatform;
     std::unique_ptr<lobby::RelayCore> relay;
     std::vector<double> balances;
     std::vector<bool> gone;
     int handedBack = 0;
+    int relayed = 0;
 };
 
 TEST_F(RelayTest, AnswersTheSingleMessages) {
@@ -226,6 +283,152 @@ TEST_F(RelayTest, FetchesTheBalanceAndNoticesAModuleThatVanished) {
     relay->Flush();
     EXPECT_THAT(gone, ElementsAre(false));
     EXPECT_TRUE(relay->Modules().empty());
+}
+
+class AsyncRelayTest : public RelayTest {
+  protected:
+    AsyncRelayTest() : RelayTest(true) {}
+    LaterTransport& later() { return static_cast<LaterTransport&>(*relayTransport); }
+    // Binds and takes the account record.
+    std::unique_ptr<FakeModule> Bound() {
+        auto module = std::make_unique<FakeModule>(network);
+        module->Bind();
+        Pump();
+        EXPECT_EQ(module->received.size(), 1u);
+        module->received.clear();
+        return module;
+    }
+    std::vector<std::string> Texts(const FakeModule& module, std::uintptr_t kind) {
+        std::vector<std::string> texts;
+        for (const Received& r : module.received)
+            if (r.kind == kind)
+                texts.push_back(r.text.substr(0, r.text.find('\0')));
+        return texts;
+    }
+};
+
+TEST_F(AsyncRelayTest, OneDeliveryPerKindOnItsWayAndOrderKept) {
+    auto module = Bound();
+    for (const char* text : {"n=1", "n=2", "n=3"}) module->Send(gk::kKindClient, text);
+    module->Send(gk::kKindServer, "a=1");
+    // The first of each kind left from inside the module's send; the rest wait for it.
+    EXPECT_EQ(later().OnTheWay(), 2u);
+    EXPECT_TRUE(module->received.empty());
+    for (int round = 0; round < 10 && later().OnTheWay() > 0; ++round) {
+        Pump();
+        EXPECT_LE(later().OnTheWay(), 1u);  // only the server side has more
+    }
+    EXPECT_THAT(Texts(*module, gk::kKindServer), ElementsAre("n=1", "n=2", "n=3"));
+    EXPECT_THAT(Texts(*module, gk::kKindClient), ElementsAre("a=1"));
+    EXPECT_EQ(relayed, 4);
+    EXPECT_FALSE(relay->HasPending());
+}
+
+TEST_F(AsyncRelayTest, ARefusedDeliveryWaitsForAWakeUpOrTheTimerThenGoesOnce) {
+    auto module = Bound();
+    module->refuse[gk::kKindServer] = 1;
+    module->Send(gk::kKindClient, "n=1");
+    Pump();  // refused after the module's wake-up was handled
+    Pump();  // and its own result is no reason to offer it again
+    EXPECT_EQ(module->refuse[gk::kKindServer], 0);
+    EXPECT_TRUE(module->received.empty());
+    EXPECT_EQ(later().OnTheWay(), 0u);
+    EXPECT_TRUE(relay->HasPending());
+    module->Send(gk::kKindClient, "n=2");
+    EXPECT_EQ(later().OnTheWay(), 0u) << "n=2 waits behind n=1";
+    for (int round = 0; round < 10 && relay->HasPending(); ++round) Pump();  // the wake-up
+    EXPECT_THAT(Texts(*module, gk::kKindServer), ElementsAre("n=1", "n=2"));
+
+    module->refuse[gk::kKindServer] = 1;
+    module->Send(gk::kKindClient, "n=3");
+    Pump();
+    EXPECT_EQ(later().OnTheWay(), 0u);
+    relay->Flush();  // the timer
+    EXPECT_EQ(later().OnTheWay(), 1u);
+    Pump();
+    EXPECT_THAT(Texts(*module, gk::kKindServer), ElementsAre("n=1", "n=2", "n=3"));
+    EXPECT_FALSE(relay->HasPending());
+}
+
+TEST_F(AsyncRelayTest, ABusySideHoldsUpNeitherTheOtherSideNorOtherModules) {
+    auto busy = Bound();
+    auto other = Bound();
+    busy->refuse[gk::kKindServer] = 1 << 20;
+    busy->Send(gk::kKindClient, "to=server");
+    busy->Send(gk::kKindServer, "to=client");
+    other->Send(gk::kKindClient, "other=1");
+    for (int round = 0; round < 5; ++round) {
+        relay->Flush();
+        Pump();
+    }
+    EXPECT_THAT(Texts(*busy, gk::kKindClient), ElementsAre("to=client"));
+    EXPECT_TRUE(Texts(*busy, gk::kKindServer).empty());
+    EXPECT_THAT(Texts(*other, gk::kKindServer), ElementsAre("other=1"));
+    EXPECT_TRUE(relay->HasPending());
+}
+
+TEST_F(AsyncRelayTest, TheRecordGoesFirstEvenWhenItWasRefused) {
+    auto module = std::make_unique<FakeModule>(network);
+    module->refuse[gk::kKindAccount] = 1;  // not running yet
+    module->Bind();
+    Pump();
+    EXPECT_TRUE(module->received.empty());
+    module->Send(gk::kKindClient, "command=CLIENTINIT");
+    for (int round = 0; round < 10 && relay->HasPending(); ++round) Pump();
+    ASSERT_EQ(module->received.size(), 2u);
+    EXPECT_EQ(module->received[0].kind, gk::kKindAccount);
+    EXPECT_EQ(module->received[1].kind, gk::kKindServer);
+}
+
+TEST_F(AsyncRelayTest, AModuleThatVanishesWithADeliveryOnItsWayGetsNothingMore) {
+    struct Case {
+        const char* name;
+        bool whileHandling;  // gone from inside its handler of the delivery, or before it
+    };
+    for (const Case& c : {Case{"before it arrives", false}, Case{"while handling it", true}}) {
+        SCOPED_TRACE(c.name);
+        gone.clear();
+        auto module = Bound();
+        module->Send(gk::kKindClient, "n=1");
+        module->Send(gk::kKindClient, "n=2");
+        ASSERT_EQ(later().OnTheWay(), 1u);
+        FakeModule* raw = module.get();
+        if (c.whileHandling) {
+            raw->onCopyData = [raw] { raw->platform->DestroyWindow(raw->window); };
+        } else {
+            module.reset();
+        }
+        for (int round = 0; round < 5; ++round) {
+            Pump();
+            relay->Flush();
+        }
+        EXPECT_THAT(gone, ElementsAre(false));
+        EXPECT_FALSE(relay->HasPending());
+        EXPECT_EQ(later().OnTheWay(), 0u);
+        if (module) {
+            EXPECT_THAT(Texts(*module, gk::kKindServer), ElementsAre("n=1"));
+        }
+    }
+}
+
+TEST_F(AsyncRelayTest, BindingAgainForgetsWhatWasOnItsWay) {
+    auto module = Bound();
+    module->Send(gk::kKindClient, "n=1");
+    module->Bind();
+    module->Send(gk::kKindClient, "n=2");  // the result for n=1 must not count for it
+    for (int round = 0; round < 10 && relay->HasPending(); ++round) Pump();
+    ASSERT_EQ(module->received.size(), 3u);
+    EXPECT_EQ(module->received[1].kind, gk::kKindAccount);
+    EXPECT_THAT(Texts(*module, gk::kKindServer), ElementsAre("n=1", "n=2"));
+}
+
+TEST_F(AsyncRelayTest, AResultAfterTheRelayIsGoneIsIgnored) {
+    auto module = Bound();
+    module->Send(gk::kKindClient, "n=1");
+    ASSERT_EQ(later().OnTheWay(), 1u);
+    relay.reset();
+    relayTransport->Pump(0);                 // its window's messages would reach the core itself
+    EXPECT_EQ(module->received.size(), 1u);  // it arrived; nobody was left to hear back
 }
 
 }  // namespace

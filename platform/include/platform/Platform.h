@@ -100,6 +100,13 @@ class Platform {
     virtual bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
     // 0 when the window is gone or (another process) did not answer in time.
     virtual LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+    // Sends without waiting for another process: done gets the result later (from a
+    // wait or PeekMessage), or 0 when the window went away or did not answer in time. A
+    // window of this process is called at once and done runs before this returns. The
+    // message, WM_COPYDATA's block included, is copied now. False, and done never runs,
+    // when there is no such window or the message cannot go to it.
+    virtual bool SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                     std::function<void(LRESULT)> done) = 0;
     // The window of another process whose sent message is being handled now, else 0.
     virtual HWND CurrentSender() = 0;
     virtual bool PeekMessage(MSG* msg, bool remove) = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,13 @@ class Transport {
     // any channel). None when the channel is closed or no result came within timeoutMs.
     virtual std::optional<LRESULT> Send(ChannelId channel, const WireMessage& message,
                                         std::uint32_t timeoutMs) = 0;
+    // A send that does not wait: done runs once with the peer's result, or with none when
+    // the channel closed or no result came within timeoutMs. The socket transport runs it
+    // from a later Pump or wait; the in-process one before SendAsync returns. False, and
+    // done never runs, when nothing could be sent. A transport destroyed first drops the
+    // dones still outstanding.
+    virtual bool SendAsync(ChannelId channel, const WireMessage& message, std::uint32_t timeoutMs,
+                           std::function<void(std::optional<LRESULT>)> done) = 0;
     virtual bool Post(ChannelId channel, const WireMessage& message) = 0;
     // Handles everything that has arrived, waiting up to timeoutMs for the first event
     // (0 = only what is there). True when something was handled.
