@@ -164,6 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnteCase{
             299, {{"command", "FIRSTDEAL"}, {"ANTE", "100"}}, "Ante is less than 1/3 of total", ""},
         AnteCase{300, {{"command", "FIRSTDEAL"}, {"ANTE", "100"}}, nullptr, "200.000000"},
+        AnteCase{1000, {{"command", "FIRSTDEAL"}, {"ANTE", "4"}}, "Invalid ante amount", ""},
         AnteCase{1000, {{"command", "FIRSTDEAL"}, {"ANTE", "4.99"}}, "Invalid ante amount", ""},
         AnteCase{3000, {{"command", "FIRSTDEAL"}, {"ANTE", "501"}}, "Invalid ante amount", ""},
         AnteCase{1000, {{"command", "FIRSTDEAL"}, {"ANTE", "5"}}, nullptr, "995.000000"},
