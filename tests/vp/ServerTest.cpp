@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "VP/server/Server.h"
 #include "VP/server/Texts.h"
 #include "VpRig.h"
+#include "gamekit/server/SaveStore.h"
+#include "platform/Files.h"
 
 namespace vp {
 namespace {
@@ -546,26 +550,66 @@ TEST(ServerSendTest, AnAnswerRefusedByTheLinkIsOfferedAgainUntilTaken) {
     EXPECT_EQ(rig.server.State(), 3);
 }
 
-TEST(ServerRestoreTest, ARecordImageLoadedIntoANewServerFinishesTheRound) {
-    std::vector<std::uint8_t> image;
+// The save store in memory.
+class MemoryFiles final : public plat::Files {
+  public:
+    std::optional<std::vector<std::uint8_t>> Read(std::string_view path) override {
+        auto it = files_.find(std::string(path));
+        if (it == files_.end())
+            return std::nullopt;
+        return it->second;
+    }
+    bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes) override {
+        files_[std::string(path)] = bytes;
+        return true;
+    }
+    bool Exists(std::string_view path) override { return files_.count(std::string(path)) != 0; }
+    bool Remove(std::string_view path) override { return files_.erase(std::string(path)) != 0; }
+    std::string Resolve(std::string_view path) override { return std::string(path); }
+
+  private:
+    std::map<std::string, std::vector<std::uint8_t>> files_;
+};
+
+TEST(ServerRestoreTest, ASavedRoundLoadsAndFinishesOrIsForfeited) {
+    MemoryFiles files;
+    gk::SaveStore store(files);
     Hand dealt{};
     {
         Rig rig;
         rig.Open();
         rig.Begin();
         dealt = CardsOf(rig.Deal("5", "1"));
-        std::span<std::uint8_t> bytes = rig.server.RecordImage();
-        image.assign(bytes.begin(), bytes.end());
+        std::span<std::uint8_t> image = rig.server.RecordImage();
+        ASSERT_TRUE(store.Append(1, "VP", "VPDATA", 0, image.data(), image.size()));
     }
-    Rig restored(3000.0, 99);
-    std::memcpy(restored.server.RecordImage().data(), image.data(), image.size());
-    EXPECT_EQ(restored.server.State(), 7);
-    const Pairs final = restored.Draw(0b11);
+    Rig resumed(3000.0, 99);
+    ASSERT_EQ(gk::GameServerLoad(resumed.server, store, 1, "VP", resumed.env), 0);
+    EXPECT_EQ(resumed.server.State(), 7);
+    const Pairs final = resumed.Draw(0b11);
     Rig::ExpectOk(final);
     EXPECT_TRUE(SameCard(CardsOf(final)[0], dealt[0]));
     EXPECT_TRUE(SameCard(CardsOf(final)[1], dealt[1]));
-    const double won = std::stod(ValueOf(final, "MONEYWON"));
-    EXPECT_EQ(restored.balance, 3000.0 - 5 + won);
+    EXPECT_EQ(resumed.balance, 3000.0 - 5 + std::stod(ValueOf(final, "MONEYWON")));
+
+    Rig abandoned;
+    ASSERT_EQ(gk::GameServerLoad(abandoned.server, store, 1, "VP", abandoned.env), 0);
+    abandoned.server.ForfeitStake(1);
+    EXPECT_EQ(abandoned.balance, 2995.0);
+    EXPECT_EQ(abandoned.server.record().stake, 0);
+}
+
+TEST(ServerRestoreTest, ASavedRecordOfAnotherSizeIsRefused) {
+    MemoryFiles files;
+    gk::SaveStore store(files);
+    const std::vector<std::uint8_t> bytes(551, 0xFF);
+    ASSERT_TRUE(store.Append(1, "VP", "VPDATA", 0, bytes.data(), bytes.size()));
+    Rig rig;
+    EXPECT_EQ(gk::GameServerLoad(rig.server, store, 1, "VP", rig.env), -1);
+    EXPECT_EQ(rig.playbackErrors, std::vector<std::string>{"GameServerLoad: size of data read is "
+                                                           "invalid (trying to load game data)"});
+    EXPECT_EQ(rig.server.State(), 0);
+    EXPECT_EQ(rig.server.GameId(), "VP");
 }
 
 TEST(ServerRestoreTest, AnUnknownStateFailsWithoutAnswering) {
