@@ -1,0 +1,194 @@
+// The strategies the simulator plays: the Black Jack table against its derivation, the
+// Video Poker holds against plain enumeration of the draws, the Caribbean Stud rule.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "VP/rules/EvaluateHand.h"
+#include "VP/rules/PayTable.h"
+#include "tools/sim/BjStrategyDerivation.h"
+#include "tools/sim/BjStrategyTable.h"
+#include "tools/sim/Players.h"
+#include "tools/sim/VpHoldTable.h"
+
+namespace {
+
+using sim::BjPlay;
+
+TEST(BjStrategy, TableIsTheDerivedOne) {
+    const sim::BjStrategyTable derived = sim::DeriveBjStrategy();
+    EXPECT_TRUE(derived == sim::BjBasicStrategy()) << "derived:\n"
+                                                   << sim::FormatBjStrategy(derived);
+}
+
+TEST(BjStrategy, DealerWithoutHoleCardChangesPlaysAgainstTenAndAce) {
+    // Doubling 11 against a ten stakes twice against the dealer's blackjack chance.
+    const sim::BjPlayValues v = sim::BjTwoCardValues(6, 5, 10);
+    EXPECT_GT(v.hit, v.dbl);
+    const sim::BjPlayValues eights = sim::BjTwoCardValues(8, 8, 1);
+    EXPECT_GT(eights.hit, eights.split);
+    // Against a six, doubling and splitting win.
+    EXPECT_GT(sim::BjTwoCardValues(6, 5, 6).dbl, sim::BjTwoCardValues(6, 5, 6).hit);
+    EXPECT_GT(sim::BjTwoCardValues(8, 8, 6).split, sim::BjTwoCardValues(8, 8, 6).stand);
+}
+
+TEST(BjStrategy, PlaysWithTheirFallbacks) {
+    struct Case {
+        sim::BjHandFacts hand;
+        int up;
+        BjPlay play;
+    };
+    const Case cases[] = {
+        {{11, false, 0, 2, true, false}, 6, BjPlay::kDouble},
+        {{11, false, 0, 2, false, false}, 6, BjPlay::kHit},  // doubling refused
+        {{11, false, 0, 2, true, false}, 10, BjPlay::kHit},
+        {{18, true, 0, 2, true, false}, 4, BjPlay::kDouble},
+        {{18, true, 0, 2, false, false}, 4, BjPlay::kStand},  // soft 18 stands instead
+        {{16, false, 8, 2, true, true}, 9, BjPlay::kSplit},
+        {{16, false, 8, 2, true, false}, 9, BjPlay::kHit},  // after the one split
+        {{12, true, 1, 2, true, true}, 6, BjPlay::kSplit},
+        {{16, false, 0, 3, false, false}, 10, BjPlay::kStand},  // three-card 16
+        {{16, false, 0, 2, true, false}, 10, BjPlay::kHit},
+        {{21, true, 0, 3, false, false}, 10, BjPlay::kStand},
+        {{20, false, 10, 2, true, true}, 6, BjPlay::kStand},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sim::BjChoosePlay(sim::BjBasicStrategy(), c.hand, c.up), c.play)
+            << c.hand.total << (c.hand.soft ? " soft" : "") << " vs " << c.up;
+    }
+}
+
+TEST(BjStrategy, PlayerReadsTheHandView) {
+    sim::BjBasicPlayer player;
+    bj::HandView hand;
+    hand.cards = {gk::Card{0, 10}, gk::Card{1, 13}};  // ten and king: a pair of tens
+    hand.total = 20;
+    hand.canDouble = true;
+    hand.canSplit = true;
+    EXPECT_EQ(player.Decide(hand, gk::Card{2, 6}), bj::Action::kStand);
+    hand.cards = {gk::Card{0, 8}, gk::Card{1, 8}};
+    hand.total = 16;
+    EXPECT_EQ(player.Decide(hand, gk::Card{2, 1}), bj::Action::kHit);
+    EXPECT_EQ(player.Decide(hand, gk::Card{2, 7}), bj::Action::kSplit);
+    EXPECT_FALSE(player.WantInsurance(hand, gk::Card{2, 1}));
+}
+
+const sim::VpHoldTable& MaxCoins() {
+    static const sim::VpHoldTable table(sim::VpPaysFor(5));
+    return table;
+}
+
+using Hand = std::array<gk::Card, 5>;
+
+// Every draw for the hold, rated by the server's own hand rating.
+double EnumeratedValue(const Hand& hand, unsigned hold) {
+    std::vector<gk::Card> deck;
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int value = 1; value <= 13; ++value) {
+            const bool dealt = std::any_of(hand.begin(), hand.end(), [&](const gk::Card& c) {
+                return c.suit == suit && c.value == value;
+            });
+            if (!dealt) {
+                deck.push_back(gk::Card{suit, value});
+            }
+        }
+    }
+    std::vector<int> open;
+    for (int i = 0; i < 5; ++i) {
+        if ((hold >> i & 1U) == 0) {
+            open.push_back(i);
+        }
+    }
+    double total = 0;
+    long count = 0;
+    const int k = static_cast<int>(open.size());
+    std::vector<int> pick(static_cast<std::size_t>(k));
+    auto visit = [&](auto&& self, int slot, int from) -> void {
+        if (slot == k) {
+            Hand final = hand;
+            for (int j = 0; j < k; ++j) {
+                final[static_cast<std::size_t>(open[static_cast<std::size_t>(j)])] =
+                    deck[static_cast<std::size_t>(pick[static_cast<std::size_t>(j)])];
+            }
+            total += vp::PayTableEntry(5, vp::EvaluateHand(final));
+            ++count;
+            return;
+        }
+        for (int c = from; c < static_cast<int>(deck.size()); ++c) {
+            pick[static_cast<std::size_t>(slot)] = c;
+            self(self, slot + 1, c + 1);
+        }
+    };
+    visit(visit, 0, 0);
+    return total / static_cast<double>(count);
+}
+
+TEST(VpHolds, ValuesMatchEnumerationOfEveryDraw) {
+    const Hand hands[] = {
+        {{{3, 10}, {3, 11}, {3, 12}, {3, 13}, {0, 11}}},  // four to a royal and a pair of jacks
+        {{{0, 2}, {1, 7}, {2, 9}, {3, 4}, {0, 13}}},
+    };
+    for (const Hand& hand : hands) {
+        const std::array<double, 32> values = MaxCoins().HoldValues(hand);
+        for (unsigned hold : {0U, 1U, 6U, 15U, 16U, 17U, 30U, 31U}) {
+            EXPECT_NEAR(values[hold], EnumeratedValue(hand, hold), 1e-9) << hold;
+        }
+    }
+}
+
+TEST(VpHolds, BestHoldIsTheHighestValueWhateverTheOrder) {
+    Hand hand = {{{3, 10}, {0, 11}, {3, 12}, {3, 13}, {3, 11}}};
+    // Four to the royal flush beat the paying pair of jacks at five coins.
+    EXPECT_EQ(MaxCoins().BestHold(hand), 0b11101U);
+    const std::array<double, 32> values = MaxCoins().HoldValues(hand);
+    EXPECT_EQ(*std::max_element(values.begin(), values.end()), values[0b11101U]);
+    std::swap(hand[1], hand[4]);
+    EXPECT_EQ(MaxCoins().BestHold(hand), 0b01111U);
+    const Hand royal = {{{1, 1}, {1, 13}, {1, 12}, {1, 11}, {1, 10}}};
+    EXPECT_EQ(MaxCoins().BestHold(royal), 31U);
+    // Cards that are no deal get no hold.
+    EXPECT_EQ(MaxCoins().BestHold({{{1, 1}, {1, 1}, {1, 12}, {1, 11}, {1, 10}}}), 0U);
+    EXPECT_EQ(MaxCoins().BestHold({{{4, 1}, {1, 2}, {1, 12}, {1, 11}, {1, 10}}}), 0U);
+}
+
+TEST(VpHolds, RatingIsTheServersForEveryHand) {
+    long checked = 0;
+    Hand hand;
+    for (int a = 0; a < 52; ++a) {
+        for (int b = a + 1; b < 52; ++b) {
+            for (int c = b + 1; c < 52; ++c) {
+                for (int d = c + 1; d < 52; ++d) {
+                    for (int e = d + 1; e < 52; ++e) {
+                        const int idx[5] = {a, b, c, d, e};
+                        for (std::size_t i = 0; i < 5; ++i) {
+                            hand[i] = gk::Card{idx[i] % 4, idx[i] / 4 + 1};
+                        }
+                        ASSERT_EQ(sim::VpHandCode(hand), vp::EvaluateHand(hand));
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 2598960);
+}
+
+TEST(CsStrategy, RaisesWithAPairOrBetter) {
+    sim::CsPairPlayer player;
+    struct Case {
+        std::array<int, 5> cards;
+        bool raise;
+    };
+    // Value n % 13 + 2, suit n / 13.
+    for (const Case& c : {Case{{12, 24, 36, 48, 7}, false},    // ace-king high
+                          Case{{0, 13, 30, 44, 5}, true},      // pair of twos
+                          Case{{0, 2, 4, 6, 8}, true},         // flush
+                          Case{{12, 13, 27, 41, 3}, true},     // five-high straight
+                          Case{{12, 25, 38, 51, 1}, true}}) {  // four aces
+        EXPECT_EQ(player.Raise(c.cards, 5), c.raise) << c.cards[0];
+    }
+}
+
+}  // namespace
