@@ -31,7 +31,10 @@ std::array<int, kHandSize> AscendingOrder(const Hand& hand) {
 }
 
 int EvaluateHand(const Hand& hand) {
-    const std::array<int, kHandSize> order = AscendingOrder(hand);
+    return EvaluateHand(hand, AscendingOrder(hand));
+}
+
+int EvaluateHand(const Hand& hand, const std::array<int, kHandSize>& order) {
     int v[kHandSize];
     for (int i = 0; i < kHandSize; ++i) v[i] = hand[order[i]].value;
     // pair[k]: the sorted values at k and k+1 are equal (positions 1..4 of the rules).

@@ -20,5 +20,7 @@ std::array<int, kHandSize> AscendingOrder(const Hand& hand);
 // the flushes (royal, straight, plain), straight, full house or three of a kind, two pair,
 // jacks or better.
 int EvaluateHand(const Hand& hand);
+// The same with the hand's AscendingOrder already known.
+int EvaluateHand(const Hand& hand, const std::array<int, kHandSize>& order);
 
 }  // namespace vp

@@ -357,7 +357,7 @@ int Server::EvaluateSlots() {
     for (int i = 0; i < kHandSize; ++i) hand[i] = record_.hand[i].card;
     const std::array<int, kHandSize> order = AscendingOrder(hand);
     std::copy(order.begin(), order.end(), record_.evalOrder);
-    return EvaluateHand(hand);
+    return EvaluateHand(hand, order);
 }
 
 void Server::WriteHand(gk::Endpoint& ep) const {
