@@ -121,7 +121,6 @@ class Console {
           money_(balance_),
           random_(options.seed ? *options.seed : ModuleSeed()),
           env_{money_, random_, {}, {}},
-          out_(out),
           err_(err) {
         env_.playbackError = [this](std::string_view message, int user, std::string_view game,
                                     int index, int error) {
@@ -172,7 +171,6 @@ class Console {
     gk::LocalPlayMoney money_;
     gk::CardRandom random_;
     gk::ServerEnv env_;
-    std::FILE* out_;
     std::FILE* err_;
     std::unique_ptr<gk::GameServer> server_;
     gk::Endpoint endpoint_;

@@ -12,13 +12,8 @@
 #include "VP/protocol/RoundDriver.h"
 #include "bj/protocol/RoundDriver.h"
 #include "cs/protocol/RoundDriver.h"
-#include "gamekit/messaging/Endpoint.h"
-#include "gamekit/messaging/LoopbackLink.h"
-#include "gamekit/messaging/MessageTags.h"
-#include "gamekit/server/CardRandom.h"
-#include "gamekit/server/Money.h"
-#include "gamekit/server/ServerFrame.h"
 #include "tools/servers/GameServers.h"
+#include "tools/sim/GameTable.h"
 #include "tools/sim/Players.h"
 #include "tools/sim/VpHoldTable.h"
 
@@ -37,28 +32,10 @@ struct alignas(64) Counter {
     std::atomic<long long> done{0};
 };
 
-// One table: a server on its own balance and random state, and the two endpoints joined.
-struct Table {
-    Table(const std::string& game, double startBalance, std::uint32_t seed)
-        : balance(startBalance), money(balance), random(seed), env{money, random, {}, {}} {
-        server = tools::MakeGameServer(game, env);
-        client.Init(gk::msg::kClientOutLog, gk::msg::kClientInLog);
-        serverEndpoint.Init(gk::msg::kServerOutLog, gk::msg::kServerInLog);
-        gk::ConnectLoopback(client, serverEndpoint);
-    }
-    double balance;
-    gk::LocalPlayMoney money;
-    gk::CardRandom random;
-    gk::ServerEnv env;
-    std::unique_ptr<gk::GameServer> server;
-    gk::Endpoint client;
-    gk::Endpoint serverEndpoint;
-};
-
 // Opens the table, plays the thread's share with `play`, checking after every round that
 // the balance moved by exactly what the round returned less what it staked, and leaves.
 template <typename Driver, typename Play>
-void PlayShare(Table& table, long long rounds, Counter& counter, ThreadReport& report,
+void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadReport& report,
                Play&& play) {
     Driver driver(*table.server, table.client, table.serverEndpoint, kUser);
     const std::optional<double> opened = driver.Open();
@@ -98,7 +75,7 @@ void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, C
                ThreadReport& report) {
     report.seed = ThreadSeed(options.seed, options.threads, index);
     const long long rounds = RoundsOfThread(options.rounds, options.threads, index);
-    Table table(options.game, options.balance, report.seed);
+    GameTable table(options.game, options.balance, report.seed);
     if (table.server == nullptr) {
         report.error = "no server for " + options.game;
         return;

@@ -1,0 +1,87 @@
+// Rounds per second through the full protocol: the game's round driver composes and reads
+// every message on a client endpoint, the server answers on its own, the two joined by a
+// loopback link. items_per_second = rounds per second.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "VP/protocol/RoundDriver.h"
+#include "bj/protocol/RoundDriver.h"
+#include "cs/protocol/RoundDriver.h"
+#include "tools/sim/GameTable.h"
+#include "tools/sim/Players.h"
+#include "tools/sim/Simulator.h"
+#include "tools/sim/VpHoldTable.h"
+
+namespace {
+
+constexpr double kBalance = 1e12;  // never runs out, however long the run
+
+// Plays one round per iteration with `play`, on one table opened for the whole run.
+template <typename Driver, typename Play>
+void PlayRounds(benchmark::State& state, const char* game, Play&& play) {
+    sim::GameTable table(game, kBalance, 1);
+    Driver driver(*table.server, table.client, table.serverEndpoint);
+    if (!driver.Open()) {
+        state.SkipWithError(driver.lastError().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto outcome = play(driver);
+        if (!outcome) {
+            state.SkipWithError(driver.lastError().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(outcome->balance);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BlackJackRound(benchmark::State& state) {
+    sim::BjBasicPlayer player;
+    PlayRounds<bj::RoundDriver>(state, "BJ",
+                                [&](bj::RoundDriver& d) { return d.PlayRound(10, player); });
+}
+BENCHMARK(BM_BlackJackRound);
+
+void BM_VideoPokerRound(benchmark::State& state) {
+    static const sim::VpHoldTable holds(sim::VpPaysFor(5));  // built once, outside the timing
+    sim::VpBestHoldPlayer player(holds);
+    PlayRounds<vp::RoundDriver>(state, "VP",
+                                [&](vp::RoundDriver& d) { return d.PlayRound(5, 1.0, player); });
+}
+BENCHMARK(BM_VideoPokerRound);
+
+void BM_CaribbeanStudRound(benchmark::State& state) {
+    sim::CsPairPlayer player;
+    PlayRounds<cs::RoundDriver>(state, "CS",
+                                [&](cs::RoundDriver& d) { return d.PlayRound(10, player); });
+}
+BENCHMARK(BM_CaribbeanStudRound);
+
+// The simulator with state.range(0) threads, each playing the same number of rounds:
+// rounds per second over all threads.
+void BM_SimulatorBlackJack(benchmark::State& state) {
+    sim::SimOptions options;
+    options.game = "BJ";
+    options.threads = static_cast<int>(state.range(0));
+    options.rounds = 50000LL * options.threads;
+    for (auto _ : state) {
+        const sim::SimReport report = sim::RunSimulation(options);
+        if (!report.ok()) {
+            state.SkipWithError("a round failed");
+            break;
+        }
+        benchmark::DoNotOptimize(report.total.returned);
+    }
+    state.SetItemsProcessed(state.iterations() * options.rounds);
+}
+BENCHMARK(BM_SimulatorBlackJack)
+    ->RangeMultiplier(2)
+    ->Range(1, 16)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
