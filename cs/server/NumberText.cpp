@@ -50,39 +50,43 @@ const char* ScanInt(const char* p, int* n) {
     return p + used;
 }
 
-// A plain amount of at most 15 digits with at most 22 after the point: both the digits as a
-// whole number and the power of ten are exact doubles, so one division rounds correctly,
-// exactly as strtod does.
-bool ExactQuotient(const char* p, const char* end, double* amount) {
+// A plain amount ("-"? digits, "." digits) of at most 15 digits, read in one pass: the
+// digits as a whole number and the power of ten are both exact doubles, so one division
+// rounds correctly, exactly as strtod does. The end of the number, or nullptr for any other
+// text.
+const char* ExactAmount(const char* p, double* amount) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const bool negative = *p == '-';
+    const char* q = negative ? p + 1 : p;
+    if (!IsDigit(*q))
+        return nullptr;
     std::int64_t digits = 0;
     int count = 0;
     int decimals = 0;
-    bool point = false;
-    for (const char* q = negative ? p + 1 : p; q != end; ++q) {
-        if (*q == '.') {
-            point = true;
-            continue;
-        }
-        if (++count > 15)
-            return false;
-        digits = digits * 10 + (*q - '0');
-        decimals += point ? 1 : 0;
+    // Past 15 digits the number is refused below; nothing more is added, so no overflow.
+    auto take = [&](char c) {
+        if (++count <= 15)
+            digits = digits * 10 + (c - '0');
+    };
+    for (; IsDigit(*q); ++q) take(*q);
+    if (*q == '.') {
+        ++q;
+        if (!IsDigit(*q))
+            return nullptr;
+        for (; IsDigit(*q); ++q, ++decimals) take(*q);
     }
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (decimals > 22)
-        return false;
+    if (count > 15 || (*q != '\0' && *q != ','))
+        return nullptr;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     *amount = negative ? -value : value;
-    return true;
+    return q;
 }
 
 const char* ScanDouble(const char* p, double* amount) {
+    if (const char* end = ExactAmount(p, amount))
+        return end;
     if (const char* end = PlainEnd(p, true)) {
-        if (ExactQuotient(p, end, amount))
-            return end;
         const std::from_chars_result r = std::from_chars(p, end, *amount);
         if (r.ec == std::errc() && r.ptr == end)
             return end;
