@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
             std::printf("module %u %s %.*s\n", module,
                         kind == gk::kKindClient ? "request" : "answer",
                         static_cast<int>(text.size()), text.data());
+        if (kind != gk::kKindServer)
+            return;  // only an answer settles a round
         gk::TagList message;
         message.Decode(text);
         const std::string* command = message.ValueOf("command");

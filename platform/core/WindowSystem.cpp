@@ -343,13 +343,13 @@ std::optional<std::string> WindowSystem::RegisteredName(UINT id) const {
 UINT WindowSystem::RegisterWindowMessage(std::string_view name) {
     if (name.empty())
         return 0;
-    auto it = registered_.find(std::string(name));
+    auto it = registered_.find(name);
     if (it != registered_.end())
         return it->second;
     if (registered_.size() >= 0x3FFF)
         return 0;
     UINT id = kFirstRegisteredMessage + static_cast<UINT>(registered_.size());
-    registered_[std::string(name)] = id;
+    registered_.emplace(std::string(name), id);
     return id;
 }
 

@@ -150,7 +150,7 @@ class WindowSystem : public Platform, private TransportHandler {
     std::deque<MSG> queue_;
     bool quitPending_ = false;
     int quitCode_ = 0;
-    std::map<std::string, UINT> registered_;
+    std::map<std::string, UINT, std::less<>> registered_;
     std::map<int, std::vector<Accelerator>> accelResources_;
     std::map<HACCEL, std::vector<Accelerator>> accelTables_;
     HACCEL nextAccel_ = 1;

@@ -75,27 +75,27 @@ class Cursor {
 }  // namespace
 
 bool EncodeFrame(const Frame& frame, std::vector<std::uint8_t>& out) {
-    const WireMessage& m = frame.message;
-    const bool isReply = frame.type == FrameType::kReply;
-    std::size_t payload = kReplyPayloadSize;
-    if (!isReply) {
-        if (m.registeredName.size() > kMaxRegisteredName)
-            return false;
-        if (m.copyData.size() > kMaxFramePayload)
-            return false;
-        payload = kMessageFixedSize + m.registeredName.size() + m.copyData.size();
-    }
+    if (frame.type != FrameType::kReply)
+        return EncodeMessageFrame(frame.type, frame.sequence, frame.message, out);
+    PutLe(out, kReplyPayloadSize, 4);
+    PutLe(out, static_cast<std::uint8_t>(frame.type), 1);
+    PutLe(out, frame.sequence, 4);
+    PutLe(out, FromSigned(frame.result), 8);
+    return true;
+}
+
+bool EncodeMessageFrame(FrameType type, std::uint32_t sequence, const WireMessage& m,
+                        std::vector<std::uint8_t>& out) {
+    if (m.registeredName.size() > kMaxRegisteredName || m.copyData.size() > kMaxFramePayload)
+        return false;
+    const std::size_t payload = kMessageFixedSize + m.registeredName.size() + m.copyData.size();
     if (payload > kMaxFramePayload)
         return false;
 
     out.reserve(out.size() + kFrameHeaderSize + payload);
     PutLe(out, payload, 4);
-    PutLe(out, static_cast<std::uint8_t>(frame.type), 1);
-    PutLe(out, frame.sequence, 4);
-    if (isReply) {
-        PutLe(out, FromSigned(frame.result), 8);
-        return true;
-    }
+    PutLe(out, static_cast<std::uint8_t>(type), 1);
+    PutLe(out, sequence, 4);
     PutLe(out, m.msg, 4);
     PutLe(out, m.registeredName.size(), 2);
     out.insert(out.end(), m.registeredName.begin(), m.registeredName.end());

@@ -34,6 +34,9 @@ struct Frame {
 // Appends the whole frame to out. False, and out unchanged, when the frame breaks a limit
 // (name over 255 bytes, payload over kMaxFramePayload).
 bool EncodeFrame(const Frame& frame, std::vector<std::uint8_t>& out);
+// The same for a send or post, without first copying the message into a Frame.
+bool EncodeMessageFrame(FrameType type, std::uint32_t sequence, const WireMessage& message,
+                        std::vector<std::uint8_t>& out);
 
 // One payload (without its length prefix); the error text when it is malformed.
 struct ParsedPayload {

@@ -294,15 +294,31 @@ bool SocketTransport::Queue(ChannelId id, const Frame& frame) {
         Log(kTooLarge);
         return false;
     }
+    return Queued(id, *channel);
+}
+
+bool SocketTransport::Queue(ChannelId id, FrameType type, std::uint32_t sequence,
+                            const WireMessage& message) {
+    Channel* channel = Find(id);
+    if (channel == nullptr || channel->eof)
+        return false;
+    if (!EncodeMessageFrame(type, sequence, message, channel->out)) {
+        Log(kTooLarge);
+        return false;
+    }
+    return Queued(id, *channel);
+}
+
+bool SocketTransport::Queued(ChannelId id, Channel& channel) {
     // Inside a handler: wait for its reply, so both leave in one write.
-    if (sendDepth_ > 0 && channel->out.size() - channel->outPos < kHoldLimit) {
+    if (sendDepth_ > 0 && channel.out.size() - channel.outPos < kHoldLimit) {
         held_ = true;
         return true;
     }
-    Flush(*channel);
-    if (channel->eof)
+    Flush(channel);
+    if (channel.eof)
         return false;
-    if (channel->out.size() - channel->outPos > kMaxBacklog) {
+    if (channel.out.size() - channel.outPos > kMaxBacklog) {
         Disconnect(id, kBacklog);
         return false;
     }
@@ -399,12 +415,11 @@ void SocketTransport::Dispatch(ChannelId id, Frame frame) {
 
 bool SocketTransport::DispatchBuffered() {
     bool handled = false;
-    std::vector<ChannelId> ids;
-    ids.reserve(channels_.size());
-    for (const auto& [id, channel] : channels_) ids.push_back(id);
-    for (ChannelId id : ids) {
-        // Handlers may close channels or nest waits that take frames of this one; look
-        // the channel up again after each frame.
+    // Handlers may open and close channels or nest waits that take frames of this one:
+    // go by id, and look the channel up again after each frame.
+    ChannelId id = 0;
+    for (auto next = channels_.begin(); next != channels_.end(); next = channels_.upper_bound(id)) {
+        id = next->first;
         while (Channel* channel = Find(id)) {
             if (std::optional<Frame> frame = channel->reader.Next()) {
                 handled = true;
@@ -477,32 +492,44 @@ bool SocketTransport::RunFinished() {
 bool SocketTransport::Step(int timeoutMs) {
     // Nothing queued may wait while we sleep.
     FlushHeld();
-    // What poll reported belongs to an entry: a listener by name or a channel by id.
-    std::vector<std::string> listenerNames;
-    std::vector<ChannelId> channelIds;
-    for (const auto& [name, listener] : listeners_) listenerNames.push_back(name);
-    for (const auto& [id, channel] : channels_) channelIds.push_back(id);
-    std::vector<pollfd> fds = Descriptors();
+    // A Step nested through a handler gets scratch of its own.
+    std::vector<pollfd> nested;
+    std::vector<pollfd>& fds = stepDepth_ == 0 ? pollFds_ : nested;
+    fds.clear();
+    for (const auto& [name, listener] : listeners_) fds.push_back({listener.fd, POLLIN, 0});
+    const std::size_t firstChannel = fds.size();
+    for (const auto& [id, channel] : channels_) {
+        const bool waiting = channel->outPos < channel->out.size();
+        fds.push_back({channel->fd, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0});
+    }
 
     if (HasBuffered() || !finished_.empty())
         timeoutMs = 0;
     timeoutMs = UntilNextDeadline(timeoutMs);
     const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    ++stepDepth_;
     bool handled = false;
     if (ready > 0) {
-        for (std::size_t i = 0; i < listenerNames.size(); ++i) {
-            if (fds[i].revents != 0 && AcceptAll(listenerNames[i]))
-                handled = true;
-        }
-        for (std::size_t i = 0; i < channelIds.size(); ++i) {
-            const pollfd& entry = fds[listenerNames.size() + i];
-            Channel* channel = Find(channelIds[i]);
-            if (entry.revents == 0 || channel == nullptr || channel->fd != entry.fd)
+        // No handler runs in this loop, so the channels are still those polled, in order.
+        auto it = channels_.begin();
+        for (std::size_t i = firstChannel; i < fds.size(); ++i, ++it) {
+            Channel& channel = *it->second;
+            if (fds[i].revents == 0)
                 continue;
-            if ((entry.revents & POLLOUT) != 0)
-                Flush(*channel);
-            if ((entry.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-                ReadAvailable(*channel);
+            if ((fds[i].revents & POLLOUT) != 0)
+                Flush(channel);
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                ReadAvailable(channel);
+        }
+        for (std::size_t i = 0; i < firstChannel; ++i) {
+            if (fds[i].revents == 0)
+                continue;
+            // Accepting runs handlers, which may unpublish: find the name by descriptor.
+            auto listener =
+                std::find_if(listeners_.begin(), listeners_.end(),
+                             [&](const auto& entry) { return entry.second.fd == fds[i].fd; });
+            if (listener != listeners_.end() && AcceptAll(std::string(listener->first)))
+                handled = true;
         }
     }
     if (DispatchBuffered())
@@ -510,6 +537,7 @@ bool SocketTransport::Step(int timeoutMs) {
     ExpireAsync();
     if (RunFinished())
         handled = true;
+    --stepDepth_;
     return handled;
 }
 
@@ -523,13 +551,9 @@ std::uint32_t SocketTransport::NextSequence() {
 std::optional<LRESULT> SocketTransport::Send(ChannelId channel, const WireMessage& message,
                                              std::uint32_t timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    Frame frame;
-    frame.type = FrameType::kSend;
-    frame.sequence = NextSequence();
-    frame.message = message;
-    const std::uint32_t sequence = frame.sequence;
+    const std::uint32_t sequence = NextSequence();
     pending_[sequence] = PendingSend{channel, std::nullopt, false, {}, deadline};
-    if (!Queue(channel, frame)) {
+    if (!Queue(channel, FrameType::kSend, sequence, message)) {
         pending_.erase(sequence);
         return std::nullopt;
     }
@@ -552,24 +576,18 @@ bool SocketTransport::SendAsync(ChannelId channel, const WireMessage& message,
                                 std::uint32_t timeoutMs, Done done) {
     if (!done)
         return false;
-    Frame frame;
-    frame.type = FrameType::kSend;
-    frame.sequence = NextSequence();
-    frame.message = message;
+    const std::uint32_t sequence = NextSequence();
     // Queue dispatches nothing, so no reply can come before the entry exists; and a
     // failed Queue must not leave a done behind for Close to run.
-    if (!Queue(channel, frame))
+    if (!Queue(channel, FrameType::kSend, sequence, message))
         return false;
-    pending_[frame.sequence] = PendingSend{channel, std::nullopt, false, std::move(done),
-                                           Clock::now() + std::chrono::milliseconds(timeoutMs)};
+    pending_[sequence] = PendingSend{channel, std::nullopt, false, std::move(done),
+                                     Clock::now() + std::chrono::milliseconds(timeoutMs)};
     return true;
 }
 
 bool SocketTransport::Post(ChannelId channel, const WireMessage& message) {
-    Frame frame;
-    frame.type = FrameType::kPost;
-    frame.message = message;
-    return Queue(channel, frame);
+    return Queue(channel, FrameType::kPost, 0, message);
 }
 
 bool SocketTransport::Pump(std::uint32_t timeoutMs) {

@@ -84,6 +84,9 @@ class SocketTransport final : public Transport {
     ChannelId AddChannel(int fd);
     bool PeerIsUs(int fd, std::string_view what);
     bool Queue(ChannelId id, const Frame& frame);
+    bool Queue(ChannelId id, FrameType type, std::uint32_t sequence, const WireMessage& message);
+    // After a frame was appended to the channel's output: writes it, or holds it back.
+    bool Queued(ChannelId id, Channel& channel);
     void Flush(Channel& channel);
     // Writes what Queue held back while a handler ran.
     void FlushHeld();
@@ -114,7 +117,9 @@ class SocketTransport final : public Transport {
     bool held_ = false;               // some channel has frames that Queue did not write
     ChannelId nextChannel_ = 1;
     std::uint32_t nextSequence_ = 1;
-    int sendDepth_ = 0;  // incoming sends being handled, one inside the other
+    int sendDepth_ = 0;            // incoming sends being handled, one inside the other
+    int stepDepth_ = 0;            // Step inside Step, through handlers
+    std::vector<pollfd> pollFds_;  // scratch of the outermost Step
     std::vector<std::uint8_t> readBuffer_;
 };
 
