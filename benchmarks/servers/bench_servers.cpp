@@ -45,8 +45,7 @@ void BM_BlackJackRound(benchmark::State& state) {
 BENCHMARK(BM_BlackJackRound);
 
 void BM_VideoPokerRound(benchmark::State& state) {
-    static const sim::VpHoldTable holds(sim::VpPaysFor(5));  // built once, outside the timing
-    sim::VpBestHoldPlayer player(holds);
+    sim::VpBestHoldPlayer player(sim::VpHoldTableFor(5));  // built before the timing
     PlayRounds<vp::RoundDriver>(state, "VP",
                                 [&](vp::RoundDriver& d) { return d.PlayRound(5, 1.0, player); });
 }

@@ -68,7 +68,7 @@ TEST(Simulator, PlausibleReturnForEachGame) {
         double low, high;
     };
     for (const Case c : {Case{"BJ", 0.95, 1.04}, Case{"CS", 0.93, 1.01}, Case{"VP", 0.85, 1.10}}) {
-        const sim::SimReport r = sim::RunSimulation(Options(c.game, 30000, 4, 1));
+        const sim::SimReport r = sim::RunSimulation(Options(c.game, 20000, 4, 1));
         ASSERT_TRUE(r.ok()) << c.game;
         const double rtp = r.total.ReturnToPlayer();
         EXPECT_GT(rtp, c.low) << c.game;

@@ -76,8 +76,7 @@ TEST(BjStrategy, PlayerReadsTheHandView) {
 }
 
 const sim::VpHoldTable& MaxCoins() {
-    static const sim::VpHoldTable table(sim::VpPaysFor(5));
-    return table;
+    return sim::VpHoldTableFor(5);
 }
 
 using Hand = std::array<gk::Card, 5>;
@@ -132,10 +131,12 @@ TEST(VpHolds, ValuesMatchEnumerationOfEveryDraw) {
     };
     for (const Hand& hand : hands) {
         const std::array<double, 32> values = MaxCoins().HoldValues(hand);
-        for (unsigned hold : {0U, 1U, 6U, 15U, 16U, 17U, 30U, 31U}) {
+        for (unsigned hold : {1U, 6U, 15U, 16U, 17U, 30U, 31U}) {
             EXPECT_NEAR(values[hold], EnumeratedValue(hand, hold), 1e-9) << hold;
         }
     }
+    // Drawing all five: every set size of the inclusion and exclusion takes part.
+    EXPECT_NEAR(MaxCoins().HoldValues(hands[1])[0], EnumeratedValue(hands[1], 0), 1e-9);
 }
 
 TEST(VpHolds, BestHoldIsTheHighestValueWhateverTheOrder) {

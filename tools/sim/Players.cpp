@@ -1,6 +1,9 @@
 #include "tools/sim/Players.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "VP/rules/PayTable.h"
 #include "cs/rules/CardNumber.h"
@@ -51,6 +54,16 @@ bool CsPairPlayer::Raise(const std::array<int, 5>& player, int) {
     const cs::HandAnalysis hand = cs::AnalyseHand(suits, values, false);
     // Three and four of a kind and a full house also count as a pair.
     return hand.pair != 0 || hand.twoPair != 0 || hand.straight != 0 || hand.flush != 0;
+}
+
+const VpHoldTable& VpHoldTableFor(int coins) {
+    static std::once_flag built[vp::kMaxCoins];
+    static std::unique_ptr<VpHoldTable> tables[vp::kMaxCoins];
+    const auto k = static_cast<std::size_t>(std::clamp(coins, vp::kMinCoins, vp::kMaxCoins) - 1);
+    std::call_once(built[k], [&] {
+        tables[k] = std::make_unique<VpHoldTable>(VpPaysFor(static_cast<int>(k) + 1));
+    });
+    return *tables[k];
 }
 
 std::array<int, kVpHandCodes> VpPaysFor(int coins) {

@@ -36,4 +36,7 @@ class CsPairPlayer final : public cs::Strategy {
 // The pays of the Video Poker table for the coins bet, in coins by hand code.
 std::array<int, kVpHandCodes> VpPaysFor(int coins);
 
+// The hold table for the coins bet (1..5), built on first use and kept for the process.
+const VpHoldTable& VpHoldTableFor(int coins);
+
 }  // namespace sim

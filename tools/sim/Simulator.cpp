@@ -190,10 +190,7 @@ bool CheckSimOptions(const SimOptions& options, std::string* error) {
 
 SimReport RunSimulation(const SimOptions& options, const std::function<void(long long)>& progress) {
     SimReport report;
-    std::unique_ptr<VpHoldTable> holds;
-    if (options.game == "VP") {
-        holds = std::make_unique<VpHoldTable>(VpPaysFor(options.coins));
-    }
+    const VpHoldTable* holds = options.game == "VP" ? &VpHoldTableFor(options.coins) : nullptr;
     const auto start = std::chrono::steady_clock::now();
     report.threads.resize(static_cast<std::size_t>(options.threads));
     std::vector<Counter> counters(static_cast<std::size_t>(options.threads));
@@ -205,7 +202,7 @@ SimReport RunSimulation(const SimOptions& options, const std::function<void(long
     for (int i = 0; i < options.threads; ++i) {
         workers.emplace_back([&, i] {
             const auto k = static_cast<std::size_t>(i);
-            RunThread(options, holds.get(), i, counters[k], report.threads[k]);
+            RunThread(options, holds, i, counters[k], report.threads[k]);
             const std::lock_guard lock(mutex);
             ++finished;
             finishedChanged.notify_one();
