@@ -176,25 +176,31 @@ int Endpoint::Send() {
     // Step 1.
     CallHook(beforeSend_);
     // Step 2.
-    std::optional<std::string> text = sendList_.Encode();
-    if (!text) {
+    std::string nested;
+    std::string& text = sending_ ? nested : sendText_;
+    if (!sendList_.EncodeTo(text)) {
         return 0;
     }
     // Step 3 (the hook may in principle have changed the state; re-check as the Part does).
     if (sendAllocated_ != kSendComposing || link_ == nullptr ||
-        text->size() >= std::numeric_limits<std::uint32_t>::max()) {
-        return 0;  // step 4: the text is freed, the message stays
+        text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        return 0;  // step 4: the message stays
     }
-    // The link's send is synchronous and may re-enter Receive on either endpoint; only the
-    // local text is used across it.
-    const auto size = static_cast<std::uint32_t>(text->size() + 1);  // terminator included
-    if (link_->SendText(text->c_str(), size) == 0) {
+    // The link's send is synchronous and may re-enter Receive on either endpoint, or even
+    // this endpoint's Send; only `text` is used across it, and a nested Send has its own.
+    const auto size = static_cast<std::uint32_t>(text.size() + 1);  // terminator included
+    const bool outer = !sending_;
+    sending_ = true;
+    const int accepted = link_->SendText(text.c_str(), size);
+    if (outer) {
+        sending_ = false;
+    }
+    if (accepted == 0) {
         return 0;  // step 4: refused; the next Send encodes and offers it again
     }
-    text.reset();
     sendAllocated_ = kSendIdle;
     CallHook(afterSend_);
-    if (IsOrdinary(sendList_)) {
+    if (notify_ && IsOrdinary(sendList_)) {
         CallNotify(kNotifySent);
     }
     return 1;
@@ -228,7 +234,7 @@ int Endpoint::Receive(std::string_view text) {
 
 int Endpoint::HasMessage() {
     if (recvAllocated_ == kRecvHolding) {
-        if (IsOrdinary(recvList_)) {
+        if (notify_ && IsOrdinary(recvList_)) {
             CallNotify(kNotifyReceived);
         }
         return 1;

@@ -1,6 +1,9 @@
 #include "gamekit/messaging/TagList.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -8,13 +11,33 @@
 namespace gk {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]);
-        const auto y = static_cast<unsigned char>(b[i]);
-        if ((x | 0x20U) != (y | 0x20U)) {
+    // Two bytes match when they differ at most in bit 0x20; eight bytes at a time.
+    const char* x = a.data();
+    const char* y = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t u = 0, v = 0;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (((u ^ v) & ~std::uint64_t{0x2020202020202020}) != 0) {
+            return false;
+        }
+    }
+    if (i + 4 <= n) {
+        std::uint32_t u = 0, v = 0;
+        std::memcpy(&u, x + i, 4);
+        std::memcpy(&v, y + i, 4);
+        if (((u ^ v) & ~std::uint32_t{0x20202020}) != 0) {
+            return false;
+        }
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        if (((static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y[i])) & ~0x20U) != 0) {
             return false;
         }
     }
@@ -136,6 +159,7 @@ TagList::TagList(const TagList& other) {
 
 TagList::TagList(TagList&& other) noexcept {
     nodes_.swap(other.nodes_);
+    std::swap(size_, other.size_);
     std::swap(head_, other.head_);
     std::swap(tail_, other.tail_);
 }
@@ -152,6 +176,7 @@ TagList& TagList::operator=(TagList&& other) noexcept {
     if (this != &other) {
         Clear();
         nodes_.swap(other.nodes_);
+        std::swap(size_, other.size_);
         std::swap(head_, other.head_);
         std::swap(tail_, other.tail_);
     }
@@ -169,8 +194,20 @@ Tag* TagList::Link(Tag& tag) noexcept {
     return &tag;
 }
 
+Tag& TagList::FreeTag() {
+    return size_ < nodes_.size() ? *nodes_[size_] : *nodes_.emplace_back(std::make_unique<Tag>());
+}
+
+Tag* TagList::Keep(Tag& tag) noexcept {
+    ++size_;
+    return Link(tag);
+}
+
 Tag* TagList::Append(std::string_view name, std::string_view value) {
-    return Link(nodes_.emplace_back(name, value));
+    Tag& tag = FreeTag();
+    tag.name.assign(name);
+    tag.value.assign(value);
+    return Keep(tag);
 }
 
 Tag* TagList::Find(std::string_view name, Tag* start) noexcept {
@@ -197,12 +234,12 @@ const std::string* TagList::ValueOf(std::string_view name) const noexcept {
 }
 
 void TagList::Clear() noexcept {
-    nodes_.clear();
+    size_ = 0;
     head_ = nullptr;
     tail_ = nullptr;
 }
 
-std::optional<std::string> TagList::Encode() const {
+std::optional<std::size_t> TagList::WorstCase() const noexcept {
     // Step 1: the worst case (every byte escaped) bounds the output, so one allocation.
     std::size_t sum = 0;
     constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
@@ -216,19 +253,11 @@ std::optional<std::string> TagList::Encode() const {
     if (sum > (kMax - 1) / 3) {
         return std::nullopt;
     }
-    std::string out;
-    try {
-        // std::string keeps room for its own terminator, so this is the one allocation of
-        // 3 * sum + 1 bytes; the result is cut to its length below without reallocating.
-        out.resize(3 * sum);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    } catch (const std::length_error&) {
-        return std::nullopt;
-    }
+    return 3 * sum;
+}
+
+char* TagList::EncodeInto(char* o) const noexcept {
     // Step 2: the pairs, "&" between tags.
-    char* const begin = out.data();
-    char* o = begin;
     for (const Tag* t = head_; t != nullptr; t = t->next_) {
         if (t != head_) {
             *o++ = '&';
@@ -237,9 +266,36 @@ std::optional<std::string> TagList::Encode() const {
         *o++ = '=';
         o = EncodeField(o, t->value);
     }
-    // Step 3: the terminator is the string's own (c_str()).
-    out.resize(static_cast<std::size_t>(o - begin));
+    return o;
+}
+
+std::optional<std::string> TagList::Encode() const {
+    std::string out;
+    if (!EncodeTo(out)) {
+        return std::nullopt;
+    }
     return out;
+}
+
+bool TagList::EncodeTo(std::string& out) const {
+    const std::optional<std::size_t> worst = WorstCase();
+    out.clear();
+    if (!worst) {
+        return false;
+    }
+    try {
+        // std::string keeps room for its own terminator, so this is at most one allocation
+        // of 3 * sum + 1 bytes; the result is cut to its length below without reallocating.
+        out.resize(*worst);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    char* const begin = out.data();
+    // Step 3: the terminator is the string's own (c_str()).
+    out.resize(static_cast<std::size_t>(EncodeInto(begin) - begin));
+    return true;
 }
 
 int TagList::Decode(std::string_view text) {
@@ -278,10 +334,10 @@ int TagList::Decode(std::string_view text) {
             ++p;  // the "&"
         }
         // Steps 3 and 4: decode straight into the new tag's texts.
-        Tag& tag = nodes_.emplace_back();
-        Link(tag);
+        Tag& tag = FreeTag();
         DecodeField(name, nameSpecial, tag.name);
         DecodeField(value, valueSpecial, tag.value);
+        Keep(tag);
         ++count;
     }
     return count;

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gk {
 
@@ -79,11 +80,13 @@ class TagList {
     // The value of Find(name), or nullptr when there is no such tag.
     const std::string* ValueOf(std::string_view name) const noexcept;
 
-    // Frees all tags; the list is empty. Every Tag* into the list becomes invalid.
+    // Frees all tags; the list is empty. Every Tag* into the list becomes invalid. The
+    // storage of the tags is kept for the next ones, so a list reused for message after
+    // message stops allocating once it has held its largest.
     void Clear() noexcept;
 
-    std::size_t Size() const noexcept { return nodes_.size(); }
-    bool Empty() const noexcept { return nodes_.empty(); }
+    std::size_t Size() const noexcept { return size_; }
+    bool Empty() const noexcept { return size_ == 0; }
 
     // The encoded message: name "=" value pairs joined by "&", a space as "+", and each of
     // "%", "&", "+", "=" as "%" and two upper-case hex digits. The text is zero-terminated
@@ -91,6 +94,10 @@ class TagList {
     // allocation sized for the worst case, 3 * sum(len(name) + len(value) + 2) + 1 bytes.
     // std::nullopt only when that memory cannot be obtained.
     std::optional<std::string> Encode() const;
+    // The same text into `out`, replacing its content and reusing its buffer (it grows to
+    // the worst case only when that is larger than its capacity). False, and `out` empty,
+    // only when that memory cannot be obtained.
+    bool EncodeTo(std::string& out) const;
 
     // Appends the tags decoded from `text` (the list is not cleared first) and returns how
     // many were appended. Exactly the bytes of `text` are read (a zero byte inside is an
@@ -105,8 +112,19 @@ class TagList {
 
   private:
     Tag* Link(Tag& tag) noexcept;
+    // The next free node (one kept from before the last Clear, or a new one); its texts are
+    // whatever it held before. Keep makes it the last tag of the list.
+    Tag& FreeTag();
+    Tag* Keep(Tag& tag) noexcept;
+    // The encoded text at `out`, which has room for the worst case; the end of the text.
+    char* EncodeInto(char* out) const noexcept;
+    // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
+    std::optional<std::size_t> WorstCase() const noexcept;
 
-    std::deque<Tag> nodes_;  // storage; a deque never moves its elements on push_back
+    // Storage, each tag on its own so that it never moves. nodes_[0 .. size_-1] are the
+    // tags in order, the rest are kept for reuse.
+    std::vector<std::unique_ptr<Tag>> nodes_;
+    std::size_t size_ = 0;
     Tag* head_ = nullptr;
     Tag* tail_ = nullptr;
 };

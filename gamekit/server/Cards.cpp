@@ -1,5 +1,6 @@
 #include "gamekit/server/Cards.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,21 @@ namespace {
 
 constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
 
-// "%ld": leading blanks and a sign allowed, text after the number ignored.
+// "%ld": leading blanks and a sign allowed, text after the number ignored. A text that starts
+// with a digit or "-" and a digit is read by from_chars exactly as strtol (and so "%ld") reads
+// it, unless it overflows; every other text takes the scanf path for its own rules.
 bool ParseLong(const std::string& text, long* out) {
-    return std::sscanf(text.c_str(), "%ld", out) == 1;
+    const char* p = text.c_str();
+    const char* digits = *p == '-' ? p + 1 : p;
+    if (*digits >= '0' && *digits <= '9') {
+        long value = 0;
+        const std::from_chars_result r = std::from_chars(p, text.c_str() + text.size(), value);
+        if (r.ec == std::errc()) {
+            *out = value;
+            return true;
+        }
+    }
+    return std::sscanf(p, "%ld", out) == 1;
 }
 
 }  // namespace
@@ -96,9 +109,9 @@ int ReadCardTags(Endpoint& ep, int* suit, int* value) {
 }
 
 void WriteLongValue(Endpoint& ep, long n) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld", n);
-    ep.SetTagValue(text);
+    char text[24];  // "%ld"
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, n);
+    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
 }
 
 int ReadLongValue(Endpoint& ep, long* n) {

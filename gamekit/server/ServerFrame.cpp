@@ -1,5 +1,6 @@
 #include "gamekit/server/ServerFrame.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -54,15 +55,29 @@ void RejectCommand(Endpoint& ep, std::string_view expected) {
 }
 
 void AddMoneyTag(Endpoint& ep, std::string_view name, double amount) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%lf", amount);
+    // "%lf": fixed notation, six decimals, correctly rounded as printf does; the largest
+    // double has 309 digits before the point.
+    char text[330];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 6);
     ep.AddTag(name);
-    ep.SetTagValue(text);
+    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
 }
 
 bool ReadMoneyValue(Endpoint& ep, double* amount) {
     const std::string* text = ep.CurrentValue();
-    return text != nullptr && amount != nullptr && std::sscanf(text->c_str(), "%lf", amount) == 1;
+    if (text == nullptr || amount == nullptr)
+        return false;
+    // A text that from_chars reads whole is read exactly as strtod (and so "%lf") reads it;
+    // anything else takes the scanf path for its own rules.
+    double value = 0;
+    const char* end = text->data() + text->size();
+    const std::from_chars_result r = std::from_chars(text->data(), end, value);
+    if (r.ec == std::errc() && r.ptr == end) {
+        *amount = value;
+        return true;
+    }
+    return std::sscanf(text->c_str(), "%lf", amount) == 1;
 }
 
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
