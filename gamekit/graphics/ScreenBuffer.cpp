@@ -98,15 +98,9 @@ plat::RECT ScreenBuffer::DrawText(std::string_view text, int x, int y, const Bit
 
 void ScreenBuffer::CopyToWindow(plat::Platform& platform, plat::HWND window, plat::POINT origin,
                                 const ScreenRect& r) const {
-    // The layers are bottom-up, so the window gets the rectangle one top-down row at a time.
-    for (int row = 0; row < r.height; ++row) {
-        const std::uint8_t* line = front_.PixelAddress(0, r.y + row);
-        if (line == nullptr)
-            return;
-        plat::IndexedPicture picture{line, width_, 1, front_.Stride()};
-        plat::RECT source{r.x, 0, r.x + r.width, 1};
-        platform.PresentRect(window, picture, source, origin.x + r.x, origin.y + r.y + row);
-    }
+    plat::IndexedPicture picture{front_.Bits().data(), width_, height_, front_.Stride(), true};
+    plat::RECT source{r.x, r.y, r.x + r.width, r.y + r.height};
+    platform.PresentRect(window, picture, source, origin.x + r.x, origin.y + r.y);
 }
 
 void ScreenBuffer::Present(plat::Platform& platform, plat::HWND window, plat::POINT origin,

@@ -660,17 +660,18 @@ bool WindowSystem::PresentRect(HWND hwnd, const IndexedPicture& picture, const R
         w->pictureHeight = client.Height();
         w->picture.assign(static_cast<std::size_t>(w->pictureWidth) * w->pictureHeight, 0);
     }
+    // Clip the source to the picture and the destination to the client area, then copy rows.
+    int x0 = std::max({src.left, 0, src.left - dstX});
+    int x1 = std::min({src.right, picture.width, src.left + (w->pictureWidth - dstX)});
+    if (x1 <= x0)
+        return true;
     for (int y = std::max(src.top, 0); y < std::min(src.bottom, picture.height); ++y) {
         int ty = dstY + (y - src.top);
         if (ty < 0 || ty >= w->pictureHeight)
             continue;
-        for (int x = std::max(src.left, 0); x < std::min(src.right, picture.width); ++x) {
-            int tx = dstX + (x - src.left);
-            if (tx < 0 || tx >= w->pictureWidth)
-                continue;
-            w->picture[static_cast<std::size_t>(ty) * w->pictureWidth + tx] =
-                picture.pixels[static_cast<std::size_t>(y) * picture.pitch + x];
-        }
+        std::memcpy(
+            &w->picture[static_cast<std::size_t>(ty) * w->pictureWidth + (dstX + x0 - src.left)],
+            picture.Row(y) + x0, static_cast<std::size_t>(x1 - x0));
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -362,6 +363,16 @@ TEST(Windows, PresentedPictureGoesThroughThePalette) {
     EXPECT_EQ((*shown)[static_cast<std::size_t>(20 * w + 10)], 7);
     EXPECT_EQ((*shown)[static_cast<std::size_t>(20 * w + 14)], 0);  // outside the rectangle
     EXPECT_EQ((*a.platform->PaletteOf(a.window))[200], (plat::Rgb{255, 0, 0}));
+
+    // The same picture stored bottom row first, placed partly off the client area.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < 8; ++y)
+        std::copy_n(&pixels[static_cast<std::size_t>(y * 16)], 16,
+                    &flipped[static_cast<std::size_t>((7 - y) * 16)]);
+    plat::IndexedPicture bottomUp{flipped.data(), 16, 8, 16, true};
+    ASSERT_TRUE(a.platform->PresentRect(a.window, bottomUp, {0, 0, 16, 8}, -5, -3));
+    EXPECT_EQ((*shown)[0], 200);  // (5,3) -> (0,0)
+    EXPECT_EQ((*shown)[1], 7);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -57,7 +58,13 @@ struct IndexedPicture {
     const std::uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    int pitch = 0;  // bytes per row
+    int pitch = 0;          // bytes per row
+    bool bottomUp = false;  // rows stored bottom row first, as device-independent bitmaps are
+    // The first byte of row y, counted from the top.
+    const std::uint8_t* Row(int y) const {
+        int stored = bottomUp ? height - 1 - y : y;
+        return pixels + static_cast<std::ptrdiff_t>(stored) * pitch;
+    }
 };
 
 // Accelerator entry: virtual key (no modifiers) -> command id.
