@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ModuleRig.h"
 #include "headless/HeadlessPlatform.h"
 
 namespace sound_fixtures {
@@ -133,6 +133,28 @@ inline Bytes Piece(std::uint32_t ms) {
     return Smf(0, 480, {Track({NoteOn(0), EndOfTrack(ms * 480 / 500)})});
 }
 
+// A directory of its own, removed with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir() {
+        std::random_device random;
+        auto base = std::filesystem::temp_directory_path();
+        do {
+            path_ = base / ("casino-sound-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(path_));
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
 // The module runs in <root>/casino/game, so "../wav/x.wav" is <root>/casino/wav/x.wav.
 class SoundRig {
   public:
@@ -150,11 +172,11 @@ class SoundRig {
     }
     plat::HeadlessAudio& audio() { return platform.audio(); }
 
-    testing_support::TempDir root;
+    ScratchDir root;
     plat::HeadlessPlatform platform;
 
   private:
-    static plat::HeadlessPlatform::Options Options(const testing_support::TempDir& dir) {
+    static plat::HeadlessPlatform::Options Options(const ScratchDir& dir) {
         plat::HeadlessPlatform::Options options;
         options.fileRoot = (dir.path() / "casino" / "game").string();
         return options;
