@@ -505,6 +505,8 @@ plat::LRESULT WindowProcedure(ModuleContext& ctx, plat::HWND hwnd, plat::UINT ms
     Game& game = ctx.game;
     switch (msg) {
         case plat::WM_CREATE:
+            // Known before CreateWindow returns, so the music's end notice has a window.
+            ctx.mainWindow = hwnd;
             if (ctx.casinoOptions.music == 1)
                 game.StartMusic(ctx);
             return 0;

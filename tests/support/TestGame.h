@@ -69,7 +69,9 @@ class TestGame : public gk::Game {
     void DrawInitialScene(gk::ModuleContext&) override { log.push_back("initial scene"); }
     void LoadGameOptions(gk::ModuleContext&) override { log.push_back("load options"); }
     void SaveGameOptions(gk::ModuleContext& ctx) override;
-    void StartMusic(gk::ModuleContext&) override { log.push_back("music start"); }
+    void StartMusic(gk::ModuleContext& ctx) override {
+        log.push_back(ctx.mainWindow != 0 ? "music start" : "music start without a window");
+    }
     void StopMusic(gk::ModuleContext&) override { log.push_back("music stop"); }
     void PauseMusic(gk::ModuleContext&) override { log.push_back("music pause"); }
     void ResumeMusic(gk::ModuleContext&) override { log.push_back("music resume"); }
