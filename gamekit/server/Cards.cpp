@@ -1,5 +1,6 @@
 #include "gamekit/server/Cards.h"
 
+#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -58,18 +59,36 @@ int CardPile::TakeCard(int* suit, int* value) {
     return card.IsValid() ? 1 : 0;
 }
 
+namespace {
+
+// Position of the k-th (from 0) set bit of mask; mask has more than k bits set.
+int NthSetBit(std::uint64_t mask, int k) {
+    int base = 0;
+    for (int inByte = std::popcount(mask & 0xFF); k >= inByte;
+         inByte = std::popcount(mask & 0xFF)) {
+        k -= inByte;
+        mask >>= 8;
+        base += 8;
+    }
+    for (;; mask >>= 1, ++base) {
+        if ((mask & 1) != 0 && k-- == 0)
+            return base;
+    }
+}
+
+}  // namespace
+
 int CardPile::FillShuffled(CardRandom& random) {
-    // The ordered deck: diamonds, hearts, clubs, spades, each ace to king. Picking the
-    // k-th remaining card and closing the gap keeps the remaining order.
-    Card ordered[kPileCapacity];
-    for (int v = 1; v <= 13; ++v)
-        for (int s = 0; s < 4; ++s) ordered[s * 13 + v - 1] = Card{s, v};
+    // The ordered deck is diamonds, hearts, clubs, spades, each ace to king; each pick takes
+    // the k-th card still remaining in that order. A bit per remaining position stands in
+    // for the list the cards are removed from.
+    std::uint64_t remainingSet = (std::uint64_t{1} << kPileCapacity) - 1;
     int remaining = kPileCapacity;
     for (int slot = kPileCapacity - 1; remaining > 0; --slot, --remaining) {
         int k = random.Next() % remaining;
-        cards[slot] = ordered[k];
-        std::memmove(&ordered[k], &ordered[k + 1],
-                     sizeof(Card) * static_cast<std::size_t>(remaining - k - 1));
+        int position = NthSetBit(remainingSet, k);
+        remainingSet &= ~(std::uint64_t{1} << position);
+        cards[slot] = Card{position / 13, position % 13 + 1};
     }
     count = kPileCapacity;
     return 1;
