@@ -32,7 +32,8 @@ inline void Put16Be(Bytes& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
 }
 inline void PutId(Bytes& b, const char* id) {
-    b.insert(b.end(), id, id + 4);
+    // Byte by byte: gcc 12 at -O3 misreads a ranged insert here as an overflow.
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
 // "fmt " chunk of PCM at the given rate, channels and bits.
