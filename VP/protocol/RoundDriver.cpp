@@ -1,10 +1,11 @@
 #include "VP/protocol/RoundDriver.h"
 
-#include "VP/protocol/WireNumbers.h"
 #include "VP/rules/HandCodes.h"
 #include "VP/server/Texts.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "gamekit/messaging/NumberText.h"
+#include "gamekit/server/Cards.h"
 
 namespace vp {
 
@@ -117,8 +118,8 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
 
     if (!Begin(text::kFirstDeal))
         return std::nullopt;
-    AddAmountTag(client_, text::kBet, coins);
-    AddAmountTag(client_, text::kCoinValue, coinValue);
+    gk::AddMoneyTag(client_, text::kBet, coins);
+    gk::AddMoneyTag(client_, text::kCoinValue, coinValue);
     int dealtCode = 0;
     if (!Exchange({text::kFirstDealAnswer, text::kFirstDealWrongAnswer, text::kFirstDealNotOk}) ||
         !ReadHandCode(&dealtCode, text::kFirstDealNoWonNr) || !ReadHand(&dealt_))

@@ -4,10 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "VP/protocol/WireNumbers.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Texts.h"
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/NumberText.h"
+#include "gamekit/server/Cards.h"
 #include "gamekit/server/DbCodes.h"
 
 namespace vp {
@@ -166,7 +167,7 @@ void Server::WaitClientInit(gk::Endpoint& ep, int user) {
         return FailWithDb(ep, code);
     record_.balance = money;
     gk::ReplyOk(ep);
-    AddAmountTag(ep, text::kMoneyAmount, money);
+    gk::AddMoneyTag(ep, text::kMoneyAmount, money);
     ep.ReleaseMessage();
     Enter(StateNo::kSendClientInit);
 }
@@ -271,7 +272,7 @@ void Server::HandleFirstDeal(gk::Endpoint& ep) {
     record_.coinValue = coinValue;
     const int code = EvaluateSlots();
     gk::ReplyOk(ep);
-    AddLongTag(ep, text::kWonNr, code);
+    gk::AddLongTag(ep, text::kWonNr, code);
     WriteHand(ep);
     ep.ReleaseMessage();
     Enter(StateNo::kSendFirstDeal);
@@ -333,9 +334,9 @@ void Server::HandleFinalDeal(gk::Endpoint& ep, int user) {
     record_.balance = money;
     gk::ReplyOk(ep);
     WriteHand(ep);
-    AddLongTag(ep, text::kWonNr, code);
-    AddAmountTag(ep, text::kMoneyWon, won);
-    AddAmountTag(ep, text::kMoneyLeft, money);
+    gk::AddLongTag(ep, text::kWonNr, code);
+    gk::AddMoneyTag(ep, text::kMoneyWon, won);
+    gk::AddMoneyTag(ep, text::kMoneyLeft, money);
     ep.ReleaseMessage();
     Enter(StateNo::kSendFinalDeal);
 }
@@ -361,7 +362,8 @@ int Server::EvaluateSlots() {
 }
 
 void Server::WriteHand(gk::Endpoint& ep) const {
-    for (int i = 0; i < kHandSize; ++i) AddCardTags(ep, text::kCardTags[i], record_.hand[i].card);
+    for (int i = 0; i < kHandSize; ++i)
+        gk::AddCardTags(ep, text::kCardTags[i], record_.hand[i].card);
 }
 
 std::unique_ptr<gk::GameServer> ServerInit(std::string_view gameName, gk::ServerEnv& env) {

@@ -1,9 +1,9 @@
 #include "bj/protocol/RoundDriver.h"
 
-#include "bj/protocol/Amounts.h"
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "gamekit/messaging/NumberText.h"
 
 namespace bj {
 
@@ -44,7 +44,7 @@ bool RoundDriver::Begin(std::string_view command) {
 }
 
 void RoundDriver::AddMoney(std::string_view name, double amount) {
-    AppendMoney(client_, name, amount);
+    gk::AddMoneyTag(client_, name, amount);
 }
 
 bool RoundDriver::Exchange(std::string_view answer, std::string_view invalidText,
@@ -75,7 +75,7 @@ bool RoundDriver::ReadMoney(std::string_view tag, std::string_view noTagText,
                             std::string_view noDataText, double* amount) {
     if (client_.FindNext(tag) == 0)
         return Failed(noTagText);
-    if (!CurrentMoney(client_, amount))
+    if (!gk::ReadMoneyValue(client_, amount))
         return Failed(noDataText);
     return true;
 }

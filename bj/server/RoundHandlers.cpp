@@ -2,11 +2,11 @@
 // "fail" at the first failed check, before anything of the "ok" answer is written.
 #include <cstring>
 
-#include "bj/protocol/Amounts.h"
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
 #include "bj/server/Server.h"
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/DbCodes.h"
 
 namespace bj {
@@ -26,15 +26,6 @@ bool TakeFrom(gk::CardPile& from, gk::Card* card) {
 
 bool AddTo(gk::CardPile& to, const gk::Card& card) {
     return to.AddCard(card.suit, card.value) == 1;
-}
-
-// Label, "TYPE", "VALUE", as gk::WriteCardTags writes them, without printf.
-void AddCardTags(gk::Endpoint& ep, std::string_view label, const gk::Card& card) {
-    ep.AddTag(label);
-    ep.AddTag("TYPE");
-    ep.SetTagValue(gk::SuitName(card.suit));
-    ep.AddTag("VALUE");
-    SetLongValue(ep, card.value);
 }
 
 void AddFlag(gk::Endpoint& ep, std::string_view name, std::string_view value) {
@@ -74,7 +65,7 @@ int Server::GetMoneyLeft(int user, double* left) {
 }
 
 void Server::AddMoneyLeft(gk::Endpoint& ep, double left) {
-    AppendMoney(ep, txt::kMoneyLeft, left);
+    gk::AddMoneyTag(ep, txt::kMoneyLeft, left);
 }
 
 // The limits are looked up before "ok" is written, so a failed lookup never follows an
@@ -89,9 +80,9 @@ void Server::HandleClientInit(gk::Endpoint& ep, int user) {
     if (rc != gk::DB_OK)
         return FailDb(ep, rc);
     gk::ReplyOk(ep);
-    AppendMoney(ep, txt::kMoneyAmount, balance);
-    AppendMoney(ep, txt::kMinBet, record_.minBet);
-    AppendMoney(ep, txt::kMaxBet, record_.maxBet);
+    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
+    gk::AddMoneyTag(ep, txt::kMinBet, record_.minBet);
+    gk::AddMoneyTag(ep, txt::kMaxBet, record_.maxBet);
     ep.ReleaseMessage();
     SetState(ServerState::kSendClientInit);
 }
@@ -116,7 +107,7 @@ void Server::HandleBeginPlay(gk::Endpoint& ep, int user) {
     if (env_.resetRecordingLogs)
         env_.resetRecordingLogs();
     gk::ReplyOk(ep);
-    AppendMoney(ep, txt::kMoneyAmount, balance);
+    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
     ep.ReleaseMessage();
     SetState(ServerState::kSendBeginPlay);
 }
@@ -127,7 +118,7 @@ void Server::HandleFirstDeal(gk::Endpoint& ep, int user) {
     if (ep.FindNext(txt::kBet) == 0)
         return Fail(ep, txt::kNoBetTag);
     double bet = 0;
-    if (!CurrentMoney(ep, &bet))
+    if (!gk::ReadMoneyValue(ep, &bet))
         return Fail(ep, txt::kNoBetData);
     if (!(record_.minBet <= bet && bet <= record_.maxBet))
         return Fail(ep, txt::kInvalidBet);
@@ -152,9 +143,9 @@ void Server::HandleFirstDeal(gk::Endpoint& ep, int user) {
     AddTo(record_.currentHand, player2);
     AddTo(record_.dealerHand, dealer);
     gk::ReplyOk(ep);
-    AddCardTags(ep, txt::kPlayerCard, player1);
-    AddCardTags(ep, txt::kPlayerCard, player2);
-    AddCardTags(ep, txt::kDealerCard, dealer);
+    gk::AddCardTags(ep, txt::kPlayerCard, player1);
+    gk::AddCardTags(ep, txt::kPlayerCard, player2);
+    gk::AddCardTags(ep, txt::kDealerCard, dealer);
     AddMoneyLeft(ep, left);
     ep.ReleaseMessage();
     SetState(ServerState::kSendFirstDeal);
@@ -169,7 +160,7 @@ void Server::HandleHit(gk::Endpoint& ep) {
     if (!TakeFrom(record_.deck, &card) || !AddTo(record_.currentHand, card))
         return Fail(ep, txt::kNoCard);
     gk::ReplyOk(ep);
-    AddCardTags(ep, txt::kPlayerCard, card);
+    gk::AddCardTags(ep, txt::kPlayerCard, card);
     const bool bust = HandTotals(record_.currentHand).first > 21;
     if (bust)
         ep.AddTag(txt::kBust);
@@ -230,8 +221,8 @@ void Server::HandleSplit(gk::Endpoint& ep, int user) {
     if (const int money = GetMoneyLeft(user, &left); money != gk::DB_OK)
         return FailDb(ep, money);
     gk::ReplyOk(ep);
-    AddCardTags(ep, txt::kNewHand1Card, card1);
-    AddCardTags(ep, txt::kNewHand2Card, card2);
+    gk::AddCardTags(ep, txt::kNewHand1Card, card1);
+    gk::AddCardTags(ep, txt::kNewHand2Card, card2);
     AddMoneyLeft(ep, left);
     ep.ReleaseMessage();
     if (aces)
@@ -354,8 +345,8 @@ void Server::HandleDealerCards(gk::Endpoint& ep, int user) {
         return FailDb(ep, rc);
     gk::ReplyOk(ep);
     ep.AddTag(txt::kNumCardDealer);
-    SetLongValue(ep, numDrawn);
-    for (int i = 0; i < numDrawn; ++i) AddCardTags(ep, txt::kDealerCard, drawn[i]);
+    gk::WriteLongValue(ep, numDrawn);
+    for (int i = 0; i < numDrawn; ++i) gk::AddCardTags(ep, txt::kDealerCard, drawn[i]);
     AddMoneyLeft(ep, left);
     AddFlag(ep, txt::kWinFlag1, FactorText(factor1));
     AddFlag(ep, txt::kWinFlag2, split ? FactorText(factor2) : txt::kNoPlay);

@@ -5,9 +5,10 @@
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Payout.h"
 #include "cs/server/CSTexts.h"
-#include "cs/server/NumberText.h"
+#include "cs/server/NumberList.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "gamekit/messaging/NumberText.h"
 
 namespace cs {
 
@@ -81,7 +82,7 @@ bool RoundDriver::FindTag(std::string_view answerCommand, std::string_view tag) 
 bool RoundDriver::ReadAmount(std::string_view answerCommand, std::string_view tag, double* amount) {
     if (!FindTag(answerCommand, tag))
         return false;
-    if (ScanAmount(client_.CurrentValue()->c_str(), amount))
+    if (gk::ReadMoneyValue(client_, amount))
         return true;
     lastError_.assign(answerCommand).append(": Can't get ").append(tag);
     client_.ReleaseMessage();
@@ -143,8 +144,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strate
     double left = 0;
     if (!Begin(txt::kFirstDeal))
         return std::nullopt;
-    client_.AddTag(txt::kAnte);
-    client_.SetTagValue(NumberText().Fixed6(ante).view());
+    gk::AddMoneyTag(client_, txt::kAnte, ante);
     if (!Exchange(txt::kFirstDealAnswer) || !ReadFirstCards() ||
         !ReadAmount(txt::kFirstDealAnswer, txt::kMoneyLeft, &left))
         return std::nullopt;

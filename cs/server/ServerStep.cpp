@@ -3,10 +3,11 @@
 
 #include "cs/server/CSServer.h"
 #include "cs/server/CSTexts.h"
-#include "cs/server/NumberText.h"
+#include "cs/server/NumberList.h"
 #include "cs/server/Round.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/DbCodes.h"
 
 namespace cs {
@@ -28,11 +29,7 @@ void AddText(gk::Endpoint& ep, std::string_view name, std::string_view value) {
     ep.SetTagValue(value);
 }
 
-void AddAmount(gk::Endpoint& ep, std::string_view name, double amount) {
-    AddText(ep, name, NumberText().Fixed6(amount).view());
-}
-
-void AddCards(NumberText& text, const std::int32_t* cards, int count) {
+void AddCards(NumberList& text, const std::int32_t* cards, int count) {
     for (int i = 0; i < count; ++i) text.Int(cards[i]).Char(',');
 }
 
@@ -166,9 +163,9 @@ int CSServer::WaitClientInit(gk::Endpoint& ep, int user) {
     record_.minAnte = minAnte;
     record_.maxAnte = maxAnte;
     gk::ReplyOk(ep);
-    AddAmount(ep, txt::kMoneyAmount, money);
-    AddAmount(ep, txt::kMinBet, minAnte);
-    AddAmount(ep, txt::kMaxBet, maxAnte);
+    gk::AddMoneyTag(ep, txt::kMoneyAmount, money);
+    gk::AddMoneyTag(ep, txt::kMinBet, minAnte);
+    gk::AddMoneyTag(ep, txt::kMaxBet, maxAnte);
     return Answered(ep, kSendClientInit);
 }
 
@@ -184,7 +181,7 @@ int CSServer::WaitBeginPlay(gk::Endpoint& ep, int user) {
     if (code != gk::DB_OK)
         return FailDb(ep, code);
     gk::ReplyOk(ep);
-    AddAmount(ep, txt::kMoneyAmount, money);
+    gk::AddMoneyTag(ep, txt::kMoneyAmount, money);
 
     // A new round: all zeros but the name and the limits, then the balance and the deal.
     const double minAnte = record_.minAnte;
@@ -249,7 +246,7 @@ int CSServer::HandleFirstDeal(gk::Endpoint& ep, int user) {
         return FailReason(ep, txt::kNoBetTag);
     double ante = 0;
     const std::string* text = ep.CurrentValue();
-    if (text == nullptr || !ScanAmount(text->c_str(), &ante))
+    if (text == nullptr || !gk::ParseMoney(*text, &ante))
         return FailReason(ep, txt::kBadBetData);
     // Written so that a value that is not a number fails too.
     if (!(ante > 0 && ante >= record_.minAnte && ante <= record_.maxAnte))
@@ -260,12 +257,12 @@ int CSServer::HandleFirstDeal(gk::Endpoint& ep, int user) {
     if (env_.money.dbSubtractMoney(user, ante) != gk::DB_OK)
         return FailReason(ep, txt::kAnteTooBig);
     gk::ReplyOk(ep);
-    NumberText cards;
+    NumberList cards;
     AddCards(cards, record_.cards, kDealerOpenCard);
     cards.Int(record_.cards[kDealerOpenCard]);
     AddText(ep, txt::kFirstCards, cards.view());
     record_.balance -= ante;
-    AddAmount(ep, txt::kMoneyLeft, record_.balance);
+    gk::AddMoneyTag(ep, txt::kMoneyLeft, record_.balance);
     return Answered(ep, kSendFirstDeal);
 }
 
@@ -304,9 +301,9 @@ int CSServer::Showdown(gk::Endpoint& ep, int user) {
         return FailDb(ep, code);
     record_.balance += s.won - s.lost;
     gk::ReplyOk(ep);
-    NumberText second;
+    NumberList second;
     AddCards(second, record_.cards + kDealerOpenCard + 1, kCardsDealt - kDealerOpenCard - 1);
-    second.Int(record_.result).Char(',').Fixed6(record_.balance);
+    second.Int(record_.result).Char(',').Money(record_.balance);
     AddText(ep, txt::kSecondCards, second.view());
     return Answered(ep, kSendRoundAnswer);
 }

@@ -1,36 +1,17 @@
 #include "gamekit/server/Cards.h"
 
 #include <bit>
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/NumberText.h"
 
 namespace gk {
 
 namespace {
 
 constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
-
-// "%ld": leading blanks and a sign allowed, text after the number ignored. A text that starts
-// with a digit or "-" and a digit is read by from_chars exactly as strtol (and so "%ld") reads
-// it, unless it overflows; every other text takes the scanf path for its own rules.
-bool ParseLong(const std::string& text, long* out) {
-    const char* p = text.c_str();
-    const char* digits = *p == '-' ? p + 1 : p;
-    if (*digits >= '0' && *digits <= '9') {
-        long value = 0;
-        const std::from_chars_result r = std::from_chars(p, text.c_str() + text.size(), value);
-        if (r.ec == std::errc()) {
-            *out = value;
-            return true;
-        }
-    }
-    return std::sscanf(p, "%ld", out) == 1;
-}
 
 }  // namespace
 
@@ -105,6 +86,11 @@ void WriteCardTags(Endpoint& ep, int suit, int value) {
     WriteLongValue(ep, value);
 }
 
+void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {
+    ep.AddTag(label);
+    WriteCardTags(ep, card.suit, card.value);
+}
+
 int ReadCardTags(Endpoint& ep, int* suit, int* value) {
     if (!ep.FindNext("TYPE"))
         return 0;
@@ -125,19 +111,6 @@ int ReadCardTags(Endpoint& ep, int* suit, int* value) {
     if (value != nullptr)
         *value = static_cast<int>(n);
     return 1;
-}
-
-void WriteLongValue(Endpoint& ep, long n) {
-    char text[24];  // "%ld"
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, n);
-    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
-}
-
-int ReadLongValue(Endpoint& ep, long* n) {
-    const std::string* text = ep.CurrentValue();
-    if (text == nullptr || n == nullptr)
-        return 0;
-    return ParseLong(*text, n) ? 1 : 0;
 }
 
 }  // namespace gk

@@ -51,13 +51,10 @@ std::string_view SuitName(int suit);
 // Appends "TYPE" (the suit's name) and "VALUE" ("%ld") to the message being composed;
 // the caller appends the label tag first.
 void WriteCardTags(Endpoint& ep, int suit, int value);
+// Appends the label tag (empty value), then the card as WriteCardTags writes it.
+void AddCardTags(Endpoint& ep, std::string_view label, const Card& card);
 // From the read position: the next "TYPE" (one of the four names exactly) and the next
 // "VALUE" (a decimal number). 1 on success, else 0; the value is not range-checked.
 int ReadCardTags(Endpoint& ep, int* suit, int* value);
-// Sets the value of the tag appended last.
-void WriteLongValue(Endpoint& ep, long n);
-// Parses the value of the tag at the read position; n is left alone without one. 1 when a
-// number was read.
-int ReadLongValue(Endpoint& ep, long* n);
 
 }  // namespace gk

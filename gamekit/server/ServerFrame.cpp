@@ -1,7 +1,5 @@
 #include "gamekit/server/ServerFrame.h"
 
-#include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -52,32 +50,6 @@ void RejectCommand(Endpoint& ep, std::string_view expected) {
     ep.SetReplyCommand();
     ep.SetAnswer("fail");
     ep.SetWrongCommand(expected);
-}
-
-void AddMoneyTag(Endpoint& ep, std::string_view name, double amount) {
-    // "%lf": fixed notation, six decimals, correctly rounded as printf does; the largest
-    // double has 309 digits before the point.
-    char text[330];
-    const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, amount, std::chars_format::fixed, 6);
-    ep.AddTag(name);
-    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(r.ptr - text)));
-}
-
-bool ReadMoneyValue(Endpoint& ep, double* amount) {
-    const std::string* text = ep.CurrentValue();
-    if (text == nullptr || amount == nullptr)
-        return false;
-    // A text that from_chars reads whole is read exactly as strtod (and so "%lf") reads it;
-    // anything else takes the scanf path for its own rules.
-    double value = 0;
-    const char* end = text->data() + text->size();
-    const std::from_chars_result r = std::from_chars(text->data(), end, value);
-    if (r.ec == std::errc() && r.ptr == end) {
-        *amount = value;
-        return true;
-    }
-    return std::sscanf(text->c_str(), "%lf", amount) == 1;
 }
 
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,

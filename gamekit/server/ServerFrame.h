@@ -50,10 +50,6 @@ void ReplyOk(Endpoint& ep);
 void FailWithDbError(Endpoint& ep, int code);
 void FailWithReason(Endpoint& ep, std::string_view reason);
 void RejectCommand(Endpoint& ep, std::string_view expected);
-// Appends (name, amount) with "%lf".
-void AddMoneyTag(Endpoint& ep, std::string_view name, double amount);
-// Reads a "%lf" amount from the value of the tag at the read position.
-bool ReadMoneyValue(Endpoint& ep, double* amount);
 
 // A game server as its hosts see it.
 class GameServer {

@@ -5,13 +5,11 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 
 #include "BjTable.h"
+#include "MemoryFiles.h"
 #include "gamekit/server/SaveStore.h"
-#include "platform/Files.h"
 
 namespace {
 
@@ -780,23 +778,7 @@ TEST(BjServer, DamagedRecordsNeverCrash) {
 
 namespace {
 
-class MemoryFiles final : public plat::Files {
-  public:
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view path) override {
-        auto it = files.find(std::string(path));
-        if (it == files.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes) override {
-        files[std::string(path)] = bytes;
-        return true;
-    }
-    bool Exists(std::string_view path) override { return files.count(std::string(path)) != 0; }
-    bool Remove(std::string_view path) override { return files.erase(std::string(path)) != 0; }
-    std::string Resolve(std::string_view path) override { return std::string(path); }
-    std::map<std::string, std::vector<std::uint8_t>> files;
-};
+using testing_support::MemoryFiles;
 
 // A round saved mid-play goes on in a new server; an abandoned one is forfeited.
 TEST(BjServerRecord, SavedRoundLoadsAndGoesOn) {

@@ -12,7 +12,7 @@
 #include "CsTestSupport.h"
 #include "cs/rules/Payout.h"
 #include "cs/server/CSTexts.h"
-#include "cs/server/NumberText.h"
+#include "cs/server/NumberList.h"
 #include "cs/server/Round.h"
 #include "gamekit/server/DbCodes.h"
 
@@ -90,7 +90,7 @@ TEST_F(CSServerTest, PlaysAWholeRoundByMessages) {
     EXPECT_EQ(server.State(), kWaitBeginPlay);
 
     // The next round starts from the new balance; the client leaves from its ante phase.
-    EXPECT_EQ(Value(Command("BEGINPLAY"), "MONEYAMOUNT"), NumberText().Fixed6(after).view());
+    EXPECT_EQ(Value(Command("BEGINPLAY"), "MONEYAMOUNT"), NumberList().Money(after).view());
     EXPECT_EQ(record().minAnte, 5);  // kept across the reset
     EXPECT_EQ(record().ante, 0);
     EXPECT_EQ(Command("ENDPLAY"), (Pairs{{"command", "ENDPLAYANSWER"}, {"answer", "ok"}}));

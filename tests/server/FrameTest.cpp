@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ModuleRig.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
+#include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/Cards.h"
 #include "gamekit/server/DbCodes.h"
 #include "gamekit/server/Money.h"
@@ -147,6 +151,24 @@ TEST(Cards, MessageFormRoundTrips) {
     receiver.Rewind();
     EXPECT_EQ(gk::ReadCardTags(receiver, &suit, &value), 1);  // text after the number ignored
     EXPECT_EQ(value, 7);
+}
+
+// A labelled card: the label tag with no value, then "TYPE" and "VALUE"; a card out of range
+// keeps its number and loses its suit name.
+TEST(Cards, LabelledCardTags) {
+    gk::Endpoint ep;
+    ep.BeginMessage();
+    gk::AddCardTags(ep, "CARD1", gk::Card{3, 12});
+    gk::AddCardTags(ep, "DEALERCARD", gk::Card{7, -4});
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const gk::Tag* t = ep.sendList().First(); t != nullptr; t = ep.sendList().Next(t))
+        pairs.emplace_back(t->name, t->value);
+    EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"CARD1", ""},
+                                                                       {"TYPE", "SPADE"},
+                                                                       {"VALUE", "12"},
+                                                                       {"DEALERCARD", ""},
+                                                                       {"TYPE", ""},
+                                                                       {"VALUE", "-4"}}));
 }
 
 // --- save store ----------------------------------------------------------------------------

@@ -5,17 +5,15 @@
 #include <cstring>
 #include <functional>
 #include <limits>
-#include <map>
-#include <optional>
 #include <random>
 #include <string>
 
+#include "MemoryFiles.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Server.h"
 #include "VP/server/Texts.h"
 #include "VpRig.h"
 #include "gamekit/server/SaveStore.h"
-#include "platform/Files.h"
 
 namespace vp {
 namespace {
@@ -550,26 +548,7 @@ TEST(ServerSendTest, AnAnswerRefusedByTheLinkIsOfferedAgainUntilTaken) {
     EXPECT_EQ(rig.server.State(), 3);
 }
 
-// The save store in memory.
-class MemoryFiles final : public plat::Files {
-  public:
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view path) override {
-        auto it = files_.find(std::string(path));
-        if (it == files_.end())
-            return std::nullopt;
-        return it->second;
-    }
-    bool Write(std::string_view path, const std::vector<std::uint8_t>& bytes) override {
-        files_[std::string(path)] = bytes;
-        return true;
-    }
-    bool Exists(std::string_view path) override { return files_.count(std::string(path)) != 0; }
-    bool Remove(std::string_view path) override { return files_.erase(std::string(path)) != 0; }
-    std::string Resolve(std::string_view path) override { return std::string(path); }
-
-  private:
-    std::map<std::string, std::vector<std::uint8_t>> files_;
-};
+using testing_support::MemoryFiles;
 
 TEST(ServerRestoreTest, ASavedRoundLoadsAndFinishesOrIsForfeited) {
     MemoryFiles files;

@@ -1,0 +1,156 @@
+#include "gamekit/messaging/NumberText.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "gamekit/messaging/Endpoint.h"
+
+namespace gk {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// After a plain decimal these could still belong to the number in scanf's reading (a
+// fraction, an exponent, a hexadecimal prefix): such texts are left to sscanf.
+bool MayContinue(const char* p, const char* end) {
+    if (p == end)
+        return false;
+    const char c = *p;
+    return IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
+}
+
+// A plain amount ("-"? digits, optionally "." digits) of at most 15 digits, read in one pass:
+// the digits as a whole number and the power of ten are both exact doubles, so one division
+// rounds correctly, exactly as strtod does. The end of the number, or nullptr for any other
+// text.
+const char* ExactMoney(const char* p, const char* end, double* amount) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p != end && *p == '-';
+    const char* q = negative ? p + 1 : p;
+    if (q == end || !IsDigit(*q))
+        return nullptr;
+    std::int64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    // Past 15 digits the number is refused below; nothing more is added, so no overflow.
+    auto take = [&](char c) {
+        if (++count <= 15)
+            digits = digits * 10 + (c - '0');
+    };
+    for (; q != end && IsDigit(*q); ++q) take(*q);
+    if (q != end && *q == '.') {
+        ++q;
+        if (q == end || !IsDigit(*q))
+            return nullptr;
+        for (; q != end && IsDigit(*q); ++q, ++decimals) take(*q);
+    }
+    if (count > 15 || MayContinue(q, end))
+        return nullptr;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    *amount = negative ? -value : value;
+    return q;
+}
+
+// from_chars where the text starts as a decimal number and ends where scanf would stop too.
+const char* FromCharsMoney(const char* p, const char* end, double* amount) {
+    const char* digits = p != end && *p == '-' ? p + 1 : p;
+    if (digits == end || !IsDigit(*digits))
+        return nullptr;
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(p, end, value);
+    if (r.ec != std::errc() || MayContinue(r.ptr, end))
+        return nullptr;
+    *amount = value;
+    return r.ptr;
+}
+
+// sscanf itself, on a terminated copy: the position after what it read, or nullptr.
+const char* ScanfMoney(std::string_view text, double* amount) {
+    const std::string copy(text);
+    int used = 0;
+    if (std::sscanf(copy.c_str(), "%lf%n", amount, &used) != 1)
+        return nullptr;
+    return text.data() + used;
+}
+
+}  // namespace
+
+char* FormatMoney(char* first, char* last, double amount) {
+    // Fixed notation with six decimals is correctly rounded, as glibc's "%lf" is.
+    const std::to_chars_result r = std::to_chars(first, last, amount, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+}
+
+char* FormatLong(char* first, char* last, long n) {
+    const std::to_chars_result r = std::to_chars(first, last, n);
+    return r.ec == std::errc() ? r.ptr : nullptr;
+}
+
+const char* ScanMoney(std::string_view text, double* amount) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    if (const char* done = ExactMoney(p, end, amount))
+        return done;
+    if (const char* done = FromCharsMoney(p, end, amount))
+        return done;
+    return ScanfMoney(text, amount);
+}
+
+bool ParseMoney(std::string_view text, double* amount) {
+    return ScanMoney(text, amount) != nullptr;
+}
+
+bool ParseLong(std::string_view text, long* n) {
+    // Base-10 digits after an optional "-" are read by from_chars exactly as strtol (and so
+    // "%ld") reads them, unless they overflow; every other text takes the scanf path.
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* digits = p != end && *p == '-' ? p + 1 : p;
+    if (digits != end && IsDigit(*digits)) {
+        long value = 0;
+        if (std::from_chars(p, end, value).ec == std::errc()) {
+            *n = value;
+            return true;
+        }
+    }
+    const std::string copy(text);
+    return std::sscanf(copy.c_str(), "%ld", n) == 1;
+}
+
+void AddMoneyTag(Endpoint& ep, std::string_view name, double amount) {
+    char text[kMoneyTextSize];
+    const char* end = FormatMoney(text, text + sizeof text, amount);
+    ep.AddTag(name);
+    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+void AddLongTag(Endpoint& ep, std::string_view name, long n) {
+    ep.AddTag(name);
+    WriteLongValue(ep, n);
+}
+
+void WriteLongValue(Endpoint& ep, long n) {
+    char text[kLongTextSize];
+    const char* end = FormatLong(text, text + sizeof text, n);
+    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+bool ReadMoneyValue(Endpoint& ep, double* amount) {
+    const std::string* text = ep.CurrentValue();
+    return text != nullptr && amount != nullptr && ParseMoney(*text, amount);
+}
+
+int ReadLongValue(Endpoint& ep, long* n) {
+    const std::string* text = ep.CurrentValue();
+    if (text == nullptr || n == nullptr)
+        return 0;
+    return ParseLong(*text, n) ? 1 : 0;
+}
+
+}  // namespace gk
