@@ -1,6 +1,5 @@
 #include "gamekit/server/Cards.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
 
@@ -42,18 +41,31 @@ int CardPile::TakeCard(int* suit, int* value) {
 
 namespace {
 
+// For each byte value: how many bits are set, and where its k-th set bit is. A table, since
+// std::popcount is a library call on targets built without the popcount instruction.
+struct ByteBits {
+    std::uint8_t count[256] = {};
+    std::uint8_t nth[256][8] = {};
+    constexpr ByteBits() {
+        for (int byte = 0; byte < 256; ++byte) {
+            int n = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if ((byte >> bit & 1) != 0)
+                    nth[byte][n++] = static_cast<std::uint8_t>(bit);
+            count[byte] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+constexpr ByteBits kByteBits;
+
 // Position of the k-th (from 0) set bit of mask; mask has more than k bits set.
 int NthSetBit(std::uint64_t mask, int k) {
-    int base = 0;
-    for (int inByte = std::popcount(mask & 0xFF); k >= inByte;
-         inByte = std::popcount(mask & 0xFF)) {
+    for (int base = 0;; base += 8, mask >>= 8) {
+        const auto byte = static_cast<std::uint8_t>(mask);
+        const int inByte = kByteBits.count[byte];
+        if (k < inByte)
+            return base + kByteBits.nth[byte][k];
         k -= inByte;
-        mask >>= 8;
-        base += 8;
-    }
-    for (;; mask >>= 1, ++base) {
-        if ((mask & 1) != 0 && k-- == 0)
-            return base;
     }
 }
 
