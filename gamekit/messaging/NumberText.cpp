@@ -1,6 +1,7 @@
 #include "gamekit/messaging/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -79,9 +80,45 @@ const char* ScanfMoney(std::string_view text, double* amount) {
     return text.data() + used;
 }
 
+// Room for ShortMoney's text: a sign, 16 digits, the point and six decimals.
+constexpr std::ptrdiff_t kShortMoneyTextSize = 24;
+
+// "%lf" of an amount below 2^53 in size, in integer arithmetic: the whole part is exact,
+// and so is the fraction (the amount less its whole part); the fraction times 10^6 is then
+// off by less than 1e-9, so when it is not within 1e-4 of a half, its nearest integer is the
+// correctly rounded sixth decimal. nullptr for anything else (a near tie, a large, infinite
+// or NaN amount), which to_chars then formats.
+char* ShortMoney(char* out, double amount) {
+    const double size = std::fabs(amount);
+    if (!(size < 9007199254740992.0))  // 2^53
+        return nullptr;
+    auto units = static_cast<std::uint64_t>(size);
+    const double micros = (size - static_cast<double>(units)) * 1e6;
+    auto fraction = static_cast<std::uint32_t>(micros + 0.5);
+    if (!(std::fabs(micros - fraction) < 0.4999))
+        return nullptr;
+    if (fraction == 1000000) {
+        ++units;
+        fraction = 0;
+    }
+    if (std::signbit(amount))
+        *out++ = '-';
+    out = std::to_chars(out, out + 17, units).ptr;
+    *out = '.';
+    for (int i = 6; i >= 1; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + 7;
+}
+
 }  // namespace
 
 char* FormatMoney(char* first, char* last, double amount) {
+    if (last - first >= kShortMoneyTextSize) {
+        if (char* end = ShortMoney(first, amount))
+            return end;
+    }
     // Fixed notation with six decimals is correctly rounded, as glibc's "%lf" is.
     const std::to_chars_result r = std::to_chars(first, last, amount, std::chars_format::fixed, 6);
     return r.ec == std::errc() ? r.ptr : nullptr;

@@ -72,6 +72,17 @@ TEST(NumberText, MoneyIsItsPercentLfText) {
                                   std::numeric_limits<double>::max(),
                                   std::numeric_limits<double>::lowest(),
                                   std::numeric_limits<double>::denorm_min(),
+                                  0.9999996,  // rounds up into the whole part
+                                  -0.9999996,
+                                  0.9999995,
+                                  999999.9999995,
+                                  1.0000004999,
+                                  -1e-9,  // rounds to "-0.000000"
+                                  -0.0000004,
+                                  1e12 + 0.01,
+                                  4503599627370495.5,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
                                   inf,
                                   -inf,
                                   nan,
@@ -83,12 +94,17 @@ TEST(NumberText, MoneyIsItsPercentLfText) {
         values.push_back(money(gen));
         values.push_back(std::round(money(gen)) / 1000.0);
         values.push_back(std::round(money(gen) * 8) / 8);  // ties at the sixth decimal
+        // Balances with cents, and amounts next to a half of the sixth decimal.
+        values.push_back(std::round(money(gen) * 1e5) / 100.0);
+        values.push_back(std::round(money(gen)) / 1e6 + 5e-7);
+        values.push_back(std::ldexp(money(gen), static_cast<int>(gen() % 40)));
     }
     for (double v : values) {
         char text[gk::kMoneyTextSize];
         const char* end = gk::FormatMoney(text, text + sizeof text, v);
         ASSERT_NE(end, nullptr) << std::hexfloat << v;
-        ASSERT_EQ(std::string(text, static_cast<std::size_t>(end - text)), PrintfLf(v)) << std::hexfloat << v;
+        ASSERT_EQ(std::string(text, static_cast<std::size_t>(end - text)), PrintfLf(v))
+            << std::hexfloat << v;
         ASSERT_EQ(Composed([v](gk::Endpoint& ep) { gk::AddMoneyTag(ep, "X", v); }), PrintfLf(v))
             << std::hexfloat << v;
     }
