@@ -25,24 +25,27 @@ bool MayContinue(const char* p, const char* end) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
 }
 
-// A plain amount ("-"? digits, optionally "." digits) of at most 15 digits, read in one pass:
-// the digits as a whole number and the power of ten are both exact doubles, so one division
-// rounds correctly, exactly as strtod does. The end of the number, or nullptr for any other
-// text.
+// A plain amount ("-"? digits, optionally "." digits) whose digits, read as one whole
+// number, are at most 2^53: that number and the power of ten (at most 10^19) are both exact
+// doubles, so one division rounds correctly, exactly as strtod does. The end of the number,
+// or nullptr for any other text.
 const char* ExactMoney(const char* p, const char* end, double* amount) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
+                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
+                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    constexpr int kMaxDigits = 19;  // any 19 digits fit in 64 bits
+    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
     const bool negative = p != end && *p == '-';
     const char* q = negative ? p + 1 : p;
     if (q == end || !IsDigit(*q))
         return nullptr;
-    std::int64_t digits = 0;
+    std::uint64_t digits = 0;
     int count = 0;
     int decimals = 0;
-    // Past 15 digits the number is refused below; nothing more is added, so no overflow.
+    // Past 19 digits the number is refused below; nothing more is added, so no overflow.
     auto take = [&](char c) {
-        if (++count <= 15)
-            digits = digits * 10 + (c - '0');
+        if (++count <= kMaxDigits)
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     };
     for (; q != end && IsDigit(*q); ++q) take(*q);
     if (q != end && *q == '.') {
@@ -51,7 +54,7 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
             return nullptr;
         for (; q != end && IsDigit(*q); ++q, ++decimals) take(*q);
     }
-    if (count > 15 || MayContinue(q, end))
+    if (count > kMaxDigits || digits > kExactLimit || MayContinue(q, end))
         return nullptr;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     *amount = negative ? -value : value;
