@@ -6,7 +6,7 @@
 namespace gk {
 
 class EndpointTransport {
-public:
+  public:
     virtual ~EndpointTransport() = default;
     // 1 when the peer accepted the data (size includes the terminating zero), else 0.
     virtual int SendText(const char* data, std::uint32_t size) = 0;
