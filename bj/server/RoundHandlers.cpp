@@ -29,8 +29,7 @@ bool AddTo(gk::CardPile& to, const gk::Card& card) {
 }
 
 void AddFlag(gk::Endpoint& ep, std::string_view name, std::string_view value) {
-    ep.AddTag(name);
-    ep.SetTagValue(value);
+    ep.AddTag(name, value);
 }
 
 std::string_view InsuranceFlag(bool insured, bool won) {

@@ -25,8 +25,7 @@ bool IsRequest(gk::Endpoint& ep, std::string_view command) {
 }
 
 void AddText(gk::Endpoint& ep, std::string_view name, std::string_view value) {
-    ep.AddTag(name);
-    ep.SetTagValue(value);
+    ep.AddTag(name, value);
 }
 
 void AddCards(NumberList& text, const std::int32_t* cards, int count) {

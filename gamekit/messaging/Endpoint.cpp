@@ -90,6 +90,14 @@ int Endpoint::AddTag(std::string_view name) {
     return 1;
 }
 
+int Endpoint::AddTag(std::string_view name, std::string_view value) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    lastTag_ = sendList_.Append(name, value);
+    return 1;
+}
+
 int Endpoint::SetTagValue(std::string_view text) {
     if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
         return 0;

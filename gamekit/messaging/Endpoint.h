@@ -71,6 +71,8 @@ class Endpoint {
     int AddTag(std::string_view name);
     // Composing with lastTag set: lastTag's value = copy of text; 1. Otherwise 0.
     int SetTagValue(std::string_view text);
+    // AddTag(name) then SetTagValue(value), the value written once.
+    int AddTag(std::string_view name, std::string_view value);
     // The following append unconditionally (callers use them after BeginMessage), leave
     // lastTag alone and return 1.
     int SetCommand(std::string_view name);   // (command, name)

@@ -166,13 +166,13 @@ bool ParseLong(std::string_view text, long* n) {
 void AddMoneyTag(Endpoint& ep, std::string_view name, double amount) {
     char text[kMoneyTextSize];
     const char* end = FormatMoney(text, text + sizeof text, amount);
-    ep.AddTag(name);
-    ep.SetTagValue(std::string_view(text, static_cast<std::size_t>(end - text)));
+    ep.AddTag(name, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void AddLongTag(Endpoint& ep, std::string_view name, long n) {
-    ep.AddTag(name);
-    WriteLongValue(ep, n);
+    char text[kLongTextSize];
+    const char* end = FormatLong(text, text + sizeof text, n);
+    ep.AddTag(name, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void WriteLongValue(Endpoint& ep, long n) {

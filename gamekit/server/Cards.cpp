@@ -92,10 +92,8 @@ std::string_view SuitName(int suit) {
 }
 
 void WriteCardTags(Endpoint& ep, int suit, int value) {
-    ep.AddTag("TYPE");
-    ep.SetTagValue(SuitName(suit));
-    ep.AddTag("VALUE");
-    WriteLongValue(ep, value);
+    ep.AddTag("TYPE", SuitName(suit));
+    AddLongTag(ep, "VALUE", value);
 }
 
 void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {

@@ -231,6 +231,20 @@ TEST_F(EndpointTest, AddTagAndSetTagValueNeedComposing) {
     EXPECT_EQ(ep.AddTag("x"), 0);
 }
 
+// A tag added with its value is the last tag, as AddTag then SetTagValue leave it.
+TEST_F(EndpointTest, AddTagWithValue) {
+    EXPECT_EQ(ep.AddTag("X", "v"), 0);
+    EXPECT_TRUE(ep.sendList().Empty());
+    ASSERT_EQ(ep.BeginMessage(), 1);
+    EXPECT_EQ(ep.AddTag("BET", "10.000000"), 1);
+    EXPECT_EQ(ep.lastTag(), ep.sendList().First());
+    ep.SetCommand("C");
+    EXPECT_EQ(ep.AddTag("EMPTY", ""), 1);
+    EXPECT_EQ(ep.SetTagValue("set"), 1);
+    EXPECT_EQ(ToPairs(ep.sendList()),
+              (Pairs{{"BET", "10.000000"}, {"command", "C"}, {"EMPTY", "set"}}));
+}
+
 TEST_F(EndpointTest, AddYesNo) {
     ASSERT_EQ(ep.BeginMessage(), 1);
     EXPECT_EQ(ep.AddYesNo("A", 1), 1);
