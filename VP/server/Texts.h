@@ -4,27 +4,29 @@
 
 #include <string_view>
 
+#include "gamekit/server/FrameTexts.h"
+
 namespace vp::text {
 
 inline constexpr std::string_view kGameName = "VP";
 inline constexpr std::string_view kDataKey = "VPDATA";
 
 // Requests and their replies.
-inline constexpr std::string_view kClientInit = "CLIENTINIT";
-inline constexpr std::string_view kClientInitAnswer = "CLIENTINITANSWER";
-inline constexpr std::string_view kBeginPlay = "BEGINPLAY";
-inline constexpr std::string_view kBeginPlayAnswer = "BEGINPLAYANSWER";
+using gk::frame::kBeginPlay;
+using gk::frame::kBeginPlayAnswer;
+using gk::frame::kClientInit;
+using gk::frame::kClientInitAnswer;
 inline constexpr std::string_view kFirstDeal = "FIRSTDEAL";
 inline constexpr std::string_view kFirstDealAnswer = "FIRSTDEALANSWER";
 inline constexpr std::string_view kFinalDeal = "FINALDEAL";
 inline constexpr std::string_view kFinalDealAnswer = "FINALDEALANSWER";
-inline constexpr std::string_view kEndPlay = "ENDPLAY";
-inline constexpr std::string_view kEndPlayAnswer = "ENDPLAYANSWER";
-inline constexpr std::string_view kClientExit = "CLIENTEXIT";
-inline constexpr std::string_view kClientExitAnswer = "CLIENTEXITANSWER";
+using gk::frame::kClientExit;
+using gk::frame::kClientExitAnswer;
+using gk::frame::kEndPlay;
+using gk::frame::kEndPlayAnswer;
 
 // Payload tags.
-inline constexpr std::string_view kMoneyAmount = "MONEYAMOUNT";
+using gk::frame::kMoneyAmount;
 inline constexpr std::string_view kBet = "BET";
 inline constexpr std::string_view kCoinValue = "COINVALUE";
 inline constexpr std::string_view kWonNr = "WONNR";

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "gamekit/server/FrameTexts.h"
+
 namespace bj::txt {
 
 inline constexpr std::string_view kGameName = "BJ";
@@ -12,10 +14,10 @@ inline constexpr const char* kMinBetLimit = "minBetBlackJack";
 inline constexpr const char* kMaxBetLimit = "maxBetBlackJack";
 
 // Commands and their answers.
-inline constexpr std::string_view kClientInit = "CLIENTINIT";
-inline constexpr std::string_view kClientInitAnswer = "CLIENTINITANSWER";
-inline constexpr std::string_view kBeginPlay = "BEGINPLAY";
-inline constexpr std::string_view kBeginPlayAnswer = "BEGINPLAYANSWER";
+using gk::frame::kBeginPlay;
+using gk::frame::kBeginPlayAnswer;
+using gk::frame::kClientInit;
+using gk::frame::kClientInitAnswer;
 inline constexpr std::string_view kFirstDeal = "FIRSTDEAL";
 inline constexpr std::string_view kFirstDealAnswer = "FIRSTDEALANSWER";
 inline constexpr std::string_view kPlayerHit = "PLAYERHIT";
@@ -30,15 +32,15 @@ inline constexpr std::string_view kInsurance = "INSURANCE";
 inline constexpr std::string_view kInsuranceAnswer = "INSURANCEANSWER";
 inline constexpr std::string_view kWantDealerCards = "WANTDEALERCARDS";
 inline constexpr std::string_view kWantDealerCardsAnswer = "WANTDEALERCARDSANSWER";
-inline constexpr std::string_view kEndPlay = "ENDPLAY";
-inline constexpr std::string_view kEndPlayAnswer = "ENDPLAYANSWER";
-inline constexpr std::string_view kClientExit = "CLIENTEXIT";
-inline constexpr std::string_view kClientExitAnswer = "CLIENTEXITANSWER";
+using gk::frame::kClientExit;
+using gk::frame::kClientExitAnswer;
+using gk::frame::kEndPlay;
+using gk::frame::kEndPlayAnswer;
 
 // Payload tags.
-inline constexpr std::string_view kMoneyAmount = "MONEYAMOUNT";
-inline constexpr std::string_view kMinBet = "MINBET";
-inline constexpr std::string_view kMaxBet = "MAXBET";
+using gk::frame::kMaxBet;
+using gk::frame::kMinBet;
+using gk::frame::kMoneyAmount;
 inline constexpr std::string_view kBet = "BET";
 inline constexpr std::string_view kMoneyLeft = "MONEYLEFT";
 inline constexpr std::string_view kPlayerCard = "PLAYERCARD";

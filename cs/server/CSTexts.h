@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "gamekit/server/FrameTexts.h"
+
 namespace cs::txt {
 
 inline constexpr std::string_view kGameName = "CS";
@@ -14,25 +16,25 @@ inline constexpr const char* kMinBetLimit = "minBetCaribbeanStud";
 inline constexpr const char* kMaxBetLimit = "maxBetCaribbeanStud";
 
 // Requests and their answers.
-inline constexpr std::string_view kClientInit = "CLIENTINIT";
-inline constexpr std::string_view kClientInitAnswer = "CLIENTINITANSWER";
-inline constexpr std::string_view kBeginPlay = "BEGINPLAY";
-inline constexpr std::string_view kBeginPlayAnswer = "BEGINPLAYANSWER";
+using gk::frame::kBeginPlay;
+using gk::frame::kBeginPlayAnswer;
+using gk::frame::kClientInit;
+using gk::frame::kClientInitAnswer;
 inline constexpr std::string_view kFirstDeal = "FIRSTDEAL";
 inline constexpr std::string_view kFirstDealAnswer = "FIRSTDEALANSWER";
 inline constexpr std::string_view kPlayerBet = "PLAYERBET";
 inline constexpr std::string_view kPlayerBetAnswer = "PLAYERBETANSWER";
 inline constexpr std::string_view kPlayerSur = "PLAYERSUR";
 inline constexpr std::string_view kPlayerSurAnswer = "PLAYERSURANSWER";
-inline constexpr std::string_view kEndPlay = "ENDPLAY";
-inline constexpr std::string_view kEndPlayAnswer = "ENDPLAYANSWER";
-inline constexpr std::string_view kClientExit = "CLIENTEXIT";
-inline constexpr std::string_view kClientExitAnswer = "CLIENTEXITANSWER";
+using gk::frame::kClientExit;
+using gk::frame::kClientExitAnswer;
+using gk::frame::kEndPlay;
+using gk::frame::kEndPlayAnswer;
 
 // Payload tags.
-inline constexpr std::string_view kMoneyAmount = "MONEYAMOUNT";
-inline constexpr std::string_view kMinBet = "MINBET";
-inline constexpr std::string_view kMaxBet = "MAXBET";
+using gk::frame::kMaxBet;
+using gk::frame::kMinBet;
+using gk::frame::kMoneyAmount;
 inline constexpr std::string_view kAnte = "ANTE";
 inline constexpr std::string_view kFirstCards = "FIRSTCARDS";
 inline constexpr std::string_view kMoneyLeft = "MONEYLEFT";
