@@ -1,25 +1,13 @@
 #include "gamekit/graphics/StatusLine.h"
 
 #include <cstdio>
-#include <vector>
 
+#include "gamekit/common/FormatV.h"
 #include "gamekit/graphics/GraphicsTexts.h"
 
 namespace gk {
 
 namespace {
-
-[[gnu::format(printf, 1, 0)]] std::string Format(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return {};
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(buffer.data(), buffer.size(), format, args);
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
 
 bool Printable(char c) {
     return (c >= 32 && c <= 90) || (c >= 97 && c <= 122);
@@ -34,7 +22,7 @@ void StatusLine::PrintStatusMsg(const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    std::string text = Format(format, args);
+    std::string text = FormatV(format, args);
     va_end(args);
     if (static_cast<int>(text.size()) > kMaxLength)
         text = kStatusTooLong;
@@ -53,7 +41,7 @@ void StatusLine::PrintStatusMsg() {
 void StatusLine::SetStatus(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    pending_ = Format(format, args);
+    pending_ = FormatV(format, args);
     va_end(args);
     flag_ = true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "gamekit/common/FormatV.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/shell/Game.h"
 #include "gamekit/shell/ShellTexts.h"
@@ -79,18 +80,6 @@ void ShowMainWindow(ModuleContext& ctx, int showCommand) {
         p.UpdateWindow(ctx.mainWindow);
     }
     ctx.game.OpenRestoreWindow(ctx);
-}
-
-__attribute__((format(printf, 1, 0))) std::string FormatV(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
 }
 
 void ApplyTitle(ModuleContext& ctx) {
