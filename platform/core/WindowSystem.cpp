@@ -173,6 +173,36 @@ RECT WindowSystem::ClientRectOf(const Window& w) {
     return {0, 0, std::max(width, 0), std::max(height, 0)};
 }
 
+void WindowSystem::ApplyShowCommand(Window& w, int showCmd) {
+    switch (showCmd) {
+        case SW_HIDE:
+            w.visible = false;
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            w.visible = true;
+            // Restoring a minimised window brings back the state it had before.
+            if (showCmd == SW_RESTORE && w.minimized)
+                w.minimized = false;
+            else
+                w.minimized = w.maximized = false;
+            break;
+        case SW_SHOWMAXIMIZED:
+            w.visible = true;
+            w.minimized = false;
+            w.maximized = true;
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+            w.visible = true;
+            w.minimized = true;
+            break;
+        default:
+            w.visible = true;
+            break;
+    }
+}
+
 bool WindowSystem::ShowWindow(HWND hwnd, int showCmd) {
     if (Remote* r = RemoteOf(hwnd)) {
         return r->alive && SendMessage(hwnd, kOpShowWindow, static_cast<WPARAM>(showCmd), 0) != 0;
@@ -183,33 +213,7 @@ bool WindowSystem::ShowWindow(HWND hwnd, int showCmd) {
     bool wasVisible = w->visible;
     RECT before = ClientRectOf(*w);
     bool wasMax = w->maximized, wasMin = w->minimized;
-    switch (showCmd) {
-        case SW_HIDE:
-            w->visible = false;
-            break;
-        case SW_SHOWNORMAL:
-        case SW_RESTORE:
-            w->visible = true;
-            // Restoring a minimised window brings back the state it had before.
-            if (showCmd == SW_RESTORE && w->minimized)
-                w->minimized = false;
-            else
-                w->minimized = w->maximized = false;
-            break;
-        case SW_SHOWMAXIMIZED:
-            w->visible = true;
-            w->minimized = false;
-            w->maximized = true;
-            break;
-        case SW_SHOWMINIMIZED:
-        case SW_MINIMIZE:
-            w->visible = true;
-            w->minimized = true;
-            break;
-        default:
-            w->visible = true;
-            break;
-    }
+    ApplyShowCommand(*w, showCmd);
     RECT after = ClientRectOf(*w);
     if (w->visible &&
         (!wasVisible || wasMax != w->maximized || wasMin != w->minimized || !(before == after))) {
@@ -495,16 +499,20 @@ void WindowSystem::PostQuitMessage(int exitCode) {
     quitCode_ = exitCode;
 }
 
+int WindowSystem::CharForKey(const MSG& keyDown) {
+    WPARAM vk = keyDown.wParam;
+    if (vk >= 'A' && vk <= 'Z')
+        return static_cast<int>(vk - 'A' + 'a');
+    if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE ||
+        vk == 0x08)
+        return static_cast<int>(vk);
+    return -1;
+}
+
 bool WindowSystem::TranslateMessage(const MSG& msg) {
     if (msg.message != WM_KEYDOWN)
         return false;
-    WPARAM vk = msg.wParam;
-    int ch = -1;
-    if (vk >= 'A' && vk <= 'Z')
-        ch = static_cast<int>(vk - 'A' + 'a');
-    else if ((vk >= '0' && vk <= '9') || vk == VK_SPACE || vk == VK_RETURN || vk == VK_ESCAPE ||
-             vk == 0x08)
-        ch = static_cast<int>(vk);
+    int ch = CharForKey(msg);
     if (ch < 0)
         return false;
     queue_.push_front({msg.hwnd, WM_CHAR, static_cast<WPARAM>(ch), msg.lParam, msg.time});

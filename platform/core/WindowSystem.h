@@ -108,6 +108,12 @@ class WindowSystem : public Platform, private TransportHandler {
     const Window* Local(HWND hwnd) const;
     // Client rectangle size of a window in its current state.
     virtual RECT ClientRectOf(const Window& w);
+    // The visibility and minimised/maximised state a show command leaves.
+    static void ApplyShowCommand(Window& w, int showCmd);
+    // The character TranslateMessage makes of a key-down, or -1 for none. Backends with a
+    // real keyboard know what the key typed; this default knows letters, digits and a few
+    // control keys.
+    virtual int CharForKey(const MSG& keyDown);
     // Creates a dialog window record (not shown); the backend drives it.
     HWND CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc);
     void ForgetWindow(HWND hwnd);

@@ -1,0 +1,78 @@
+// A top-level window of a module: shows its palette picture, scaled by a whole factor when
+// the client area is much larger than the window was made for, and hands every input and
+// window event to the window system as window messages.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include "platform/Types.h"
+#include "qt/PaletteImage.h"
+#include "qt/Scaling.h"
+
+namespace plat {
+
+// What the window tells the window system; coordinates are the module's client coordinates.
+class WindowEvents {
+  public:
+    virtual ~WindowEvents() = default;
+    virtual void OnClientResized(HWND hwnd) = 0;
+    virtual void OnPlacementChanged(HWND hwnd) = 0;
+    virtual void OnExposed(HWND hwnd) = 0;
+    virtual void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys) = 0;
+    virtual void OnKey(HWND hwnd, UINT message, WPARAM vk, LPARAM flags, const QString& text) = 0;
+    virtual void OnCloseRequested(HWND hwnd) = 0;
+    virtual void OnMouseEntered(HWND hwnd, bool inside) = 0;
+};
+
+class PictureWindow final : public QWidget {
+  public:
+    // designWidth x designHeight: the client size the module asked for; larger client
+    // areas scale from it.
+    PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, int designHeight);
+
+    HWND hwnd() const { return hwnd_; }
+    int designWidth() const { return designWidth_; }
+    int designHeight() const { return designHeight_; }
+    const Scaling& scaling() const { return scaling_; }
+    PaletteImage& picture() { return picture_; }
+    const PaletteImage& picture() const { return picture_; }
+    // Repaints the part of the screen that shows these logical pixels.
+    void ShowChanged(const PixelRect& logical);
+
+    // The client size last reported to the module, so each change is reported once.
+    bool reported = false;
+    int reportedWidth = 0, reportedHeight = 0;
+    bool paintPosted = false;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // Tab reaches the module as a key like any other.
+    bool focusNextPrevChild(bool) override { return false; }
+
+  private:
+    void Rescale();
+    void Mouse(UINT message, QMouseEvent* event);
+
+    WindowEvents& events_;
+    HWND hwnd_;
+    int designWidth_, designHeight_;
+    Scaling scaling_;
+    PaletteImage picture_;
+    QRegion requested_;  // repaints we asked for; anything else painted is an expose
+};
+
+}  // namespace plat

@@ -1,0 +1,542 @@
+#include "qt/QtPlatform.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "posix/PosixFiles.h"
+#include "posix/SocketTransport.h"
+#include "qt/CursorLibrary.h"
+#include "qt/HelpViewers.h"
+#include "qt/MessageBoxes.h"
+#include "qt/SocketWatch.h"
+#include "qt/TemplateDialog.h"
+#include "sdl/SdlAudio.h"
+
+namespace plat {
+
+namespace {
+
+// Asynchronous sends expire on the transport's own clock; an idle wait looks again this often.
+constexpr std::uint32_t kLongestWaitMs = 1000;
+// Dialogs have a caption and a fixed frame.
+constexpr UINT kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr LPARAM kHitClient = 1;
+
+QString Latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform(Options options)
+    : WindowSystem(options.transport),
+      options_(std::move(options)),
+      start_(std::chrono::steady_clock::now()) {
+    if (QApplication::instance() == nullptr)
+        ownApp_ = std::make_unique<QApplication>(options_.argc, options_.argv);
+    files_ = std::make_unique<PosixFiles>(options_.fileRoot);
+    SdlAudio::Options sound;
+    sound.silent = options_.silent;
+    audio_ = std::make_unique<SdlAudio>(
+        *files_, [this](HWND notify, MidiDevice device) { MidiEnded(notify, device); }, sound);
+    cursors_ = std::make_unique<CursorLibrary>(*files_);
+    help_ = std::make_unique<HelpViewers>(*files_);
+    if (auto* sockets = dynamic_cast<SocketTransport*>(options_.transport)) {
+        watch_ = std::make_unique<SocketWatch>(*sockets, [this] { TransportReady(); });
+        watch_->Sync();
+    }
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, &context_,
+                     [this](Qt::ApplicationState state) {
+                         ApplicationStateChanged(state == Qt::ApplicationActive);
+                     });
+}
+
+QtPlatform::~QtPlatform() {
+    help_.reset();
+    pictures_.clear();
+    watch_.reset();
+    audio_.reset();
+}
+
+std::unique_ptr<Platform> CreateQtPlatform(QtPlatform::Options options) {
+    return std::make_unique<QtPlatform>(std::move(options));
+}
+
+// --- geometry ----------------------------------------------------------------------------------
+
+RECT QtPlatform::OuterOf(UINT style, const QRect& client) const {
+    SystemInfo si;
+    int side = (style & WS_THICKFRAME) ? si.frameWidth : 0;
+    int top = (style & WS_THICKFRAME) ? si.frameHeight : 0;
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? si.captionHeight : 0;
+    return {client.x() - side, client.y() - top - caption, client.x() + client.width() + side,
+            client.y() + client.height() + top};
+}
+
+QRect QtPlatform::ClientOf(UINT style, const RECT& outer) const {
+    SystemInfo si;
+    int side = (style & WS_THICKFRAME) ? si.frameWidth : 0;
+    int top = (style & WS_THICKFRAME) ? si.frameHeight : 0;
+    int caption = (style & WS_CAPTION) == WS_CAPTION ? si.captionHeight : 0;
+    return {outer.left + side, outer.top + top + caption, std::max(outer.Width() - 2 * side, 0),
+            std::max(outer.Height() - 2 * top - caption, 0)};
+}
+
+RECT QtPlatform::ClientRectOf(const Window& w) {
+    PictureWindow* window = PictureOf(w.id);
+    if (window == nullptr || w.minimized)
+        return WindowSystem::ClientRectOf(w);
+    QSize real = window->size();
+    if (!window->isVisible()) {
+        RECT expected = WindowSystem::ClientRectOf(w);
+        real = QSize(expected.Width(), expected.Height());
+    }
+    Scaling scaling(real.width(), real.height(), window->designWidth(), window->designHeight());
+    return {0, 0, scaling.logicalWidth(), scaling.logicalHeight()};
+}
+
+SystemInfo QtPlatform::GetSystemInfo() {
+    SystemInfo si;
+    si.platformId = kPlatformNT;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        si.screenWidth = screen->geometry().width();
+        si.screenHeight = screen->geometry().height();
+        si.bitsPerPixel = screen->depth();
+    }
+    return si;
+}
+
+std::uint32_t QtPlatform::timeGetTime() {
+    auto since = std::chrono::steady_clock::now() - start_;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+// --- windows ----------------------------------------------------------------------------------
+
+PictureWindow* QtPlatform::PictureOf(HWND hwnd) const {
+    auto it = pictures_.find(hwnd);
+    return it == pictures_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtPlatform::WidgetOf(HWND hwnd) const {
+    if (auto it = dialogs_.find(hwnd); it != dialogs_.end())
+        return it->second;
+    return PictureOf(hwnd);
+}
+
+QWidget* QtPlatform::HelpViewerOf(HWND hwnd) const {
+    return help_->ViewerOf(hwnd);
+}
+
+bool QtPlatform::RegisterClass(const WindowClass& cls) {
+    if (!WindowSystem::RegisterClass(cls))
+        return false;
+    classIcons_[cls.name] = cls.iconId;
+    return true;
+}
+
+HWND QtPlatform::CreateWindow(const CreateWindowParams& params) {
+    HWND hwnd = WindowSystem::CreateWindow(params);
+    Window* w = Local(hwnd);
+    if (w == nullptr)
+        return 0;
+    QRect client = ClientOf(params.style, w->normalRect);
+    auto window = std::make_unique<PictureWindow>(static_cast<WindowEvents&>(*this), hwnd,
+                                                  client.width(), client.height());
+    if (params.style & WS_POPUP)
+        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window->setWindowTitle(Latin1(w->title));
+    window->move(params.x, params.y);
+    int icon = classIcons_[params.className];
+    if (auto png = files_->Read("res\\Icon" + std::to_string(icon) + ".png")) {
+        QPixmap picture;
+        if (picture.loadFromData(png->data(), static_cast<uint>(png->size()), "PNG"))
+            window->setWindowIcon(QIcon(picture));
+    }
+    if (auto cursor = cursors_->CursorOf(CurrentCursor()))
+        window->setCursor(*cursor);
+    window->picture().SetPalette(w->palette);
+    pictures_[hwnd] = std::move(window);
+    if (params.style & WS_VISIBLE)
+        ShowWindow(hwnd, w->maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    return hwnd;
+}
+
+bool QtPlatform::DestroyWindow(HWND hwnd) {
+    if (!WindowSystem::DestroyWindow(hwnd))
+        return false;
+    help_->Close(hwnd);
+    if (underMouse_ == hwnd)
+        underMouse_ = 0;
+    pictures_.erase(hwnd);
+    return true;
+}
+
+void QtPlatform::ApplyShow(PictureWindow& window, const Window& w) {
+    if (!w.visible)
+        window.hide();
+    else if (w.minimized)
+        window.showMinimized();
+    else if (w.maximized)
+        window.showMaximized();
+    else
+        window.showNormal();
+}
+
+bool QtPlatform::ShowWindow(HWND hwnd, int showCmd) {
+    Window* w = Local(hwnd);
+    PictureWindow* window = PictureOf(hwnd);
+    if (w == nullptr || window == nullptr)
+        return WindowSystem::ShowWindow(hwnd, showCmd);
+    bool wasVisible = w->visible;
+    ApplyShowCommand(*w, showCmd);
+    ApplyShow(*window, *w);
+    ReportSize(hwnd, !wasVisible && w->visible);
+    return wasVisible;
+}
+
+void QtPlatform::ReportSize(HWND hwnd, bool force) {
+    Window* w = Local(hwnd);
+    PictureWindow* window = PictureOf(hwnd);
+    if (w == nullptr || window == nullptr || !w->visible)
+        return;
+    RECT client = ClientRectOf(*w);
+    bool changed = !window->reported || client.Width() != window->reportedWidth ||
+                   client.Height() != window->reportedHeight;
+    if (!changed && !force)
+        return;
+    window->reported = true;
+    window->reportedWidth = client.Width();
+    window->reportedHeight = client.Height();
+    WPARAM kind = w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    SendMessage(hwnd, WM_SIZE, kind, MakeLParam(client.Width(), client.Height()));
+    if (!w->minimized)
+        PostPaint(hwnd);
+}
+
+void QtPlatform::PostPaint(HWND hwnd) {
+    PictureWindow* window = PictureOf(hwnd);
+    if (window == nullptr || window->paintPosted)
+        return;
+    window->paintPosted = true;
+    PostMessage(hwnd, WM_PAINT, 0, 0);
+}
+
+bool QtPlatform::SetForegroundWindow(HWND hwnd) {
+    bool done = WindowSystem::SetForegroundWindow(hwnd);
+    if (QWidget* widget = WidgetOf(hwnd)) {
+        widget->raise();
+        widget->activateWindow();
+    }
+    return done;
+}
+
+HWND QtPlatform::SetFocus(HWND hwnd) {
+    HWND previous = WindowSystem::SetFocus(hwnd);
+    if (QWidget* widget = WidgetOf(hwnd)) {
+        widget->activateWindow();
+        widget->setFocus();
+    }
+    return previous;
+}
+
+bool QtPlatform::SetWindowText(HWND hwnd, std::string_view text) {
+    if (!WindowSystem::SetWindowText(hwnd, text))
+        return false;
+    if (QWidget* widget = WidgetOf(hwnd))
+        widget->setWindowTitle(Latin1(text));
+    return true;
+}
+
+bool QtPlatform::GetWindowRect(HWND hwnd, RECT* rect) {
+    Window* w = Local(hwnd);
+    QWidget* widget = WidgetOf(hwnd);
+    if (w == nullptr || rect == nullptr || widget == nullptr || !widget->isVisible() ||
+        w->minimized)
+        return WindowSystem::GetWindowRect(hwnd, rect);
+    *rect = OuterOf(w->style, widget->geometry());
+    return true;
+}
+
+bool QtPlatform::MoveWindow(HWND hwnd, int x, int y, int width, int height) {
+    Window* w = Local(hwnd);
+    QWidget* widget = WidgetOf(hwnd);
+    if (w == nullptr || widget == nullptr)
+        return WindowSystem::MoveWindow(hwnd, x, y, width, height);
+    bool wasZoomed = w->maximized || w->minimized;
+    w->normalRect = {x, y, x + width, y + height};
+    w->maximized = w->minimized = false;
+    QRect client = ClientOf(w->style, w->normalRect);
+    if (w->isDialog) {
+        widget->setFixedSize(client.size());
+        widget->move(x, y);
+        return true;
+    }
+    if (wasZoomed && widget->isVisible())
+        widget->showNormal();
+    widget->move(x, y);
+    widget->resize(client.size());
+    ReportSize(hwnd, false);
+    return true;
+}
+
+bool QtPlatform::InvalidateRect(HWND hwnd, const RECT* rect) {
+    if (!WindowSystem::InvalidateRect(hwnd, rect))
+        return false;
+    PostPaint(hwnd);
+    return true;
+}
+
+// --- window events ---------------------------------------------------------------------------
+
+void QtPlatform::OnClientResized(HWND hwnd) {
+    ReportSize(hwnd, false);
+}
+
+void QtPlatform::OnPlacementChanged(HWND hwnd) {
+    Window* w = Local(hwnd);
+    PictureWindow* window = PictureOf(hwnd);
+    if (w == nullptr || window == nullptr || !window->isVisible())
+        return;
+    Qt::WindowStates state = window->windowState();
+    w->minimized = (state & Qt::WindowMinimized) != 0;
+    if (!w->minimized)
+        w->maximized = (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    if (!w->minimized && !w->maximized)
+        w->normalRect = OuterOf(w->style, window->geometry());
+    ReportSize(hwnd, false);
+}
+
+void QtPlatform::OnExposed(HWND hwnd) {
+    PostPaint(hwnd);
+}
+
+void QtPlatform::OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys) {
+    SendMessage(hwnd, WM_SETCURSOR, hwnd, MakeLParam(kHitClient, static_cast<int>(message)));
+    PostMessage(hwnd, message, keys, MakeLParam(x, y));
+}
+
+void QtPlatform::OnKey(HWND hwnd, UINT message, WPARAM vk, LPARAM flags, const QString& text) {
+    if (message == WM_KEYDOWN) {
+        int typed = -1;
+        if (!text.isEmpty() && text.at(0).unicode() < 256)
+            typed = text.at(0).unicode();
+        typed_[vk] = typed;
+    }
+    PostMessage(hwnd, message, vk, flags);
+}
+
+int QtPlatform::CharForKey(const MSG& keyDown) {
+    auto it = typed_.find(keyDown.wParam);
+    if (it == typed_.end())
+        return WindowSystem::CharForKey(keyDown);
+    return it->second;
+}
+
+void QtPlatform::OnCloseRequested(HWND hwnd) {
+    PostMessage(hwnd, WM_CLOSE, 0, 0);
+}
+
+void QtPlatform::OnMouseEntered(HWND hwnd, bool inside) {
+    if (inside)
+        underMouse_ = hwnd;
+    else if (underMouse_ == hwnd)
+        underMouse_ = 0;
+}
+
+void QtPlatform::ApplicationStateChanged(bool active) {
+    if (active == applicationActive_)
+        return;
+    applicationActive_ = active;
+    std::vector<HWND> windows;
+    for (const auto& [hwnd, window] : pictures_) windows.push_back(hwnd);
+    for (HWND hwnd : windows) SendMessage(hwnd, WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
+// --- messages and waiting ----------------------------------------------------------------------
+
+void QtPlatform::MidiEnded(HWND notify, MidiDevice device) {
+    // Called on a thread of the mixer: the window system is only touched on ours.
+    QMetaObject::invokeMethod(
+        &context_,
+        [this, notify, device] {
+            PostMessage(notify, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, static_cast<LPARAM>(device));
+        },
+        Qt::QueuedConnection);
+}
+
+void QtPlatform::Wake() {
+    if (waitLoop_ != nullptr)
+        waitLoop_->quit();
+}
+
+void QtPlatform::TransportReady() {
+    if (transport() != nullptr)
+        transport()->Pump(0);
+    if (watch_)
+        watch_->Sync();
+    Wake();
+}
+
+bool QtPlatform::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!WindowSystem::PostMessage(hwnd, msg, wParam, lParam))
+        return false;
+    Wake();
+    return true;
+}
+
+void QtPlatform::PostQuitMessage(int exitCode) {
+    WindowSystem::PostQuitMessage(exitCode);
+    Wake();
+}
+
+bool QtPlatform::PeekMessage(MSG* msg, bool remove) {
+    // Input and window events become messages only while Qt handles its events.
+    QCoreApplication::processEvents();
+    if (watch_)
+        watch_->Sync();
+    return WindowSystem::PeekMessage(msg, remove);
+}
+
+LRESULT QtPlatform::DispatchMessage(const MSG& msg) {
+    if (msg.message == WM_PAINT)
+        if (PictureWindow* window = PictureOf(msg.hwnd))
+            window->paintPosted = false;
+    return WindowSystem::DispatchMessage(msg);
+}
+
+void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
+    QCoreApplication::processEvents();
+    if (HasQueuedMessages() || timeoutMs == 0u)
+        return;
+    if (watch_)
+        watch_->Sync();
+    QEventLoop loop;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(static_cast<int>(std::min(timeoutMs.value_or(kLongestWaitMs), kLongestWaitMs)));
+    QEventLoop* outer = std::exchange(waitLoop_, &loop);
+    loop.exec();
+    waitLoop_ = outer;
+    if (transport() != nullptr)
+        transport()->Pump(0);
+}
+
+// --- cursors, help -----------------------------------------------------------------------------
+
+HCURSOR QtPlatform::LoadCursor(int id) {
+    return cursors_->Load(id);
+}
+
+HCURSOR QtPlatform::SetCursor(HCURSOR cursor) {
+    HCURSOR previous = WindowSystem::SetCursor(cursor);
+    std::optional<QCursor> shape =
+        cursor == 0 ? QCursor(Qt::BlankCursor) : cursors_->CursorOf(cursor);
+    if (!shape)
+        return previous;
+    if (PictureWindow* window = PictureOf(underMouse_)) {
+        window->setCursor(*shape);
+        return previous;
+    }
+    for (auto& [hwnd, window] : pictures_) window->setCursor(*shape);
+    return previous;
+}
+
+bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
+    if (command == HELP_QUIT) {
+        help_->Close(hwnd);
+        return true;
+    }
+    Window* w = Local(hwnd);
+    return help_->Open(hwnd, helpFile, w == nullptr ? std::string() : w->className);
+}
+
+// --- boxes and dialogs -------------------------------------------------------------------------
+
+int QtPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+    return RunMessageBox(WidgetOf(owner), text, caption, type);
+}
+
+LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) {
+    if (!proc)
+        return -1;
+    HWND hwnd = CreateDialogWindow(dialog, proc);
+    Window* w = Local(hwnd);
+    w->style = kDialogStyle;
+    TemplateDialog view(WidgetOf(owner), dialog, [this, hwnd](int id) {
+        SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
+    });
+    dialogs_[hwnd] = &view;
+    // Centred over the owner, or the screen, until the procedure places it.
+    QRect around = WidgetOf(owner) != nullptr ? WidgetOf(owner)->geometry()
+                                              : QGuiApplication::primaryScreen()->geometry();
+    QRect client(QPoint(0, 0), view.size());
+    client.moveCenter(around.center());
+    w->normalRect = OuterOf(w->style, client);
+    view.move(w->normalRect.left, w->normalRect.top);
+    SendMessage(hwnd, WM_INITDIALOG, 0, 0);
+    if (!Local(hwnd)->dialogResult)
+        view.exec();
+    LRESULT result = Local(hwnd)->dialogResult.value_or(IDCANCEL);
+    dialogs_.erase(hwnd);
+    ForgetWindow(hwnd);
+    return result;
+}
+
+bool QtPlatform::EndDialog(HWND dialog, LRESULT result) {
+    if (!WindowSystem::EndDialog(dialog, result))
+        return false;
+    if (auto it = dialogs_.find(dialog); it != dialogs_.end())
+        it->second->done(0);
+    return true;
+}
+
+bool QtPlatform::CheckDlgButton(HWND dialog, int controlId, int state) {
+    auto it = dialogs_.find(dialog);
+    if (it != dialogs_.end() && it->second->SetCheckState(controlId, state))
+        return true;
+    return WindowSystem::CheckDlgButton(dialog, controlId, state);
+}
+
+int QtPlatform::IsDlgButtonChecked(HWND dialog, int controlId) {
+    auto it = dialogs_.find(dialog);
+    if (it != dialogs_.end()) {
+        int state = it->second->CheckState(controlId);
+        if (state >= 0)
+            return state;
+    }
+    return WindowSystem::IsDlgButtonChecked(dialog, controlId);
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+bool QtPlatform::SetPalette(HWND hwnd, const PaletteEntries& palette) {
+    if (!WindowSystem::SetPalette(hwnd, palette))
+        return false;
+    if (PictureWindow* window = PictureOf(hwnd)) {
+        window->picture().SetPalette(palette);
+        window->update();
+    }
+    return true;
+}
+
+bool QtPlatform::PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
+                             int dstY) {
+    PictureWindow* window = PictureOf(hwnd);
+    if (window == nullptr)
+        return WindowSystem::PresentRect(hwnd, picture, src, dstX, dstY);
+    if (picture.pixels == nullptr)
+        return false;
+    window->ShowChanged(window->picture().Copy(picture, src, dstX, dstY));
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,139 @@
+// The desktop backend on Qt Widgets: real top-level windows showing the modules' palette
+// pictures, mouse and keys as window messages, message boxes, dialogs from templates, a
+// help viewer and resource cursors. The Qt event loop does the waiting, nested modal loops
+// included, and keeps the socket transport served all the while.
+#pragma once
+
+#include <QObject>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/WindowSystem.h"
+#include "qt/PictureWindow.h"
+
+class QApplication;
+class QDialog;
+class QEventLoop;
+class QWidget;
+
+namespace plat {
+
+class CursorLibrary;
+class HelpViewers;
+class SocketTransport;
+class SocketWatch;
+class TemplateDialog;
+
+class QtPlatform final : public WindowSystem, private WindowEvents {
+  public:
+    struct Options {
+        // Reaches the windows of other processes; a SocketTransport is also watched by
+        // the event loop. May be null.
+        Transport* transport = nullptr;
+        std::string fileRoot = ".";
+        // For the QApplication this creates when there is none yet; argv must outlive it.
+        int argc = 0;
+        char** argv = nullptr;
+        // Opens no audio device: pieces and waves still last as long as their files say.
+        bool silent = false;
+    };
+
+    explicit QtPlatform(Options options);
+    ~QtPlatform() override;
+
+    bool RegisterClass(const WindowClass& cls) override;
+    HWND CreateWindow(const CreateWindowParams& params) override;
+    bool DestroyWindow(HWND hwnd) override;
+    bool ShowWindow(HWND hwnd, int showCmd) override;
+    bool SetForegroundWindow(HWND hwnd) override;
+    HWND SetFocus(HWND hwnd) override;
+    bool SetWindowText(HWND hwnd, std::string_view text) override;
+    bool GetWindowRect(HWND hwnd, RECT* rect) override;
+    bool MoveWindow(HWND hwnd, int x, int y, int width, int height) override;
+    bool InvalidateRect(HWND hwnd, const RECT* rect) override;
+
+    bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool PeekMessage(MSG* msg, bool remove) override;
+    void PostQuitMessage(int exitCode) override;
+    LRESULT DispatchMessage(const MSG& msg) override;
+
+    HCURSOR LoadCursor(int id) override;
+    HCURSOR SetCursor(HCURSOR cursor) override;
+    bool WinHelp(HWND hwnd, std::string_view helpFile, UINT command) override;
+
+    int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
+    LRESULT DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) override;
+    bool EndDialog(HWND dialog, LRESULT result) override;
+    bool CheckDlgButton(HWND dialog, int controlId, int state) override;
+    int IsDlgButtonChecked(HWND dialog, int controlId) override;
+
+    bool SetPalette(HWND hwnd, const PaletteEntries& palette) override;
+    bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
+                     int dstY) override;
+
+    std::uint32_t timeGetTime() override;
+    SystemInfo GetSystemInfo() override;
+    Files& files() override { return *files_; }
+    Audio& audio() override { return *audio_; }
+
+    // --- for tests and tools ---------------------------------------------------------------------
+    // The widget that shows a window of this process (its dialog while one is up), or null.
+    QWidget* WidgetOf(HWND hwnd) const;
+    // The help viewer opened for a window, or null.
+    QWidget* HelpViewerOf(HWND hwnd) const;
+
+  protected:
+    void WaitForEvents(std::optional<std::uint32_t> timeoutMs) override;
+    RECT ClientRectOf(const Window& w) override;
+    int CharForKey(const MSG& keyDown) override;
+
+  private:
+    // WindowEvents
+    void OnClientResized(HWND hwnd) override;
+    void OnPlacementChanged(HWND hwnd) override;
+    void OnExposed(HWND hwnd) override;
+    void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys) override;
+    void OnKey(HWND hwnd, UINT message, WPARAM vk, LPARAM flags, const QString& text) override;
+    void OnCloseRequested(HWND hwnd) override;
+    void OnMouseEntered(HWND hwnd, bool inside) override;
+
+    PictureWindow* PictureOf(HWND hwnd) const;
+    // The outer rectangle of a client area, with the frame a window of that style has.
+    RECT OuterOf(UINT style, const QRect& client) const;
+    QRect ClientOf(UINT style, const RECT& outer) const;
+    // WM_SIZE when the client size the module sees differs from what it was last told.
+    void ReportSize(HWND hwnd, bool force);
+    void PostPaint(HWND hwnd);
+    void ApplyShow(PictureWindow& window, const Window& w);
+    void MidiEnded(HWND notify, MidiDevice device);
+    void Wake();
+    void TransportReady();
+    void ApplicationStateChanged(bool active);
+
+    Options options_;
+    std::unique_ptr<QApplication> ownApp_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Audio> audio_;
+    std::chrono::steady_clock::time_point start_;
+    QObject context_;  // ends our connections with us
+    std::map<std::string, int> classIcons_;
+    std::map<HWND, std::unique_ptr<PictureWindow>> pictures_;
+    std::map<HWND, TemplateDialog*> dialogs_;  // owned by DialogBox while it runs
+    std::unique_ptr<SocketWatch> watch_;
+    std::unique_ptr<CursorLibrary> cursors_;
+    std::unique_ptr<HelpViewers> help_;
+    std::map<WPARAM, int> typed_;  // the character each virtual key last typed
+    QEventLoop* waitLoop_ = nullptr;
+    HWND underMouse_ = 0;
+    bool applicationActive_ = true;
+};
+
+// The desktop platform for a module or the lobby.
+std::unique_ptr<Platform> CreateQtPlatform(QtPlatform::Options options);
+
+}  // namespace plat

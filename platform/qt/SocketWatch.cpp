@@ -1,0 +1,53 @@
+#include "qt/SocketWatch.h"
+
+#include <set>
+
+#include "posix/SocketTransport.h"
+
+namespace plat {
+
+SocketWatch::SocketWatch(SocketTransport& transport, std::function<void()> ready)
+    : transport_(transport), ready_(std::move(ready)) {}
+
+SocketWatch::~SocketWatch() = default;
+
+void SocketWatch::Ready() {
+    ++signalling_;
+    ready_();
+    --signalling_;
+}
+
+void SocketWatch::Sync() {
+    if (signalling_ == 0)
+        retired_.clear();
+    std::set<int> wanted;
+    for (const pollfd& fd : transport_.Descriptors()) {
+        wanted.insert(fd.fd);
+        Watched& w = watched_[fd.fd];
+        if (!w.read) {
+            w.read = std::make_unique<QSocketNotifier>(fd.fd, QSocketNotifier::Read);
+            QObject::connect(w.read.get(), &QSocketNotifier::activated, [this] { Ready(); });
+        }
+        bool wantsWrite = (fd.events & POLLOUT) != 0;
+        if (wantsWrite && !w.write) {
+            w.write = std::make_unique<QSocketNotifier>(fd.fd, QSocketNotifier::Write);
+            QObject::connect(w.write.get(), &QSocketNotifier::activated, [this] { Ready(); });
+        } else if (!wantsWrite && w.write) {
+            w.write->setEnabled(false);
+            retired_.push_back({nullptr, std::move(w.write)});
+        }
+    }
+    for (auto it = watched_.begin(); it != watched_.end();) {
+        if (wanted.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        for (auto* n : {it->second.read.get(), it->second.write.get()})
+            if (n != nullptr)
+                n->setEnabled(false);
+        retired_.push_back(std::move(it->second));
+        it = watched_.erase(it);
+    }
+}
+
+}  // namespace plat
