@@ -1,0 +1,103 @@
+#include "lobby/wallet/Sqlite.h"
+
+#include <sqlite3.h>
+
+namespace lobby::sql {
+
+Statement::Statement(Connection& db, std::string_view text) : db_(db) {
+    if (!db.ok() || sqlite3_prepare_v2(db.handle(), text.data(), static_cast<int>(text.size()),
+                                       &stmt_, nullptr) != SQLITE_OK) {
+        Fail();
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+bool Statement::Fail() {
+    if (!failed_ && db_.ok())
+        db_.NoteFailure();
+    failed_ = true;
+    return false;
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+Statement& Statement::Bind(int index, double value) {
+    if (stmt_ == nullptr || sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
+        Fail();
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::int64_t value) {
+    if (stmt_ == nullptr || sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        Fail();
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view value) {
+    // An empty view may have no data: it is still the empty text, never NULL.
+    const char* text = value.empty() ? "" : value.data();
+    if (stmt_ == nullptr || sqlite3_bind_text(stmt_, index, text, static_cast<int>(value.size()),
+                                              SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail();
+    return *this;
+}
+
+bool Statement::Step() {
+    if (stmt_ == nullptr || failed_)
+        return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        Fail();
+    return false;
+}
+
+bool Statement::Run() {
+    Step();
+    return !failed_;
+}
+
+double Statement::Double(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
+std::int64_t Statement::Int(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
+std::string Statement::Text(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+Connection::Connection(const std::string& path) {
+    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(path.c_str(), &db_, kFlags, nullptr) != SQLITE_OK) {
+        lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+Connection::~Connection() {
+    sqlite3_close(db_);
+}
+
+bool Connection::Exec(std::string_view text) {
+    std::string statements(text);
+    if (db_ == nullptr)
+        return false;
+    return sqlite3_exec(db_, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ||
+           NoteFailure();
+}
+
+bool Connection::NoteFailure() {
+    lastError_ = sqlite3_errmsg(db_);
+    return false;
+}
+
+}  // namespace lobby::sql
