@@ -220,4 +220,49 @@ inline constexpr std::string_view kDriverBadFlag = "RoundDriver: unknown result 
 inline constexpr std::string_view kDriverBadCount =
     "RoundDriver: NUMCARDDEALER is not a count of cards";
 
+// The client's texts: boxes, status line, labels, result announcements.
+inline constexpr const char* kTitle = "Black Jack";
+inline constexpr const char* kCreditLow = "Your credit balance is low.";
+inline constexpr const char* kPlaceBets = "Place your bets please";
+inline constexpr const char* kChoose = "Choose...";
+inline constexpr const char* kPressNewGame = "Press new game to continue";
+inline constexpr const char* kPressAnywhere = "Press anywhere to continue";
+inline constexpr const char* kPromptFormat = "%s - %s";
+inline constexpr const char* kInsuranceTitle = "Insurance available";
+inline constexpr const char* kInsuranceAsk = "Do you want to insurance?";
+inline constexpr const char* kInsuranceAskHand1 = "Do you want to insurance hand 1?";
+inline constexpr const char* kInsuranceAskHand2 = "Do you want to insurance hand 2?";
+inline constexpr const char* kMoneyFormat = "$%.2f";
+inline constexpr const char* kTotalFormat = "%d";
+inline constexpr const char* kSoftTotalFormat = "%d/%d";
+inline constexpr const char* kBlackJackLabel = "Black Jack";
+inline constexpr const char* kNoClientError = "No error";
+
+inline constexpr const char* kDealerWins = "Dealer wins";
+inline constexpr const char* kPushText = "Push";
+inline constexpr const char* kYouWin = "You win $%.2f";
+inline constexpr const char* kUnhandledResult = "Unhandle won state!";
+inline constexpr const char* kWinWin = "You win $%.2f on hand 1 and $%.2f on hand 2";
+inline constexpr const char* kWinLose = "You win $%.2f on hand 1 and dealer wins on hand 2";
+inline constexpr const char* kLoseWin = "Dealer wins on hand 1 and you win $%.2f on hand 2";
+inline constexpr const char* kWinPush = "You win $%.2f on hand 1 and it's push on hand 2";
+inline constexpr const char* kPushWin = "It's push on hand 1 and you win $%.2f on hand 2";
+inline constexpr const char* kLosePush = "Dealer wins on hand 1 and it's push on hand 2";
+inline constexpr const char* kPushLose = "It's push on hand 1 and dealer wins on hand 2";
+
+// Samples, relative to the module directory.
+inline constexpr const char* kWaveDir = "../wav/";
+inline constexpr const char* kTotalWaveFormat = "%s%d.wav";
+inline constexpr const char* kPlaceBetWave = "../wav/PlaceBet.wav";
+inline constexpr const char* kDealWave = "../wav/Deal.wav";
+inline constexpr const char* kChipWave = "../wav/chip.wav";
+inline constexpr const char* kButtonWave = "../wav/button.wav";
+inline constexpr const char* kBlackJackWave = "../wav/BJack.wav";
+inline constexpr const char* kBustWave = "../wav/Bust.wav";
+inline constexpr const char* kInsuranceWave = "../wav/Insuranc.wav";
+inline constexpr const char* kPlayerWinsWave = "../wav/PlyWins.wav";
+inline constexpr const char* kDealerWinsWave = "../wav/DeaWins.wav";
+inline constexpr const char* kPushWave = "../wav/Push.wav";
+inline constexpr const char* kInsuranceWinsWave = "../wav/inswins.wav";
+
 }  // namespace bj::txt

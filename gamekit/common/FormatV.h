@@ -19,4 +19,12 @@ namespace gk {
     return text;
 }
 
+[[gnu::format(printf, 1, 2)]] inline std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    return text;
+}
+
 }  // namespace gk

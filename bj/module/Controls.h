@@ -1,0 +1,39 @@
+// What the table's buttons and keys do: chips and the bet-again control while betting,
+// the decisions during the player's turn, options, help, exit and the new-game button.
+#pragma once
+
+#include "gamekit/graphics/ButtonTable.h"
+#include "platform/Types.h"
+
+namespace bj {
+
+struct BjContext;
+class Client;
+
+class Controls final : public gk::ButtonHooks {
+  public:
+    Controls(BjContext& m, Client& client) : m_(m), client_(client) {}
+
+    bool PressSoundWanted(int id) override;
+    void PlaySound(const char* path) override;
+    void RecordClick(int id) override;
+    void LeftAction(int id) override;
+    bool RightReacts(int id) override;
+    void RightPress(int id) override;
+    void RightAction(int id) override;
+
+    // D H O P S U (either case): the button the character presses, or -1.
+    static int ButtonForChar(char c);
+    // Any key let go (Escape goes to the window's close instead).
+    void KeyReleased(plat::WPARAM vk);
+    // Every left-button release, wherever it lands.
+    void LeftReleased();
+
+  private:
+    bool RemovalPossible(int id);
+
+    BjContext& m_;
+    Client& client_;
+};
+
+}  // namespace bj
