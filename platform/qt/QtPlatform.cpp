@@ -196,12 +196,15 @@ bool QtPlatform::ShowWindow(HWND hwnd, int showCmd) {
         return WindowSystem::ShowWindow(hwnd, showCmd);
     bool wasVisible = w->visible;
     ApplyShowCommand(*w, showCmd);
+    // Shown anew: the size is reported once, by Qt's first resize or else here.
+    if (!wasVisible && w->visible)
+        window->reported = false;
     ApplyShow(*window, *w);
-    ReportSize(hwnd, !wasVisible && w->visible);
+    ReportSize(hwnd);
     return wasVisible;
 }
 
-void QtPlatform::ReportSize(HWND hwnd, bool force) {
+void QtPlatform::ReportSize(HWND hwnd) {
     Window* w = Local(hwnd);
     PictureWindow* window = PictureOf(hwnd);
     if (w == nullptr || window == nullptr || !w->visible)
@@ -209,7 +212,7 @@ void QtPlatform::ReportSize(HWND hwnd, bool force) {
     RECT client = ClientRectOf(*w);
     bool changed = !window->reported || client.Width() != window->reportedWidth ||
                    client.Height() != window->reportedHeight;
-    if (!changed && !force)
+    if (!changed)
         return;
     window->reported = true;
     window->reportedWidth = client.Width();
@@ -282,7 +285,7 @@ bool QtPlatform::MoveWindow(HWND hwnd, int x, int y, int width, int height) {
         widget->showNormal();
     widget->move(x, y);
     widget->resize(client.size());
-    ReportSize(hwnd, false);
+    ReportSize(hwnd);
     return true;
 }
 
@@ -296,7 +299,7 @@ bool QtPlatform::InvalidateRect(HWND hwnd, const RECT* rect) {
 // --- window events ---------------------------------------------------------------------------
 
 void QtPlatform::OnClientResized(HWND hwnd) {
-    ReportSize(hwnd, false);
+    ReportSize(hwnd);
 }
 
 void QtPlatform::OnPlacementChanged(HWND hwnd) {
@@ -310,7 +313,7 @@ void QtPlatform::OnPlacementChanged(HWND hwnd) {
         w->maximized = (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
     if (!w->minimized && !w->maximized)
         w->normalRect = OuterOf(w->style, window->geometry());
-    ReportSize(hwnd, false);
+    ReportSize(hwnd);
 }
 
 void QtPlatform::OnExposed(HWND hwnd) {

@@ -107,7 +107,7 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     RECT OuterOf(UINT style, const QRect& client) const;
     QRect ClientOf(UINT style, const RECT& outer) const;
     // WM_SIZE when the client size the module sees differs from what it was last told.
-    void ReportSize(HWND hwnd, bool force);
+    void ReportSize(HWND hwnd);
     void PostPaint(HWND hwnd);
     void ApplyShow(PictureWindow& window, const Window& w);
     void MidiEnded(HWND notify, MidiDevice device);
