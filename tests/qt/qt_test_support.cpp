@@ -47,6 +47,8 @@ HWND QtTest::MakeWindow(UINT style, int clientWidth, int clientHeight,
         received_.push_back({msg, wParam, lParam});
         if (msg == WM_CLOSE && !destroyOnClose_)
             return 0;
+        if (auto it = replies_.find(msg); it != replies_.end())
+            return it->second;
         return platform_->DefWindowProc(hwnd, msg, wParam, lParam);
     };
     platform_->RegisterClass(cls);

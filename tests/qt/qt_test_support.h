@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class QtTest : public ::testing::Test {
     std::vector<Received> received_;
     // What the procedure returns for WM_CLOSE: by default it keeps the window.
     bool destroyOnClose_ = false;
+    // What the procedure answers to these messages instead of the default.
+    std::map<UINT, LRESULT> replies_;
 };
 
 template <typename Pred>

@@ -1,0 +1,198 @@
+// Help viewer, resource cursors, and waiting: a wait ends on a posted message, on a frame
+// from another process and on its timeout, and sleeps meanwhile.
+#include <QApplication>
+#include <QBuffer>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QTimer>
+#include <chrono>
+#include <ctime>
+
+#include "headless/HeadlessPlatform.h"
+#include "posix/SocketTransport.h"
+#include "qt_test_support.h"
+
+namespace plat::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class QtHelpTest : public QtTest {};
+
+TEST_F(QtHelpTest, OpensThePageInAWindowTitledAfterTheModuleAndClosesIt) {
+    const std::string page =
+        "<html><body><h1>Black Jack rules</h1><p>Dealer stands.</p></body></html>";
+    WriteFile("TARVONA.HLP", std::vector<std::uint8_t>(page.begin(), page.end()));
+    std::filesystem::create_directories(dir_ / "a/b");
+    QtPlatform::Options options;
+    options.fileRoot = dir_ / "a/b";  // the module sits two levels below the help file
+    options.silent = true;
+    platform_ = std::make_unique<QtPlatform>(std::move(options));
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Black Jack");
+
+    ASSERT_TRUE(platform_->WinHelp(hwnd, "..\\..\\TARVONA.HLP", HELP_FINDER));
+    QWidget* viewer = platform_->HelpViewerOf(hwnd);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), QString("Black Jack Help"));
+    auto* browser = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Dealer stands."));
+
+    EXPECT_TRUE(platform_->WinHelp(hwnd, "..\\..\\TARVONA.HLP", HELP_QUIT));
+    EXPECT_EQ(platform_->HelpViewerOf(hwnd), nullptr);
+}
+
+TEST_F(QtHelpTest, MissingFileFailsSoTheModuleCanSaySo) {
+    HWND hwnd = MakeWindow();
+    EXPECT_FALSE(platform_->WinHelp(hwnd, "..\\..\\TARVONA.HLP", HELP_FINDER));
+    EXPECT_EQ(platform_->HelpViewerOf(hwnd), nullptr);
+}
+
+TEST_F(QtHelpTest, DestroyingTheWindowClosesItsHelp) {
+    WriteFile("help.htm", {'<', 'p', '>', 'x'});
+    HWND hwnd = MakeWindow();
+    ASSERT_TRUE(platform_->WinHelp(hwnd, "help.htm", HELP_FINDER));
+    platform_->DestroyWindow(hwnd);
+    EXPECT_EQ(platform_->HelpViewerOf(hwnd), nullptr);
+}
+
+std::vector<std::uint8_t> Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+class QtCursorTest : public QtTest {};
+
+TEST_F(QtCursorTest, ResourceCursorHasItsPictureAndHotSpot) {
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(qRgba(255, 255, 0, 255));
+    WriteFile("res/Cursor106.png", Png(picture));
+    WriteFile("res/Cursor106.hot", {'5', ' ', '7', '\n'});
+    HWND hwnd = MakeWindow();
+    HCURSOR hand = platform_->LoadCursor(106);
+    ASSERT_NE(hand, 0u);
+    platform_->SetCursor(hand);
+    QCursor shown = Widget(hwnd)->cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.hotSpot(), QPoint(5, 7));
+    EXPECT_EQ(shown.pixmap().size(), QSize(32, 32));
+    EXPECT_EQ(platform_->CurrentCursor(), hand);
+
+    platform_->SetCursor(platform_->LoadCursor(IDC_ARROW));
+    EXPECT_EQ(Widget(hwnd)->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(QtCursorTest, MissingOrDamagedCursorsDoNotLoad) {
+    EXPECT_EQ(platform_->LoadCursor(107), 0u);
+    WriteFile("res/Cursor108.png", {1, 2, 3});
+    EXPECT_EQ(platform_->LoadCursor(108), 0u);
+    // A hot spot file that says nothing usable leaves the corner.
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    WriteFile("res/Cursor109.png", Png(picture));
+    WriteFile("res/Cursor109.hot", {'9', '9', ' ', '9', '9'});
+    HWND hwnd = MakeWindow();
+    platform_->SetCursor(platform_->LoadCursor(109));
+    EXPECT_EQ(Widget(hwnd)->cursor().hotSpot(), QPoint(0, 0));
+}
+
+class QtWaitTest : public QtTest {
+  protected:
+    // Process CPU time, to see that a wait sleeps.
+    static double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+};
+
+TEST_F(QtWaitTest, TimeoutPassesAsleep) {
+    HWND hwnd = MakeWindow();
+    (void)hwnd;
+    auto start = Clock::now();
+    double cpu = CpuSeconds();
+    EXPECT_FALSE(platform_->WaitMessage(300));
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_GE(elapsed, 0.29);
+    EXPECT_LT(CpuSeconds() - cpu, elapsed / 2);  // not spinning
+}
+
+TEST_F(QtWaitTest, PostedMessageEndsTheWait) {
+    HWND hwnd = MakeWindow();
+    QTimer::singleShot(50, [&] { platform_->PostMessage(hwnd, WM_USER + 5, 1, 2); });
+    auto start = Clock::now();
+    EXPECT_TRUE(platform_->WaitMessage(5000));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    Drain();
+    ASSERT_EQ(Of(WM_USER + 5).size(), 1u);
+}
+
+TEST_F(QtWaitTest, InputEndsTheWait) {
+    HWND hwnd = MakeWindow();
+    platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
+    Drain();
+    QTimer::singleShot(50, [&] { Widget(hwnd)->close(); });
+    EXPECT_TRUE(platform_->WaitMessage(5000));
+    Drain();
+    EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
+}
+
+TEST_F(QtWaitTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsideABox) {
+    ScratchDir runtime;
+    SocketTransport ours(runtime.Path(), [](std::string_view) {});
+    QtPlatform::Options options;
+    options.transport = &ours;
+    options.fileRoot = dir_.Path();
+    options.silent = true;
+    platform_ = std::make_unique<QtPlatform>(std::move(options));
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Lobby Window");
+
+    // The peer: a window system of its own on the same runtime directory.
+    SocketTransport theirs(runtime.Path(), [](std::string_view) {});
+    HeadlessPlatform::Options peerOptions;
+    peerOptions.virtualClock = false;
+    peerOptions.transport = &theirs;
+    HeadlessPlatform peer(peerOptions);
+    HWND lobby = peer.FindWindow("Lobby Window");
+    ASSERT_NE(lobby, 0u);
+    UINT wake = peer.RegisterWindowMessage("casino wake");
+
+    ASSERT_TRUE(DrainUntil([&] { return ours.Descriptors().size() == 2; }));  // accepted
+
+    QTimer::singleShot(50, [&] { peer.PostMessage(lobby, wake, 3, 4); });
+    auto start = Clock::now();
+    EXPECT_TRUE(platform_->WaitMessage(5000));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    Drain();
+    UINT ourWake = platform_->RegisterWindowMessage("casino wake");
+    ASSERT_EQ(Of(ourWake).size(), 1u);
+    EXPECT_EQ(Of(ourWake)[0].lParam, 4);
+
+    // While a modal box is up, a message the peer sends is still answered.
+    replies_[WM_USER + 9] = 42;
+    LRESULT answer = 0;
+    QTimer::singleShot(50, [&] {
+        peer.SendMessageCallback(lobby, WM_USER + 9, 0, 0, [&](LRESULT r) { answer = r; });
+    });
+    QTimer::singleShot(20, [&] {
+        // The peer waits for the answer in its own loop, served from ours.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            peer.PeekMessage(nullptr, false);
+            if (Of(WM_USER + 9).size() == 1 && answer != 0) {
+                poll->stop();
+                poll->deleteLater();
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w))
+                        box->accept();
+            }
+        });
+        poll->start(5);
+    });
+    platform_->MessageBox(hwnd, "waiting", "Lobby", MB_OK);
+    EXPECT_EQ(Of(WM_USER + 9).size(), 1u);
+    EXPECT_EQ(answer, 42);
+}
+
+}  // namespace
+}  // namespace plat::testing
