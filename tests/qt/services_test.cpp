@@ -192,6 +192,7 @@ TEST_F(QtWaitTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsid
     platform_->MessageBox(hwnd, "waiting", "Lobby", MB_OK);
     EXPECT_EQ(Of(WM_USER + 9).size(), 1u);
     EXPECT_EQ(answer, 42);
+    platform_.reset();  // before the transport it uses
 }
 
 }  // namespace
