@@ -1,5 +1,6 @@
 #include "bj/module/BjGame.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "bj/server/Server.h"
@@ -65,7 +66,8 @@ int BjGame::ClientStep(gk::ModuleContext&) {
 
 bool BjGame::ServerInit(gk::ModuleContext& ctx) {
     m_.money = std::make_unique<gk::LocalPlayMoney>(ctx.balance);
-    m_.serverEnv = std::make_unique<gk::ServerEnv>(gk::ServerEnv{*m_.money, m_.random, {}, {}});
+    gk::MoneyOps& money = externalMoney_ != nullptr ? *externalMoney_ : *m_.money;
+    m_.serverEnv = std::make_unique<gk::ServerEnv>(gk::ServerEnv{money, m_.random, {}, {}});
     m_.server = bj::ServerInit(ctx.params.gameId, *m_.serverEnv);
     return m_.server != nullptr;
 }
@@ -88,6 +90,13 @@ void BjGame::DrawInitialScene(gk::ModuleContext&) {
 }
 
 void BjGame::AnimateAndPresent(gk::ModuleContext& ctx) {
+    // The account record may come after the first request went out; show it when it does.
+    const char* text = ctx.account.mode;
+    const std::string mode(text, std::find(text, text + sizeof ctx.account.mode, '\0'));
+    if (mode != modeShown_) {
+        modeShown_ = mode;
+        m_.status.ShowModeText(mode);
+    }
     m_.view.Step();
     m_.status.IdleTick(m_.buttons->OverEnabledButton());
     m_.graphics.Present(ctx.platform, ctx.mainWindow, ctx.pictureOrigin);

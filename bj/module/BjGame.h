@@ -19,6 +19,8 @@ class BjGame final : public gk::Game {
 
     // A fixed seed instead of the clock (screenshots, tests).
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
+    // The server works on this account instead of the module's own play-money balance.
+    void UseMoney(gk::MoneyOps& money) { externalMoney_ = &money; }
 
     BjContext& context() { return m_; }
     Client& client() { return client_; }
@@ -67,6 +69,8 @@ class BjGame final : public gk::Game {
     Client client_;
     Controls controls_;
     std::optional<std::uint32_t> seed_;
+    gk::MoneyOps* externalMoney_ = nullptr;
+    std::string modeShown_;
 };
 
 // Runs the module to its end on the given platform: the exit code.

@@ -196,6 +196,7 @@ void TableView::QueueDeal(HandPlace hand, const gk::Card& card) {
 void TableView::QueueHoleCard() {
     Queue(
         [this] {
+            EraseLabel(HandPlace::kDealer);
             dealSound_(txt::kDealWave);
             StartFlight(nullptr, layout::kHoleCard, true);
         },

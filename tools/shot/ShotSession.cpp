@@ -125,6 +125,8 @@ bool Session::Start() {
     game_ = std::make_unique<bj::BjGame>(*platform_);
     if (options_.seed)
         game_->SetSeed(*options_.seed);
+    if (options_.money != nullptr)
+        game_->UseMoney(*options_.money);
     ctx_ = std::make_unique<gk::ModuleContext>(*platform_, gk::kBlackJackParams, *game_);
     if (!gk::StartModule(*ctx_, plat::SW_SHOWNORMAL)) {
         ended_ = true;

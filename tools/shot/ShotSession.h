@@ -28,6 +28,7 @@ struct SessionOptions {
     // Written into the casino root before start; none leaves the defaults.
     std::optional<std::vector<std::uint8_t>> casinoCfg;
     std::optional<std::vector<std::uint8_t>> gameCfg;
+    gk::MoneyOps* money = nullptr;  // an account of the caller's instead of the local one
 };
 
 struct Relayed {

@@ -1,0 +1,206 @@
+// The client's own rules without a table: betting, results, chip stacks, labels and the
+// button log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bj/client/Betting.h"
+#include "bj/client/ButtonLog.h"
+#include "bj/client/ClientRecord.h"
+#include "bj/client/Results.h"
+#include "bj/table/ChipStacks.h"
+#include "bj/table/TableView.h"
+#include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/LoopbackLink.h"
+
+namespace {
+
+struct ChipCase {
+    double bet, chip, moneyLeft, maxBet, added;
+};
+
+TEST(BettingTest, ChipAddsOnlyWhatIsCoveredAndUpToTheMaximum) {
+    const ChipCase cases[] = {
+        {0, 5, 1000, 500, 5},     {498, 5, 1000, 500, 2},     {500, 1, 1000, 500, 0},
+        {499.5, 1, 1000, 500, 0}, {0, 25, 20, 500, 0},        {10, 5, 15, 500, 5},
+        {10, 5, 14.99, 500, 0},   {400, 500, 2000, 500, 100},
+    };
+    for (const ChipCase& c : cases) {
+        const bj::BetLimits limits{c.moneyLeft, 5, c.maxBet};
+        EXPECT_EQ(bj::ChipAddition(c.bet, c.chip, limits), c.added)
+            << "bet " << c.bet << " chip " << c.chip << " money " << c.moneyLeft;
+    }
+}
+
+TEST(BettingTest, TakingAwayNeverLeavesANegativeBet) {
+    EXPECT_EQ(bj::BetWithoutChip(30, 5), 25);
+    EXPECT_EQ(bj::BetWithoutChip(5, 5), 0);
+    EXPECT_EQ(bj::BetWithoutChip(3, 25), 0);
+    EXPECT_EQ(bj::BetWithoutChip(12.5, 25), 0.5);
+}
+
+TEST(BettingTest, TopChipIsTheSmallestOfTheBreakdown) {
+    const std::pair<double, int> cases[] = {{37, 1},  {75, 25},   {1000, 500}, {10, 5},
+                                            {50, 25}, {200, 100}, {12.5, 1},   {500, 500}};
+    for (auto [bet, chip] : cases) EXPECT_EQ(bj::TopChip(bet), chip) << bet;
+}
+
+TEST(BettingTest, BetAgainWantsSomethingToChange) {
+    const bj::BetLimits rich{1000, 5, 500}, poor{30, 5, 500};
+    EXPECT_TRUE(bj::BetAgainAvailable(0, 50, rich));
+    EXPECT_FALSE(bj::BetAgainAvailable(50, 50, rich));
+    EXPECT_FALSE(bj::BetAgainAvailable(0, 0, rich));
+    EXPECT_EQ(bj::BetAgainAmount(50, rich), 50);
+    // Not affordable: all the money, once.
+    EXPECT_TRUE(bj::BetAgainAvailable(0, 50, poor));
+    EXPECT_EQ(bj::BetAgainAmount(50, poor), 30);
+    EXPECT_FALSE(bj::BetAgainAvailable(30, 50, poor));
+}
+
+TEST(ResultsTest, FlagsDecodeExactly) {
+    EXPECT_EQ(bj::DecodeResult1("LOOSE"), bj::kResultLose);
+    EXPECT_EQ(bj::DecodeResult1("WIN2.5"), bj::kResultNatural);
+    EXPECT_EQ(bj::DecodeResult1("win"), bj::kResultPush);
+    EXPECT_EQ(bj::DecodeResult2("NOPLAY"), bj::kResultNoPlay);
+    EXPECT_EQ(bj::DecodeResult2("WIN"), bj::kResultWin);
+    EXPECT_EQ(bj::DecodeInsuranceResult("NOPLAY", "WIN"), bj::kResultWin);
+    EXPECT_EQ(bj::DecodeInsuranceResult("LOOSE", ""), bj::kResultLose);
+}
+
+TEST(ResultsTest, WinAmountsFollowTheStakeAndTheDouble) {
+    EXPECT_EQ(bj::WinAmount(bj::kResultWin, 10, 0), 10);
+    EXPECT_EQ(bj::WinAmount(bj::kResultWin, 10, 10), 20);
+    EXPECT_EQ(bj::WinAmount(bj::kResultNatural, 10, 0), 15);
+    EXPECT_EQ(bj::WinAmount(bj::kResultPush, 10, 10), 0);
+}
+
+TEST(ResultsTest, SplitSentencesCoverEveryPair) {
+    struct Case {
+        int r1, r2;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, 4, "You win $10.00 on hand 1 and $15.00 on hand 2"},
+        {1, 1, "Dealer wins"},
+        {2, 2, "Push"},
+        {3, 1, "You win $10.00 on hand 1 and dealer wins on hand 2"},
+        {1, 3, "Dealer wins on hand 1 and you win $15.00 on hand 2"},
+        {3, 2, "You win $10.00 on hand 1 and it's push on hand 2"},
+        {2, 3, "It's push on hand 1 and you win $15.00 on hand 2"},
+        {1, 2, "Dealer wins on hand 1 and it's push on hand 2"},
+        {2, 1, "It's push on hand 1 and dealer wins on hand 2"},
+        {1, 0, "Unhandle won state!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bj::SplitResultText(c.r1, c.r2, 10, 15), c.text) << c.r1 << c.r2;
+    EXPECT_EQ(bj::ResultText(bj::kResultWin, 12.5), "You win $12.50");
+    EXPECT_EQ(bj::ResultText(0, 0), "Unhandle won state!");
+}
+
+TEST(ChipStackTest, AmountsBreakDownGreedily) {
+    // $1 0, $5 1, $25 2, $100 3, $500 4, half dollar 5.
+    EXPECT_EQ(bj::ChipBreakdown(12.5), (std::vector<int>{1, 1, 0, 0, 5}));
+    EXPECT_EQ(bj::ChipBreakdown(631), (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_TRUE(bj::ChipBreakdown(0).empty());
+    EXPECT_TRUE(bj::ChipBreakdown(-5).empty());
+}
+
+TEST(ChipStackTest, JitterIsOneStepAtMost) {
+    gk::CardRandom random(7);
+    bj::ChipJitter jitter;
+    jitter.Fill(random);
+    bool moved = false;
+    for (int stack = 0; stack < bj::kStacks; ++stack) {
+        for (int chip = 0; chip < 40; ++chip) {
+            const int shift = jitter.Shift(stack, chip);
+            EXPECT_GE(shift, -1);
+            EXPECT_LE(shift, 1);
+            moved |= shift != 0;
+        }
+    }
+    EXPECT_TRUE(moved);
+}
+
+TEST(HandLabelTest, TotalsSoftHandsAndBlackjacks) {
+    using C = gk::Card;
+    EXPECT_EQ(bj::HandLabel({C{0, 1}, C{1, 6}}, false), "7/17");
+    EXPECT_EQ(bj::HandLabel({C{0, 1}, C{1, 13}}, false), "Black Jack");
+    EXPECT_EQ(bj::HandLabel({C{0, 1}, C{1, 13}}, true), "21");
+    EXPECT_EQ(bj::HandLabel({C{0, 13}, C{1, 12}, C{2, 2}}, false), "22");
+    EXPECT_EQ(bj::HandLabel({}, false), "");
+}
+
+TEST(ButtonLogTest, EntriesTravelAsTriplesAndComeBackForReplay) {
+    gk::Endpoint client, server;
+    gk::ConnectLoopback(client, server);
+    bj::ButtonLog log;
+    log.RecordClick(5, 3);
+    log.RecordValue(bj::kValueRememberedBet, 25);
+    client.BeginMessage();
+    client.SetCommand("FIRSTDEAL");
+    log.WriteTriples(client);
+    EXPECT_TRUE(log.Pending().empty());
+    ASSERT_EQ(client.Send(), 1);
+    ASSERT_EQ(server.HasMessage(), 1);
+    EXPECT_EQ(*server.recvList().ValueOf("STE"), "3");
+
+    // A replaying server hands the same entries back.
+    server.ReleaseMessage();
+    server.BeginMessage();
+    server.SetCommand("FIRSTDEALANSWER");
+    log.WriteTriples(server);  // nothing pending any more
+    server.AddTag("BTN", "13");
+    server.AddTag("STE", "4");
+    server.AddTag("VAL", "0.000000");
+    server.AddTag("BTN", "10001");
+    server.AddTag("STE", "10050");
+    server.AddTag("VAL", "0.000000");
+    server.AddTag("BTN", "12");  // incomplete: ends the reading
+    server.AddTag("STE", "9");
+    server.AddTag("PLAYBACK", "");
+    ASSERT_EQ(server.Send(), 1);
+    ASSERT_EQ(client.HasMessage(), 1);
+    log.ReadAnswer(client);
+    ASSERT_EQ(log.Replay().size(), 2u);
+    EXPECT_TRUE(log.BlocksInput());
+
+    EXPECT_EQ(log.TakeReplayValue(bj::kValueRememberedBet), 50);
+    EXPECT_EQ(log.TakeReplayValue(bj::kValueRememberedBet), 0);
+
+    std::vector<int> pressed;
+    bool enabled = false;
+    auto press = [&](int id) { pressed.push_back(id); };
+    auto isEnabled = [&](int) { return enabled; };
+    log.ReplayDue(3, isEnabled, press);  // not due yet
+    log.ReplayDue(4, isEnabled, press);  // due but disabled: held back
+    EXPECT_TRUE(pressed.empty());
+    enabled = true;
+    log.ReplayDue(4, isEnabled, press);
+    EXPECT_EQ(pressed, std::vector<int>{13});
+    EXPECT_TRUE(log.Replay().empty());
+}
+
+TEST(ButtonLogTest, InputIsBlockedUntilTheFirstAnswer) {
+    gk::Endpoint client, server;
+    gk::ConnectLoopback(client, server);
+    bj::ButtonLog log;
+    EXPECT_TRUE(log.BlocksInput());
+    server.BeginMessage();
+    server.SetCommand("CLIENTINITANSWER");
+    ASSERT_EQ(server.Send(), 1);
+    ASSERT_EQ(client.HasMessage(), 1);
+    log.ReadAnswer(client);
+    EXPECT_FALSE(log.BlocksInput());
+}
+
+TEST(ClientStateTest, NamesRoundTripInTheirFixedOrder) {
+    EXPECT_STREQ(bj::ClientStateName(bj::ClientState::kBetting), "BETTING");
+    EXPECT_EQ(static_cast<int>(bj::ClientState::kFatal), 42);
+    bj::ClientState state{};
+    ASSERT_TRUE(bj::ClientStateFromName("WAITCONTINUE", &state));
+    EXPECT_EQ(state, bj::ClientState::kWaitContinue);
+    EXPECT_FALSE(bj::ClientStateFromName("waitcontinue", &state));
+}
+
+}  // namespace
