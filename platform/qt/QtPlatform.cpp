@@ -400,10 +400,12 @@ void QtPlatform::PostQuitMessage(int exitCode) {
 }
 
 bool QtPlatform::PeekMessage(MSG* msg, bool remove) {
-    // Input and window events become messages only while Qt handles its events.
-    QCoreApplication::processEvents();
+    // The transport may have closed channels while it waited on its own; Qt must not
+    // watch their descriptors any more.
     if (watch_)
         watch_->Sync();
+    // Input and window events become messages only while Qt handles its events.
+    QCoreApplication::processEvents();
     return WindowSystem::PeekMessage(msg, remove);
 }
 
@@ -415,11 +417,11 @@ LRESULT QtPlatform::DispatchMessage(const MSG& msg) {
 }
 
 void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
+    if (watch_)
+        watch_->Sync();
     QCoreApplication::processEvents();
     if (HasQueuedMessages() || timeoutMs == 0u)
         return;
-    if (watch_)
-        watch_->Sync();
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);

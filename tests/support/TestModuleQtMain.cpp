@@ -1,0 +1,89 @@
+// casino-testmodule-qt: the test game as a real module process on the desktop backend over
+// the socket transport. It draws a felt table with one marker per answer it received, plays
+// CLIENTINIT and the given number of "WIN" rounds, idles, then leaves; --shot saves what
+// its window shows once the rounds are played.
+#include <QImage>
+#include <QWidget>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "TestModuleArgs.h"
+#include "posix/SocketTransport.h"
+#include "qt/QtPlatform.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr std::uint8_t kFelt = 1, kMarker = 2, kRim = 3, kEdge = 4;
+
+class ShownTestGame final : public testing_support::TestGame {
+  public:
+    ShownTestGame(plat::QtPlatform& platform, std::string shot, std::size_t answersWanted)
+        : platform_(platform), shot_(std::move(shot)), answersWanted_(answersWanted) {}
+
+    std::optional<std::string> SetupGraphics(gk::ModuleContext& ctx) override {
+        plat::PaletteEntries palette{};
+        palette[kFelt] = {20, 110, 60};
+        palette[kMarker] = {230, 190, 40};
+        palette[kRim] = {120, 70, 10};
+        palette[kEdge] = {90, 50, 20};
+        ctx.platform.SetPalette(ctx.mainWindow, palette);
+        pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, kFelt);
+        Fill(0, 0, kWidth, 12, kEdge);
+        Fill(0, kHeight - 12, kWidth, 12, kEdge);
+        return TestGame::SetupGraphics(ctx);
+    }
+
+    void Paint(gk::ModuleContext& ctx) override { Present(ctx, {0, 0, kWidth, kHeight}); }
+
+    void AnimateAndPresent(gk::ModuleContext& ctx) override {
+        while (drawn_ < answers.size() && drawn_ < 9) {
+            int x = 40 + static_cast<int>(drawn_) * 64, y = 200;
+            Fill(x, y, 48, 48, kRim);
+            Fill(x + 4, y + 4, 40, 40, kMarker);
+            Present(ctx, {x, y, x + 48, y + 48});
+            ++drawn_;
+        }
+        if (!shot_.empty() && answers.size() >= answersWanted_) {
+            if (QWidget* window = platform_.WidgetOf(ctx.mainWindow))
+                std::printf(
+                    "shot %s %s\n", shot_.c_str(),
+                    window->grab().save(QString::fromStdString(shot_)) ? "saved" : "failed");
+            shot_.clear();
+        }
+    }
+
+  private:
+    void Fill(int x, int y, int w, int h, std::uint8_t index) {
+        for (int row = y; row < y + h; ++row)
+            std::fill_n(&pixels_[static_cast<std::size_t>(row) * kWidth + x], w, index);
+    }
+    void Present(gk::ModuleContext& ctx, const plat::RECT& area) {
+        plat::IndexedPicture picture{pixels_.data(), kWidth, kHeight, kWidth, false};
+        ctx.platform.PresentRect(ctx.mainWindow, picture, area, ctx.pictureOrigin.x + area.left,
+                                 ctx.pictureOrigin.y + area.top);
+    }
+
+    plat::QtPlatform& platform_;
+    std::string shot_;
+    std::size_t answersWanted_;
+    std::vector<std::uint8_t> pixels_;
+    std::size_t drawn_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing_support::TestModuleArgs args = testing_support::ParseTestModuleArgs(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    plat::SocketTransport transport;
+    plat::QtPlatform::Options options;
+    options.transport = &transport;
+    options.argc = argc;
+    options.argv = argv;
+    plat::QtPlatform platform(std::move(options));
+    // CLIENTINIT's answer and one per round.
+    ShownTestGame game(platform, args.shot, static_cast<std::size_t>(args.rounds) + 1);
+    return testing_support::RunTestModule(platform, game, args);
+}
