@@ -388,6 +388,8 @@ void Client::CloseBetting() {
     m_.bettingOpen = false;
     m_.buttons->DisableRange(kFirstChipButton, kLastChipButton);
     m_.buttons->Disable(layout::kBetAgain);
+    // The bet is on its way: Deal no longer looks like it could deal again.
+    m_.buttons->Disable(layout::kDeal);
     m_.buttons->RedrawAll();
 }
 

@@ -149,8 +149,13 @@ void Client::PlayerTurn() {
         next = ClientState::kSplitMove;
     }
     q.ClearPlay();
-    if (next != ClientState::kPlayerTurn)
-        Go(next);
+    if (next == ClientState::kPlayerTurn)
+        return;
+    // The decision is taken: the buttons wait for the next one instead of looking live
+    // while the server and the dealer go on.
+    m_.buttons->DisableRange(kFirstGameButton, kLastGameButton);
+    m_.buttons->RedrawAll();
+    Go(next);
 }
 
 void Client::FinishHand(bool bust) {

@@ -37,13 +37,19 @@ inline layout::Point ChipPoint(int dollars) {
 
 class BjSession {
   public:
-    explicit BjSession(std::uint32_t seed, double balance = 1000.0, gk::MoneyOps* money = nullptr) {
+    explicit BjSession(std::uint32_t seed, double balance = 1000.0, gk::MoneyOps* money = nullptr)
+        : BjSession(Options(seed, balance, money)) {}
+    explicit BjSession(const shot::SessionOptions& options)
+        : s(std::make_unique<shot::Session>(options)) {}
+
+    static shot::SessionOptions Options(std::uint32_t seed, double balance = 1000.0,
+                                        gk::MoneyOps* money = nullptr) {
         shot::SessionOptions options;
         options.dataDir = CASINO_DATA_DIR;
         options.seed = seed;
         options.balance = balance;
         options.money = money;
-        s = std::make_unique<shot::Session>(options);
+        return options;
     }
 
     bool StartAndBet(std::initializer_list<int> chips) {

@@ -1,0 +1,120 @@
+// The options as the table follows them: animations, voice samples, the new game button,
+// and the buttons that open the options dialog and the help.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "BjSession.h"
+#include "SeedSearch.h"
+
+namespace bjtest {
+namespace {
+
+using Cards = std::vector<gk::Card>;
+
+// A hard hand below 17 that needs no insurance question: a decision is waiting after the
+// deal.
+std::uint32_t HardHandSeed() {
+    auto seed = FindSeed([](const Cards& c) {
+        const int total = Points(c[0]) + Points(c[1]);
+        return c[0].value != 1 && c[1].value != 1 && c[2].value != 1 && total >= 12 &&
+               total <= 16 && c[0].value != c[1].value;
+    });
+    return seed.value_or(0);
+}
+
+// Frames from the Deal key to the player's first decision.
+int FramesToDecision(shot::SessionOptions options) {
+    BjSession t(options);
+    if (!t.StartAndBet({5}))
+        return -1;
+    t.s->Key('d');
+    for (int frames = 1; frames < 500; ++frames) {
+        if (t.s->state() == bj::ClientState::kPlayerTurn)
+            return frames;
+        t.s->Frames(1);
+    }
+    return -1;
+}
+
+TEST(AnimationOption, OffMakesTheDealCompleteAtOnce) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    shot::SessionOptions on = BjSession::Options(seed), off = on;
+    off.casinoCfg = std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+    const int animated = FramesToDecision(on), instant = FramesToDecision(off);
+    // Four cards of 13 frames each, one after the other.
+    EXPECT_GE(animated, 4 * 13);
+    EXPECT_GT(instant, 0);
+    EXPECT_LE(instant, 6);
+}
+
+TEST(VoiceOption, OffSilencesTheDealerButNotTheCards) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    shot::SessionOptions options = BjSession::Options(seed);
+    options.gameCfg = std::vector<std::uint8_t>{0, 0, 1, 0};
+    BjSession t(options);
+    ASSERT_TRUE(t.StartAndBet({5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Key('s');
+    ASSERT_TRUE(t.ToResult());
+    EXPECT_GE(t.Heard("../wav/Deal.wav"), 4);  // the player's, the dealer's, the face-down card
+    EXPECT_EQ(t.Heard("../wav/chip.wav"), 1);
+    for (const std::string& wave : t.Waves())
+        EXPECT_TRUE(wave == "../wav/Deal.wav" || wave == "../wav/chip.wav" ||
+                    wave == "../wav/button.wav")
+            << wave;
+}
+
+TEST(NewGameOption, OffLetsAnyClickContinue) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    shot::SessionOptions options = BjSession::Options(seed);
+    options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};
+    BjSession t(options);
+    ASSERT_TRUE(t.StartAndBet({5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Key('s');
+    ASSERT_TRUE(t.ToResult());
+    EXPECT_FALSE(t.ChipEnabled(layout::kNewGame));
+    t.s->Frames(60);
+    EXPECT_EQ(t.s->game().context().status.Showing().rfind("Press anywhere to continue - ", 0), 0u);
+    t.s->Click(300, 150);  // on the felt, no button there
+    EXPECT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
+}
+
+TEST(NewGameOption, OnWaitsForTheButtonOrAKey) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    BjSession t(seed);
+    ASSERT_TRUE(t.StartAndBet({5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Key('s');
+    ASSERT_TRUE(t.ToResult());
+    t.s->Click(300, 150);
+    t.s->Frames(20);
+    EXPECT_EQ(t.s->state(), bj::ClientState::kWaitContinue);
+    // P stands for Split, which shares its place with the new game button: a new game.
+    t.s->Key('p');
+    EXPECT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
+    EXPECT_EQ(t.s->record().splitState, 0);
+}
+
+TEST(Controls, OptionsAndHelpOpenTheirWindows) {
+    BjSession t(9);
+    ASSERT_TRUE(t.StartAndBet({}));
+    t.s->Key('o');
+    EXPECT_EQ(t.s->platform().DialogsShown(), std::vector<std::string>{"Black Jack Configuration"});
+    t.s->Click(layout::kButtons[2].place.x + 17, layout::kButtons[2].place.y + 21);
+    t.s->Frames(2);
+    const auto& help = t.s->platform().HelpRequests();
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help.front().file, "..\\..\\TARVONA.HLP");
+    EXPECT_TRUE(help.front().opened);
+    EXPECT_GE(t.Heard("../wav/button.wav"), 1);
+}
+
+}  // namespace
+}  // namespace bjtest
