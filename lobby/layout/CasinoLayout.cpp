@@ -56,9 +56,12 @@ bool CasinoLayout::Prepare(const std::vector<std::string>& modules, std::string*
     if (!links::EnsureDirectory(root_ / kGames, error) ||
         !links::EnsureNoLink(root_ / kCasinoOptions, error))
         return false;
-    if (fs::exists(data_ / kHelpFile, ec)) {
-        if (!links::EnsureLink(root_ / kHelpFile, data_ / kHelpFile, error) ||
-            !links::EnsureLink(root_ / kHelpFileOtherCase, data_ / kHelpFile, error))
+    for (const char* spelling : {kHelpFile, kHelpFileOtherCase}) {
+        // Each spelling to the data's own file of that name, else to the one help file.
+        fs::path target = data_ / spelling;
+        if (!fs::exists(target, ec))
+            target = data_ / kHelpFile;
+        if (fs::exists(target, ec) && !links::EnsureLink(root_ / spelling, target, error))
             return false;
     }
     for (const char* shared : kSharedData)

@@ -1,0 +1,37 @@
+// The lobby's own texts, in one place.
+#pragma once
+
+#include <string_view>
+
+namespace lobby::texts {
+
+inline constexpr std::string_view kWindowTitle = "Casino Lobby";
+inline constexpr std::string_view kHeading = "Casino";
+inline constexpr std::string_view kOffline = "Offline \u2014 play for fun";
+inline constexpr std::string_view kBalanceCaption = "Play-for-fun balance";
+inline constexpr std::string_view kPlayerPrefix = "Player: ";
+inline constexpr std::string_view kPlay = "Play";
+inline constexpr std::string_view kRunning = "Playing \u2014 bring to front";
+inline constexpr std::string_view kNotInstalled = "Not installed";
+inline constexpr std::string_view kResetButton = "Reset play money";
+inline constexpr std::string_view kResetQuestion =
+    "Reset your play money to %s?\nYour current balance of %s is given up.";
+inline constexpr std::string_view kResetWhilePlaying =
+    "Close the running games before resetting the play money.";
+inline constexpr std::string_view kResetDone = "Your play money was reset to %s.";
+// Printed with the game's title and the kept balance.
+inline constexpr std::string_view kEndedUnexpectedly =
+    "%s ended unexpectedly. Your balance of %s from the last finished round is kept.";
+inline constexpr std::string_view kCannotStart = "%s could not be started: %s";
+inline constexpr std::string_view kLeftNormally = "%s closed. Your balance is %s.";
+inline constexpr std::string_view kWalletError = "The wallet could not be used";
+inline constexpr std::string_view kLayoutError = "The casino directory could not be prepared";
+inline constexpr std::string_view kAlreadyRunning =
+    "The casino lobby is already running (another main client holds %s).";
+inline constexpr std::string_view kCloseWhilePlaying =
+    "Games are still running. Closing the lobby ends them; their last finished rounds are "
+    "kept.\nClose the lobby?";
+inline constexpr std::string_view kNoHome = "No home directory is known (set HOME).";
+inline constexpr std::string_view kDefaultPlayer = "Player";
+
+}  // namespace lobby::texts

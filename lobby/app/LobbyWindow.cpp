@@ -1,0 +1,210 @@
+#include "lobby/app/LobbyWindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "lobby/app/GameCatalog.h"
+#include "lobby/app/LobbyCore.h"
+#include "lobby/app/LobbyStyle.h"
+#include "lobby/app/LobbyTexts.h"
+#include "lobby/app/QtText.h"
+
+namespace lobby {
+
+namespace {
+
+constexpr int kIconSize = 72;
+
+QLabel* Label(const QString& text, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Restyles a widget after a property its style depends on changed.
+void Restyle(QWidget* widget) {
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+}  // namespace
+
+LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
+    : core_(core), data_(std::move(dataDir)) {
+    setWindowTitle(Text(texts::kWindowTitle));
+    setStyleSheet(LobbyStyleSheet());
+    QPixmap icon(QString::fromStdString((data_ / "icons" / "casino.png").string()));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    auto* central = new QWidget(this);
+    central->setObjectName("lobby");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(32, 24, 32, 20);
+    layout->setSpacing(18);
+    layout->addWidget(MakeHeader());
+
+    auto* grid = new QGridLayout;
+    grid->setSpacing(18);
+    int column = 0;
+    for (const GameEntry& game : Games()) grid->addWidget(MakeCard(game), 0, column++);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    auto* footer = new QHBoxLayout;
+    news_ = Label({}, "news", central);
+    news_->setWordWrap(true);
+    news_->hide();
+    footer->addWidget(news_, 1);
+    auto* reset = new QPushButton(Text(texts::kResetButton), central);
+    reset->setObjectName("reset");
+    connect(reset, &QPushButton::clicked, this, &LobbyWindow::AskReset);
+    footer->addWidget(reset, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addLayout(footer);
+    setCentralWidget(central);
+
+    connect(&core_, &LobbyCore::BalanceChanged, this, &LobbyWindow::ShowBalance);
+    connect(&core_, &LobbyCore::GamesChanged, this, &LobbyWindow::ShowGames);
+    connect(&core_, &LobbyCore::Told, this, &LobbyWindow::ShowNews);
+    ShowBalance();
+    ShowGames();
+    resize(940, 500);
+}
+
+QWidget* LobbyWindow::MakeHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label(Text(texts::kHeading), "heading", header));
+    player_ = Label({}, "player", header);
+    left->addWidget(player_);
+    auto* offline = Label(Text(texts::kOffline), "offline", header);
+    left->addWidget(offline, 0, Qt::AlignLeft);
+    row->addLayout(left);
+    row->addStretch(1);
+    auto* right = new QVBoxLayout;
+    balance_ = Label({}, "balance", header);
+    balance_->setAlignment(Qt::AlignRight);
+    right->addWidget(balance_);
+    auto* caption = Label(Text(texts::kBalanceCaption), "balanceCaption", header);
+    caption->setAlignment(Qt::AlignRight);
+    right->addWidget(caption);
+    row->addLayout(right);
+    return header;
+}
+
+QWidget* LobbyWindow::MakeCard(const GameEntry& game) {
+    const bool installed = core_.Installed(game);
+    auto* card = new QFrame(this);
+    card->setObjectName("card");
+    card->setProperty("installed", installed);
+    card->setMinimumSize(190, 240);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 18, 16, 16);
+    column->setSpacing(8);
+
+    auto* icon = new QLabel(card);
+    QPixmap picture(QString::fromStdString(IconPath(game, data_).string()));
+    if (picture.isNull())
+        picture = QPixmap(QString::fromStdString((data_ / "icons" / "casino.png").string()));
+    if (!picture.isNull()) {
+        picture =
+            picture.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!installed)
+            icon->setEnabled(false);  // drawn greyed
+        icon->setPixmap(picture);
+    }
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setMinimumHeight(kIconSize + 8);
+    column->addWidget(icon);
+
+    auto* title = Label(Text(game.title()), "gameTitle", card);
+    title->setProperty("installed", installed);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto* blurb = Label(Text(game.blurb), "blurb", card);
+    blurb->setProperty("installed", installed);
+    blurb->setAlignment(Qt::AlignCenter);
+    blurb->setWordWrap(true);
+    column->addWidget(blurb);
+    column->addStretch(1);
+
+    auto* button = new QPushButton(card);
+    button->setObjectName(QString("play-") + Text(game.code));
+    connect(button, &QPushButton::clicked, this, [this, &game] { core_.Start(game); });
+    column->addWidget(button);
+    cards_[game.code] = Card{button};
+    return card;
+}
+
+void LobbyWindow::ShowBalance() {
+    player_->setText(Text(texts::kPlayerPrefix) + QString::fromStdString(core_.wallet().player()));
+    balance_->setText(Dollars(core_.wallet().balance()));
+}
+
+void LobbyWindow::ShowGames() {
+    for (const GameEntry& game : Games()) {
+        QPushButton* button = cards_.at(game.code).button;
+        const bool installed = core_.Installed(game);
+        button->setEnabled(installed);
+        if (!installed)
+            button->setText(Text(texts::kNotInstalled));
+        else
+            button->setText(Text(core_.Running(game) ? texts::kRunning : texts::kPlay));
+    }
+}
+
+void LobbyWindow::ShowNews(const QString& text, bool problem) {
+    news_->setText(text);
+    news_->setProperty("problem", problem);
+    Restyle(news_);
+    news_->show();
+    if (problem) {
+        // Not modal: the lobby goes on relaying for the other games meanwhile.
+        auto* box = new QMessageBox(QMessageBox::Warning, Text(texts::kWindowTitle), text,
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void LobbyWindow::AskReset() {
+    const QString amount = Dollars(Wallet::kStartingBalance);
+    const QString question =
+        Fill(texts::kResetQuestion, {amount, Dollars(core_.wallet().balance())});
+    if (QMessageBox::question(this, Text(texts::kResetButton), question,
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QString why;
+    if (!core_.ResetPlayMoney(&why)) {
+        ShowNews(why, true);
+        return;
+    }
+    ShowNews(Fill(texts::kResetDone, {amount}), false);
+}
+
+void LobbyWindow::closeEvent(QCloseEvent* event) {
+    if (core_.AnyRunning() &&
+        QMessageBox::question(this, Text(texts::kWindowTitle), Text(texts::kCloseWhilePlaying),
+                              QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    core_.FetchAll();
+    event->accept();
+    emit Closing();
+}
+
+}  // namespace lobby

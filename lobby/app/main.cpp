@@ -1,0 +1,175 @@
+// casino-lobby: the main client with its window. It lays out the player's casino
+// directory, opens the wallet, shows the lobby and relays for the games it starts until
+// the player closes it.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "lobby/app/GameCatalog.h"
+#include "lobby/app/LobbyCore.h"
+#include "lobby/app/LobbyTexts.h"
+#include "lobby/app/LobbyWindow.h"
+#include "lobby/app/QtText.h"
+#include "lobby/layout/CasinoLayout.h"
+#include "lobby/wallet/Wallet.h"
+#include "posix/SocketTransport.h"
+#include "qt/QtPlatform.h"
+
+#ifndef LOBBY_BUILD_DATA_DIR
+#define LOBBY_BUILD_DATA_DIR ""
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Settings {
+    fs::path data;           // --data: the generated casino tree
+    std::string start;       // --start CODE: a game to start at once
+    std::string screenshot;  // --screenshot FILE: the window as a picture once shown
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: casino-lobby [--data DIR] [--start BJ|CS|VP|Cash] [--screenshot FILE]\n"
+                 "Opens the casino lobby; the wallet and the casino directory live in\n"
+                 "$XDG_DATA_HOME/casino (else ~/.local/share/casino).\n");
+}
+
+bool ParseArgs(const QStringList& args, Settings* settings) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (i + 1 >= args.size())
+            return false;
+        const std::string value = args[++i].toStdString();
+        if (arg == "--data")
+            settings->data = value;
+        else if (arg == "--start" && lobby::FindGame(value) != nullptr)
+            settings->start = value;
+        else if (arg == "--screenshot")
+            settings->screenshot = value;
+        else
+            return false;
+    }
+    return true;
+}
+
+// Installed: <prefix>/bin/casino-lobby finds <prefix>/share/casino; else the build tree's.
+fs::path FindData(const fs::path& given, const fs::path& lobbyDir) {
+    if (!given.empty())
+        return fs::absolute(given);
+    std::error_code error;
+    fs::path installed = lobbyDir.parent_path() / "share" / "casino";
+    if (fs::is_directory(installed / "games", error))
+        return installed;
+    return LOBBY_BUILD_DATA_DIR;
+}
+
+// The login name, as long as a record's user field holds.
+std::string DefaultPlayer() {
+    std::string name;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_name != nullptr)
+        name = entry->pw_name;
+    if (name.empty())
+        name = std::string(lobby::texts::kDefaultPlayer);
+    return name.substr(0, sizeof(gk::AccountRecord{}.user) - 1);
+}
+
+int Fail(const QString& text) {
+    std::fprintf(stderr, "casino-lobby: %s\n", text.toUtf8().constData());
+    QMessageBox::critical(nullptr, lobby::Text(lobby::texts::kWindowTitle), text);
+    return 1;
+}
+
+std::vector<std::string> InstalledGames(const lobby::LobbyCore& core) {
+    std::vector<std::string> codes;
+    for (const lobby::GameEntry& game : lobby::Games())
+        if (core.Installed(game))
+            codes.emplace_back(game.code);
+    return codes;
+}
+
+// The window system's loop, as the modules run theirs: Qt's events are handled while it
+// waits, the socket transport is served inside, and the relay gets its turn after each
+// round of messages.
+int Run(plat::Platform& platform, lobby::LobbyCore& core) {
+    for (;;) {
+        plat::MSG msg;
+        while (platform.PeekMessage(&msg, true)) {
+            if (msg.message == plat::WM_QUIT)
+                return static_cast<int>(msg.wParam);
+            platform.DispatchMessage(msg);
+        }
+        platform.WaitMessage(core.Service());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication app(argc, argv);
+    Settings settings;
+    if (!ParseArgs(QCoreApplication::arguments(), &settings)) {
+        Usage();
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const fs::path lobbyDir = QCoreApplication::applicationDirPath().toStdString();
+
+    plat::SocketTransport transport;
+    if (!transport.DirError().empty())
+        return Fail(QString::fromStdString(transport.DirError()));
+    plat::QtPlatform::Options options;
+    options.transport = &transport;
+    options.silent = true;  // the lobby itself makes no sound
+    plat::QtPlatform platform(options);
+
+    const fs::path home = lobby::CasinoDataHome();
+    if (home.empty())
+        return Fail(lobby::Text(lobby::texts::kNoHome));
+    std::error_code error;
+    fs::create_directories(home, error);
+    fs::permissions(home, fs::perms::owner_all, fs::perm_options::replace, error);
+
+    std::string why;
+    auto wallet = lobby::Wallet::Open((home / "wallet.sqlite3").string(), DefaultPlayer(), &why);
+    if (wallet == nullptr)
+        return Fail(lobby::Text(lobby::texts::kWalletError) + ":\n" + QString::fromStdString(why));
+
+    const fs::path data = FindData(settings.data, lobbyDir);
+    lobby::CasinoLayout layout(home / "root", data);
+    lobby::LobbyCore core(platform, *wallet, layout, lobbyDir);
+    if (!core.Open())
+        return Fail(lobby::Fill(lobby::texts::kAlreadyRunning,
+                                {QString::fromStdString(transport.RuntimeDir())}));
+
+    lobby::LobbyWindow window(core, data);
+    QObject::connect(&window, &lobby::LobbyWindow::Closing,
+                     [&platform] { platform.PostQuitMessage(0); });
+    if (!layout.Prepare(InstalledGames(core), &why))
+        emit core.Told(lobby::Text(lobby::texts::kLayoutError) + ": " + QString::fromStdString(why),
+                       true);
+    window.show();
+    QTimer::singleShot(0, &window, [&] {
+        std::printf("casino-lobby: window shown after %lld ms (wallet %s, casino %s)\n",
+                    static_cast<long long>(sinceStart.elapsed()), (home / "wallet.sqlite3").c_str(),
+                    layout.root().c_str());
+        if (!settings.screenshot.empty())
+            window.grab().save(QString::fromStdString(settings.screenshot));
+        if (const lobby::GameEntry* game = lobby::FindGame(settings.start))
+            core.Start(*game);
+    });
+    return Run(platform, core);
+}
