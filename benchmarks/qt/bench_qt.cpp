@@ -1,0 +1,150 @@
+// Presentation cost on the desktop backend (offscreen display): a full 640 x 480 frame and
+// an ordinary frame of three rectangles, each copied through the palette and painted to
+// the window; and the two ways to keep a window's picture, compared on their own: 32-bit
+// pixels converted while copying (what the backend does) against 8-bit pixels with a
+// colour table that Qt converts while painting. A frame is due every 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QWidget>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "qt/QtPlatform.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+std::vector<std::uint8_t> Picture() {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels[static_cast<std::size_t>(y) * kWidth + x] =
+                static_cast<std::uint8_t>((x * 7 + y * 3) % 251);
+    return pixels;
+}
+
+plat::PaletteEntries Palette() {
+    plat::PaletteEntries palette;
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                      static_cast<std::uint8_t>(i * 3)};
+    return palette;
+}
+
+class Desktop {
+  public:
+    Desktop() : pixels_(Picture()) {
+        plat::QtPlatform::Options options;
+        options.silent = true;
+        platform_ = std::make_unique<plat::QtPlatform>(std::move(options));
+        plat::WindowClass wc;
+        wc.name = "Bench";
+        wc.proc = [this](plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l) {
+            return m == plat::WM_CREATE ? 0 : platform_->DefWindowProc(h, m, w, l);
+        };
+        platform_->RegisterClass(wc);
+        window_ = platform_->CreateWindow({"Bench", "Bench", plat::WS_POPUP, 0, 0, 640, 480});
+        platform_->ShowWindow(window_, plat::SW_SHOWNORMAL);
+        platform_->SetPalette(window_, Palette());
+        Settle();
+    }
+    // Copies the rectangles and paints what they changed, as the next repaint would.
+    void Present(const std::vector<plat::RECT>& rects) {
+        plat::IndexedPicture picture{pixels_.data(), kWidth, kHeight, kWidth, true};
+        QRegion changed;
+        for (const plat::RECT& r : rects) {
+            platform_->PresentRect(window_, picture, r, r.left, r.top);
+            changed += QRect(r.left, r.top, r.Width(), r.Height());
+        }
+        platform_->WidgetOf(window_)->repaint(changed);
+    }
+    void Settle() {
+        plat::MSG msg;
+        while (platform_->PeekMessage(&msg, true)) platform_->DispatchMessage(msg);
+    }
+
+  private:
+    std::vector<std::uint8_t> pixels_;
+    std::unique_ptr<plat::QtPlatform> platform_;
+    plat::HWND window_ = 0;
+};
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_qt";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+void BM_PresentFullFrame(benchmark::State& state) {
+    App();
+    Desktop desktop;
+    for (auto _ : state) desktop.Present({{0, 0, kWidth, kHeight}});
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+// A card in flight, a chip stack and the status line.
+void BM_PresentThreeRectangles(benchmark::State& state) {
+    App();
+    Desktop desktop;
+    const std::vector<plat::RECT> rects{
+        {300, 200, 371, 296}, {100, 380, 140, 420}, {0, 460, 640, 480}};
+    for (auto _ : state) desktop.Present(rects);
+}
+BENCHMARK(BM_PresentThreeRectangles)->Unit(benchmark::kMicrosecond);
+
+// Copy and paint of one full frame into a 32-bit target, the two ways.
+void BM_KeepRgb32ConvertOnCopy(benchmark::State& state) {
+    App();
+    std::vector<std::uint8_t> pixels = Picture();
+    plat::PaletteEntries palette = Palette();
+    std::array<QRgb, 256> colours;
+    for (std::size_t i = 0; i < 256; ++i)
+        colours[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+    QImage kept(kWidth, kHeight, QImage::Format_RGB32);
+    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y) {
+            const std::uint8_t* from = &pixels[static_cast<std::size_t>(y) * kWidth];
+            auto* to = reinterpret_cast<QRgb*>(kept.scanLine(y));
+            for (int x = 0; x < kWidth; ++x) to[x] = colours[from[x]];
+        }
+        QPainter painter(&target);
+        painter.drawImage(0, 0, kept);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_KeepRgb32ConvertOnCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_KeepIndexed8ConvertOnPaint(benchmark::State& state) {
+    App();
+    std::vector<std::uint8_t> pixels = Picture();
+    plat::PaletteEntries palette = Palette();
+    QImage kept(kWidth, kHeight, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (const plat::Rgb& c : palette) table.push_back(qRgb(c.r, c.g, c.b));
+    kept.setColorTable(table);
+    QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(kept.scanLine(y), &pixels[static_cast<std::size_t>(y) * kWidth], kWidth);
+        QPainter painter(&target);
+        painter.drawImage(0, 0, kept);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_KeepIndexed8ConvertOnPaint)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
