@@ -1,0 +1,86 @@
+// The Black Jack module on the headless backend: what one frame costs while cards fly and
+// at rest, and how long the module takes from its start to its first presented frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "ShotSession.h"
+#include "gamekit/shell/ModuleShell.h"
+
+namespace {
+
+constexpr int kDollarChip[2] = {55, 365};
+
+std::unique_ptr<shot::Session> NewSession() {
+    shot::SessionOptions options;
+    options.dataDir = CASINO_DATA_DIR;
+    options.seed = 12;
+    options.balance = 1e9;
+    auto session = std::make_unique<shot::Session>(options);
+    session->Start();
+    session->WaitState(bj::ClientState::kBetting);
+    session->Frames(1);
+    return session;
+}
+
+// From wherever the round stands to the first frame of the next deal's animation.
+void ToNextDeal(shot::Session& s) {
+    while (s.state() != bj::ClientState::kBetting && !s.Ended()) {
+        s.Key('s');  // stands if a decision is waiting
+        s.Key('x');  // continues at the result prompt
+        s.Frames(5);
+    }
+    s.Frames(1);
+    s.Click(kDollarChip[0], kDollarChip[1]);
+    s.Key('d');
+    s.WaitState(bj::ClientState::kDealing);
+}
+
+// One frame as the main loop runs it: client step, server step, animations, presentation.
+void Frame(shot::Session& s) {
+    s.platform().AdvanceTime(shot::Session::kFrameMs);
+    gk::IdleTick(s.context());
+}
+
+void BM_FrameWhileDealing(benchmark::State& state) {
+    auto s = NewSession();
+    ToNextDeal(*s);
+    for (auto _ : state) {
+        if (s->state() != bj::ClientState::kDealing) {
+            state.PauseTiming();
+            ToNextDeal(*s);
+            state.ResumeTiming();
+        }
+        Frame(*s);
+    }
+}
+BENCHMARK(BM_FrameWhileDealing)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameAtRest(benchmark::State& state) {
+    auto s = NewSession();
+    s->Frames(100);
+    for (auto _ : state) Frame(*s);
+}
+BENCHMARK(BM_FrameAtRest)->Unit(benchmark::kMicrosecond);
+
+// Start-up with the generated art to the first picture the window shows (target < 100 ms).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    shot::SessionOptions options;
+    options.dataDir = CASINO_DATA_DIR;
+    options.seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<shot::Session>(options);
+        state.ResumeTiming();
+        s->Start();
+        Frame(*s);
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
