@@ -1,0 +1,30 @@
+#include "art/Shapes.h"
+#include "blackjack/Painters.h"
+
+namespace bjart {
+
+// Dark slate with a lighter top line: text fields and the label strip share the look, so
+// the light font reads on both.
+void PaintTextField(art::Canvas& sheet, const art::Rect& r) {
+    for (int y = 0; y < r.height; ++y) {
+        double t = r.height > 1 ? static_cast<double>(y) / (r.height - 1) : 0.0;
+        Rgb row = art::Mix({34, 38, 44}, kFieldDark, t);
+        sheet.FillRect({r.x, r.y + y, r.width, 1}, row);
+    }
+    sheet.FillRect({r.x, r.y + r.height - 1, r.width, 1}, {70, 76, 84});
+    sheet.FillRect({r.x, r.y, r.width, 1}, {4, 6, 8});
+}
+
+// The box behind a hand's total: only its left part is drawn, as wide as the text, so it
+// has a border on three sides and none on the right, where it is cut.
+void PaintLabelStrip(art::Canvas& sheet, int x, int y, int width, int height) {
+    for (int row = 0; row < height; ++row) {
+        double t = static_cast<double>(row) / (height - 1);
+        sheet.FillRect({x, y + row, width, 1}, art::Mix({40, 34, 30}, {12, 10, 10}, t));
+    }
+    sheet.FillRect({x, y, width, 1}, kGold);
+    sheet.FillRect({x, y + height - 1, width, 1}, kGoldDark);
+    sheet.FillRect({x, y, 1, height}, kGold);
+}
+
+}  // namespace bjart

@@ -1,0 +1,112 @@
+#include <algorithm>
+
+#include "bj/table/TableLayout.h"
+#include "blackjack/Painters.h"
+
+namespace bjart {
+
+namespace {
+
+namespace L = bj::layout;
+
+constexpr int kFontPixels = 11;
+
+// Glyphs whose widths the modules' texts were laid out for; the rest keep their own.
+struct FixedWidth {
+    char code;
+    int width;
+};
+constexpr FixedWidth kFixedWidths[] = {{'!', 2}, {'0', 7}, {'a', 6}};
+
+// Widens by repeating the middle column, which keeps round outlines round.
+art::MonoGlyph Widen(const art::MonoGlyph& g, int width) {
+    if (g.width == 0 || g.width >= width)
+        return g;
+    art::MonoGlyph out = g;
+    out.width = width;
+    out.ink.assign(static_cast<std::size_t>(width * g.height), false);
+    int middle = g.width / 2, extra = width - g.width;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int from = x <= middle ? x : std::max(middle, x - extra);
+            out.ink[static_cast<std::size_t>(y * width + x)] = g.At(from, y);
+        }
+    return out;
+}
+
+// Drops ink-free columns at both sides, so the glyph starts at the left of its cell.
+art::MonoGlyph Trimmed(const art::MonoGlyph& g) {
+    auto inkIn = [&](int x) {
+        for (int y = 0; y < g.height; ++y)
+            if (g.At(x, y))
+                return true;
+        return false;
+    };
+    int first = 0, last = g.width - 1;
+    while (first <= last && !inkIn(first)) ++first;
+    while (last >= first && !inkIn(last)) --last;
+    art::MonoGlyph out = g;
+    out.width = std::max(0, last - first + 1);
+    out.ink.assign(static_cast<std::size_t>(out.width * g.height), false);
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.ink[static_cast<std::size_t>(y * out.width + x)] = g.At(first + x, y);
+    return out;
+}
+
+// The narrow one: a stem with a flag at its top.
+art::MonoGlyph NarrowOne(const art::MonoGlyph& natural) {
+    art::MonoGlyph g;
+    g.width = 2;
+    g.height = natural.height;
+    g.top = natural.top;
+    g.ink.assign(static_cast<std::size_t>(2 * g.height), false);
+    for (int y = 0; y < g.height; ++y) g.ink[static_cast<std::size_t>(2 * y + 1)] = true;
+    g.ink[2] = true;  // the flag, one row below the top
+    return g;
+}
+
+// The baseline row in the 13-pixel cell: the tallest glyph of the range starts at row 0.
+int BaselineRow(const Fonts& fonts) {
+    int top = 0;
+    for (int code = 33; code <= 125; ++code)
+        top = std::max(top, fonts.sans.Mono(static_cast<char>(code), kFontPixels).top);
+    return std::min(top, L::kFontHeight - 3);
+}
+
+}  // namespace
+
+art::MonoGlyph FontGlyph(const Fonts& fonts, char code) {
+    art::MonoGlyph g = Trimmed(fonts.sans.Mono(code, kFontPixels));
+    if (code == '1')
+        return NarrowOne(g);
+    for (const FixedWidth& f : kFixedWidths)
+        if (f.code == code)
+            return Widen(g, f.width);
+    return g;
+}
+
+void PaintFont(art::Canvas& sheet, const Fonts& fonts) {
+    int rows = static_cast<int>(L::kFontRows.size());
+    sheet.FillRect(
+        {0, L::kFontRows[0], 32 * L::kFontCell,
+         L::kFontRows[static_cast<unsigned>(rows - 1)] + L::kFontHeight - L::kFontRows[0]},
+        kFontKey);
+    int baseline = BaselineRow(fonts);
+    for (int code = 33; code <= 125; ++code) {
+        art::MonoGlyph g = FontGlyph(fonts, static_cast<char>(code));
+        int cellX = L::kFontCell * (code % 32);
+        int cellY = L::kFontRows[static_cast<unsigned>(code / 32 - 1)];
+        int width = std::min(g.width, L::kFontCell);
+        for (int y = 0; y < g.height; ++y) {
+            int row = baseline - g.top + y;
+            if (row < 0 || row >= L::kFontHeight)
+                continue;
+            for (int x = 0; x < width; ++x)
+                if (g.At(x, y))
+                    sheet.Set(cellX + x, cellY + row, kFontInk);
+        }
+    }
+}
+
+}  // namespace bjart

@@ -1,0 +1,89 @@
+#include <cmath>
+#include <numbers>
+
+#include "art/AlphaCanvas.h"
+#include "art/Shapes.h"
+#include "blackjack/Icons.h"
+#include "blackjack/Style.h"
+
+namespace bjart {
+
+namespace {
+
+// The shape in a unit square, drawn at the picture's size.
+art::Shape Unit(art::Shape s, double size) {
+    return [s = std::move(s), size](double x, double y) { return s(x / size, y / size); };
+}
+
+// Turned by the angle about (cx, cy).
+art::Shape Rotated(art::Shape s, double cx, double cy, double angle) {
+    double c = std::cos(angle), sn = std::sin(angle);
+    return [=](double x, double y) {
+        double dx = x - cx, dy = y - cy;
+        return s(cx + c * dx + sn * dy, cy - sn * dx + c * dy);
+    };
+}
+
+art::Shape Hand() {
+    art::Shape finger = art::RoundRect(11, 1, 6, 18, 3);
+    art::Shape palm = art::RoundRect(8, 13, 18, 15, 4);
+    art::Shape middle = art::RoundRect(16, 10, 5.5, 10, 2.7);
+    art::Shape ring = art::RoundRect(20.5, 11.5, 5.5, 9, 2.7);
+    art::Shape thumb = art::Union(art::Polygon({{9, 17}, {4.5, 12.5}, {2.2, 14.5}, {8, 23}}),
+                                  art::Ellipse(3.6, 13.6, 2.1, 2.1));
+    return art::Union(art::Union(finger, palm), art::Union(art::Union(middle, ring), thumb));
+}
+
+}  // namespace
+
+Picture PaintCursor() {
+    art::AlphaCanvas c(kCursorSize, kCursorSize);
+    art::Shape hand = Hand();
+    c.Fill(art::Grown(hand, 1.3), {0, 0, 0});
+    c.Fill(hand, {255, 255, 255});
+    // Creases between the fingers.
+    c.Fill(art::RoundRect(16.1, 13, 0.8, 5, 0.4), {110, 110, 110});
+    c.Fill(art::RoundRect(20.6, 13.5, 0.8, 4.5, 0.4), {110, 110, 110});
+    return {kCursorSize, kCursorSize, c.ToRgba()};
+}
+
+Picture PaintIcon(int size) {
+    art::AlphaCanvas c(size, size);
+    const double s = size;
+    // A red chip at the back, seen at an angle.
+    art::Shape chipTop = Unit(art::Ellipse(0.66, 0.70, 0.31, 0.21), s);
+    art::Shape chipSide = Unit(art::Ellipse(0.66, 0.76, 0.31, 0.21), s);
+    art::Shape chipBand =
+        Unit(art::Polygon({{0.35, 0.70}, {0.97, 0.70}, {0.97, 0.76}, {0.35, 0.76}}), s);
+    c.Fill(art::Union(chipSide, chipBand), {130, 14, 24});
+    c.Fill(chipTop, kCardRed);
+    for (int k = 0; k < 6; ++k) {
+        double a = k * std::numbers::pi / 3 + 0.3;
+        double ex = 0.66 + 0.27 * std::cos(a), ey = 0.70 + 0.18 * std::sin(a);
+        c.Fill(Unit(art::Ellipse(ex, ey, 0.045, 0.03), s), {250, 246, 236});
+    }
+    c.Fill(Unit(art::Ellipse(0.66, 0.70, 0.19, 0.13), s), {250, 246, 236});
+    c.Fill(Unit(art::Ring(0.66, 0.70, 0.19, 0.13, 0.02), s), kCardRed);
+    // The ace of spades, tilted, in front.
+    const double cx = 0.40, cy = 0.42, tilt = -0.22;
+    auto card = [&](art::Shape shape) {
+        return Rotated(Unit(std::move(shape), s), cx * s, cy * s, tilt);
+    };
+    c.Fill(card(art::RoundRect(0.14, 0.05, 0.52, 0.74, 0.06)), {40, 40, 40});
+    c.Fill(card(art::RoundRect(0.155, 0.065, 0.49, 0.71, 0.05)), kCardWhite);
+    c.Fill(card(art::SuitPip(art::Suit::kSpades, 0.27, 0.27, 0.26, 0.28)), kBlack);
+    // "A" in the corner, as strokes so it stays sharp at every size.
+    art::Shape letter = art::Polygon({{0.19, 0.20},
+                                      {0.225, 0.09},
+                                      {0.255, 0.09},
+                                      {0.29, 0.20},
+                                      {0.265, 0.20},
+                                      {0.24, 0.12},
+                                      {0.215, 0.20}});
+    c.Fill(card(letter), kBlack);
+    c.Fill(card(art::Polygon({{0.21, 0.165}, {0.27, 0.165}, {0.265, 0.18}, {0.215, 0.18}})),
+           kBlack);
+    return {size, size, c.ToRgba()};
+}
+
+}  // namespace bjart

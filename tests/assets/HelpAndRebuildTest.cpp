@@ -1,0 +1,80 @@
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AssetFiles.h"
+
+namespace {
+
+using assets_test::kDataDir;
+using assets_test::ReadFile;
+
+std::string Text(const std::string& path) {
+    auto bytes = ReadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(HelpFile, IsOnePageUnderBothNamesWithTheRulesAndPayTables) {
+    std::string page = Text(kDataDir + "/TARVONA.HLP");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page, Text(kDataDir + "/Tarvona.hlp"));
+    EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_EQ(page.find('@'), std::string::npos) << "a template mark was left";
+    for (const char* needed :
+         {"Black Jack pays 3 to 2", "stands on all 17s", "Insurance pays 2 to 1",
+          "Caribbean Stud Poker", "ace and king or better", "200 to 1", "Video Poker",
+          "Jacks or better", "<td class=\"num\">5000</td>", "<kbd>U</kbd>", "<kbd>P</kbd>",
+          "<kbd>F1</kbd>", "<kbd>Esc</kbd>", "$5 to $500"})
+        EXPECT_NE(page.find(needed), std::string::npos) << needed;
+}
+
+// Runs each generator again into a fresh directory; every file must come out the same.
+class Rebuild : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir_ = std::filesystem::temp_directory_path() / ("casino-assets-" + std::to_string(seed()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    int Run(const std::string& command) { return std::system(command.c_str()); }
+    void ExpectSame(const std::string& relative) {
+        auto fresh = ReadFile((dir_ / relative).string());
+        EXPECT_FALSE(fresh.empty()) << relative;
+        EXPECT_EQ(fresh, ReadFile(kDataDir + "/" + relative)) << relative;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(Rebuild, GeneratorsWriteTheSameBytesEveryTime) {
+    std::string out = dir_.string();
+    ASSERT_EQ(Run(std::string(CASINO_BJ_ART) + " " + CASINO_FONT_DIR + " " + out), 0);
+    ASSERT_EQ(Run(std::string(CASINO_SFX) + " " + out + "/games/wav"), 0);
+    ASSERT_EQ(Run(std::string(CASINO_MUSIC) + " " + out + "/games/midi"), 0);
+    ASSERT_EQ(
+        Run(std::string(CASINO_HELP) + " " + CASINO_HELP_TEMPLATE + " " + out + "/TARVONA.HLP"), 0);
+    for (const char* f : {"games/BJ/res/Data.bmp", "games/BJ/res/BtnData.bmp",
+                          "games/BJ/res/Cursor106.png", "games/BJ/res/Cursor106.hot",
+                          "games/BJ/res/Icon133.png", "icons/casino.png", "games/wav/Deal.wav",
+                          "games/wav/chip.wav", "games/wav/button.wav", "games/midi/casino02.mid",
+                          "games/midi/casino03.mid", "games/midi/casino04.mid", "TARVONA.HLP"})
+        ExpectSame(f);
+}
+
+TEST_F(Rebuild, AGeneratorWithoutItsArgumentsFailsAndWritesNothing) {
+    EXPECT_NE(Run(std::string(CASINO_BJ_ART) + " 2>/dev/null"), 0);
+    EXPECT_NE(Run(std::string(CASINO_BJ_ART) + " " + dir_.string() + "/no-fonts " + dir_.string() +
+                  "/out 2>/dev/null"),
+              0);
+    EXPECT_NE(Run(std::string(CASINO_HELP) + " " + dir_.string() + "/missing.in " + dir_.string() +
+                  "/out.hlp 2>/dev/null"),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.hlp"));
+}
+
+}  // namespace
