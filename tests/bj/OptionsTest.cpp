@@ -24,6 +24,14 @@ std::uint32_t HardHandSeed() {
     return seed.value_or(0);
 }
 
+// A $5 round stood on at once, up to the result prompt.
+bool PlayToResult(BjSession& t) {
+    if (!t.StartAndBet({5}) || !t.Deal())
+        return false;
+    t.s->Key('s');
+    return t.ToResult();
+}
+
 // Frames from the Deal key to the player's first decision.
 int FramesToDecision(shot::SessionOptions options) {
     BjSession t(options);
@@ -56,10 +64,7 @@ TEST(VoiceOption, OffSilencesTheDealerButNotTheCards) {
     shot::SessionOptions options = BjSession::Options(seed);
     options.gameCfg = std::vector<std::uint8_t>{0, 0, 1, 0};
     BjSession t(options);
-    ASSERT_TRUE(t.StartAndBet({5}));
-    ASSERT_TRUE(t.Deal());
-    t.s->Key('s');
-    ASSERT_TRUE(t.ToResult());
+    ASSERT_TRUE(PlayToResult(t));
     EXPECT_GE(t.Heard("../wav/Deal.wav"), 4);  // the player's, the dealer's, the face-down card
     EXPECT_EQ(t.Heard("../wav/chip.wav"), 1);
     for (const std::string& wave : t.Waves())
@@ -74,10 +79,7 @@ TEST(NewGameOption, OffLetsAnyClickContinue) {
     shot::SessionOptions options = BjSession::Options(seed);
     options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};
     BjSession t(options);
-    ASSERT_TRUE(t.StartAndBet({5}));
-    ASSERT_TRUE(t.Deal());
-    t.s->Key('s');
-    ASSERT_TRUE(t.ToResult());
+    ASSERT_TRUE(PlayToResult(t));
     EXPECT_FALSE(t.ChipEnabled(layout::kNewGame));
     t.s->Frames(60);
     EXPECT_EQ(t.s->game().context().status.Showing().rfind("Press anywhere to continue - ", 0), 0u);
@@ -89,10 +91,7 @@ TEST(NewGameOption, OnWaitsForTheButtonOrAKey) {
     const std::uint32_t seed = HardHandSeed();
     ASSERT_NE(seed, 0u);
     BjSession t(seed);
-    ASSERT_TRUE(t.StartAndBet({5}));
-    ASSERT_TRUE(t.Deal());
-    t.s->Key('s');
-    ASSERT_TRUE(t.ToResult());
+    ASSERT_TRUE(PlayToResult(t));
     t.s->Click(300, 150);
     t.s->Frames(20);
     EXPECT_EQ(t.s->state(), bj::ClientState::kWaitContinue);

@@ -195,6 +195,69 @@ TEST(SplitRound, SplitAcesTakeOneCardEachAndStandByThemselves) {
     EXPECT_EQ(t.s->record().acesLock, 1);
 }
 
+TEST(SplitRound, ABustFirstHandLosesItsChipsBeforeTheSecondIsPlayed) {
+    auto seed = FindSeed([](const Cards& c) {
+        const int hand1 = Points(c[0]) + Points(c[3]);
+        return c[0].value == c[1].value && c[0].value >= 2 && c[0].value <= 8 && NoAce(c[2]) &&
+               NoAce(c[3]) && hand1 >= 12 && hand1 <= 16 && hand1 + Points(c[5]) > 21;
+    });
+    ASSERT_TRUE(seed);
+    BjSession t(*seed);
+    ASSERT_TRUE(t.StartAndBet({5, 5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Key('p');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn));
+    t.s->Key('h');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kNextHand));
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn));
+    EXPECT_DOUBLE_EQ(t.s->record().savedStake1, 10);
+    EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kStake1], 0);
+    EXPECT_EQ(t.s->game().context().view.StackAmount(bj::kStake1), 0);
+    EXPECT_TRUE(t.ShowsChipAt(layout::kStacksSplit.stake2, 1, 1));
+    EXPECT_EQ(t.Heard("../wav/Bust.wav"), 1);
+    t.s->Key('s');
+    ASSERT_TRUE(t.ToResult());
+    EXPECT_EQ(t.Requests(), (Strings{"CLIENTINIT", "BEGINPLAY", "FIRSTDEAL", "SPLIT", "PLAYERHIT",
+                                     "PLAYERSTAND", "INSURANCE", "WANTDEALERCARDS"}));
+    EXPECT_EQ(t.s->record().result1, bj::kResultLose);
+}
+
+TEST(TurnSetup, APairWithoutTheMoneyForASecondStakeOffersNeitherDoubleNorSplit) {
+    auto seed =
+        FindSeed([](const Cards& c) { return c[0].value == 8 && c[1].value == 8 && NoAce(c[2]); });
+    ASSERT_TRUE(seed);
+    BjSession t(*seed, 10.0);
+    ASSERT_TRUE(t.StartAndBet({5, 5}));
+    ASSERT_TRUE(t.Deal());
+    EXPECT_FALSE(t.ChipEnabled(layout::kDouble));
+    EXPECT_FALSE(t.ChipEnabled(layout::kSplit));
+    EXPECT_TRUE(t.ChipEnabled(layout::kHit));
+    EXPECT_TRUE(t.ChipEnabled(layout::kStand));
+    t.s->Key('p');
+    t.s->Frames(5);
+    EXPECT_EQ(t.s->record().splitState, 0);
+}
+
+TEST(TurnSetup, ASoftHandSpeaksBothTotalsOneAfterTheOther) {
+    auto seed = FindSeed([](const Cards& c) {
+        return ((c[0].value == 1 && c[1].value == 6) || (c[0].value == 6 && c[1].value == 1)) &&
+               NoAce(c[2]);
+    });
+    ASSERT_TRUE(seed);
+    BjSession t(*seed);
+    ASSERT_TRUE(t.StartAndBet({5}));
+    ASSERT_TRUE(t.Deal());
+    std::vector<std::uint32_t> at;
+    for (const plat::AudioEvent& e : t.s->platform().audio().Events())
+        if (e.kind == plat::AudioEvent::Kind::kWave &&
+            (e.name == "../wav/7.wav" || e.name == "../wav/17.wav"))
+            at.push_back(e.time);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_GE(at[1] - at[0], 50u);
+    EXPECT_EQ(t.s->platform().audio().WavesHeard().back(), "../wav/17.wav");
+    for (int id : {layout::kHit, layout::kStand, layout::kDouble}) EXPECT_TRUE(t.ChipEnabled(id));
+}
+
 class InsuranceRound : public ::testing::TestWithParam<bool> {};
 
 TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
