@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Builds what is needed and starts the product. The lobby window comes later; for now this
-# starts the main client as a headless relay daemon that modules bind to for offline play.
+# Builds what is needed and opens the casino lobby, from which the games are started.
+# Arguments go to the lobby (casino-lobby --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 deps_install "${BUILD_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target casino-relayd casino-testmodule
-echo "Starting the headless main client (relay daemon); no lobby window exists yet."
-echo "Modules started now bind to it. Stop it with Ctrl+C."
-exec build/release/lobby/daemon/casino-relayd "$@"
+targets=(casino-lobby blackjack)
+# The generated art, sounds and help, where this checkout builds them.
+if ninja -C build/release -t targets all 2>/dev/null | grep -qE '(^|/)casino_data: phony'; then
+    targets+=(casino_data)
+fi
+cmake --build build/release --target "${targets[@]}"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): the lobby needs a desktop." >&2
+    echo "To run it without one, set QT_QPA_PLATFORM=offscreen." >&2
+    exit 1
+fi
+exec build/release/lobby/app/casino-lobby "$@"

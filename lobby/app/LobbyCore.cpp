@@ -117,6 +117,11 @@ void LobbyCore::OnBound(plat::HWND module) {
 }
 
 void LobbyCore::OnRelayed(plat::HWND module, std::uintptr_t kind, std::string_view text) {
+    if (verbose_)
+        Log(QString("%1 %2 %3")
+                .arg(module)
+                .arg(kind == gk::kKindClient ? "request" : "answer")
+                .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
     if (kind != gk::kKindServer)
         return;  // only an answer settles a round
     gk::TagList message;
@@ -258,7 +263,9 @@ void LobbyCore::Start(const GameEntry& game) {
     });
     sessions_[game.code] = Session{&game, process};
     process->start();
-    Log("started " + title + " in " + QString::fromStdString(dir.string()));
+    Log(QString("started %1 in %2 (pid %3)")
+            .arg(title, QString::fromStdString(dir.string()))
+            .arg(process->processId()));
     emit GamesChanged();
 }
 

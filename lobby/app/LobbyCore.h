@@ -49,6 +49,8 @@ class LobbyCore : public QObject {
     bool ResetPlayMoney(QString* why);
     // Fetches the running games' balances, as the lobby closes.
     void FetchAll();
+    // Every relayed message printed on standard output.
+    void SetVerbose(bool on) { verbose_ = on; }
 
   signals:
     void BalanceChanged();
@@ -87,7 +89,7 @@ class LobbyCore : public QObject {
     std::map<std::string_view, Session> sessions_;  // by game code
     std::set<plat::HWND> wantBalance_;
     std::uint32_t lastFlush_ = 0;
-    bool leaving_ = false;
+    bool verbose_ = false;
 };
 
 // "$1,234.50"

@@ -37,11 +37,14 @@ struct Settings {
     fs::path data;           // --data: the generated casino tree
     std::string start;       // --start CODE: a game to start at once
     std::string screenshot;  // --screenshot FILE: the window as a picture once shown
+    bool verbose = false;    // --verbose: every relayed message on standard output
+    bool help = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: casino-lobby [--data DIR] [--start BJ|CS|VP|Cash] [--screenshot FILE]\n"
+                 "                    [--verbose]\n"
                  "Opens the casino lobby; the wallet and the casino directory live in\n"
                  "$XDG_DATA_HOME/casino (else ~/.local/share/casino).\n");
 }
@@ -49,6 +52,14 @@ void Usage() {
 bool ParseArgs(const QStringList& args, Settings* settings) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == "--help") {
+            settings->help = true;
+            return true;
+        }
+        if (arg == "--verbose") {
+            settings->verbose = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return false;
         const std::string value = args[++i].toStdString();
@@ -121,9 +132,9 @@ int main(int argc, char** argv) {
     sinceStart.start();
     QApplication app(argc, argv);
     Settings settings;
-    if (!ParseArgs(QCoreApplication::arguments(), &settings)) {
+    if (!ParseArgs(QCoreApplication::arguments(), &settings) || settings.help) {
         Usage();
-        return 2;
+        return settings.help ? 0 : 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const fs::path lobbyDir = QCoreApplication::applicationDirPath().toStdString();
@@ -151,6 +162,7 @@ int main(int argc, char** argv) {
     const fs::path data = FindData(settings.data, lobbyDir);
     lobby::CasinoLayout layout(home / "root", data);
     lobby::LobbyCore core(platform, *wallet, layout, lobbyDir);
+    core.SetVerbose(settings.verbose);
     if (!core.Open())
         return Fail(lobby::Fill(lobby::texts::kAlreadyRunning,
                                 {QString::fromStdString(transport.RuntimeDir())}));
@@ -161,11 +173,20 @@ int main(int argc, char** argv) {
     if (!layout.Prepare(InstalledGames(core), &why))
         emit core.Told(lobby::Text(lobby::texts::kLayoutError) + ": " + QString::fromStdString(why),
                        true);
+    if (!settings.screenshot.empty())
+        QObject::connect(&core, &lobby::LobbyCore::Told, &window, [&] {
+            // Once the news is laid out and painted.
+            QTimer::singleShot(100, &window, [&] {
+                window.grab().save(QString::fromStdString(settings.screenshot));
+            });
+        });
     window.show();
     QTimer::singleShot(0, &window, [&] {
-        std::printf("casino-lobby: window shown after %lld ms (wallet %s, casino %s)\n",
-                    static_cast<long long>(sinceStart.elapsed()), (home / "wallet.sqlite3").c_str(),
-                    layout.root().c_str());
+        std::printf(
+            "casino-lobby: window shown after %lld ms (wallet %s, balance %.2f, "
+            "casino %s)\n",
+            static_cast<long long>(sinceStart.elapsed()), (home / "wallet.sqlite3").c_str(),
+            wallet->balance(), layout.root().c_str());
         if (!settings.screenshot.empty())
             window.grab().save(QString::fromStdString(settings.screenshot));
         if (const lobby::GameEntry* game = lobby::FindGame(settings.start))
