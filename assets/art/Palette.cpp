@@ -143,6 +143,18 @@ Palette BuildPalette(const Canvas& picture, const std::vector<Rgb>& reserved) {
     return palette;
 }
 
+void Recolour(Palette& palette, int index, Rgb colour) {
+    palette[static_cast<std::size_t>(index)] = colour;
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        if (static_cast<int>(i) == index)
+            continue;
+        for (int step = 1;
+             palette[i] == colour || std::count(palette.begin(), palette.end(), palette[i]) > 1;
+             ++step)
+            palette[i].b = static_cast<std::uint8_t>(palette[i].b ^ step);
+    }
+}
+
 std::vector<std::uint8_t> Quantise(const Canvas& picture, const Palette& palette, int firstFree) {
     std::unordered_map<std::uint32_t, std::uint8_t> known;
     for (int i = 0; i < 256; ++i)

@@ -16,6 +16,9 @@ using Palette = std::array<Rgb, 256>;
 // so the colour table maps onto itself when a module builds its palette from it.
 Palette BuildPalette(const Canvas& picture, const std::vector<Rgb>& reserved);
 
+// Gives the entry another colour, nudging any other entry that had it, so all stay distinct.
+void Recolour(Palette& palette, int index, Rgb colour);
+
 // Each pixel's index: an exact colour its entry; any other colour the nearest entry at or
 // after firstFree (so anti-aliased pixels never turn into a key).
 std::vector<std::uint8_t> Quantise(const Canvas& picture, const Palette& palette, int firstFree);

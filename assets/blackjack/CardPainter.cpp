@@ -127,7 +127,7 @@ void Pips(art::Canvas& c, int suit, int value) {
     constexpr double kTop = 15.0, kBottom = 58.0;
     for (const PipPlace& p : PipLayout(value)) {
         double cy = kTop + (kBottom - kTop) * p.row;
-        Pip(c, suit, kColumns[p.column], cy, 9, 10, p.row > 0.5);
+        Pip(c, suit, kColumns[p.column], cy, 10, 11, p.row > 0.5);
     }
 }
 

@@ -16,7 +16,9 @@ struct FixedWidth {
     char code;
     int width;
 };
-constexpr FixedWidth kFixedWidths[] = {{'!', 2}, {'0', 7}, {'a', 6}};
+// The other digits are as wide as the zero, so amounts line up.
+constexpr FixedWidth kFixedWidths[] = {{'!', 2}, {'0', 7}, {'2', 7}, {'3', 7}, {'4', 7}, {'5', 7},
+                                       {'6', 7}, {'7', 7}, {'8', 7}, {'9', 7}, {'a', 6}};
 
 // Widens by repeating the middle column, which keeps round outlines round.
 art::MonoGlyph Widen(const art::MonoGlyph& g, int width) {

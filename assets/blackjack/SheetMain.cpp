@@ -27,6 +27,8 @@ void WriteSheet(const bjart::Fonts& fonts, const std::string& res, const std::st
     art::Canvas sheet = bjart::PaintSheet(fonts);
     art::Palette palette = art::BuildPalette(sheet, kReserved);
     std::vector<std::uint8_t> indices = art::Quantise(sheet, palette, kFirstVisible);
+    art::Recolour(palette, 0, bjart::kFontKeyShown);
+    art::Recolour(palette, 1, bjart::kSpriteKeyShown);
     assets::WriteFileAtomically(
         res + "/Data.bmp", art::EncodeBmp8(L::kSheet.width, L::kSheet.height, indices, palette));
     if (!preview.empty()) {

@@ -10,9 +10,13 @@ namespace bjart {
 
 using art::Rgb;
 
-// Never visible: the font's background and every sprite's outside.
+// Never visible: the font's background and every sprite's outside. Painted in these two
+// marker colours; the palette shows them as the colours below them.
 inline constexpr Rgb kFontKey = {255, 0, 255};
 inline constexpr Rgb kSpriteKey = {0, 255, 255};
+// Index 0 is also what a window shows round the table: black, as palettes have it there.
+inline constexpr Rgb kFontKeyShown = {0, 0, 0};
+inline constexpr Rgb kSpriteKeyShown = {255, 0, 255};
 // The bitmap font's one colour, light so it reads on the dark fields.
 inline constexpr Rgb kFontInk = {255, 246, 222};
 

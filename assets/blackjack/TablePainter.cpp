@@ -47,10 +47,12 @@ void Felt(art::Canvas& t) {
         }
 }
 
-art::Shape ArcBand(double inner, double outer) {
+// Part of a ring round the dealer, out to the given angle either side of straight down.
+art::Shape ArcBand(double inner, double outer, double halfAngle) {
     return [=](double x, double y) {
         double r = std::hypot(x - kArcX, y - kArcY);
-        return y > kArcY && r >= inner && r <= outer;
+        double angle = std::atan2(std::abs(x - kArcX), y - kArcY);
+        return y > kArcY && r >= inner && r <= outer && angle <= halfAngle;
     };
 }
 
@@ -59,15 +61,12 @@ void PrintedArcs(art::Canvas& t, const Fonts& fonts) {
     fonts.serif.DrawOnArc(t, "Dealer must stand on all 17s", kArcX, kArcY, 172, 12,
                           {230, 206, 130});
     // The insurance line: a band between two gold lines with its text.
-    auto band = art::Intersect(ArcBand(kInsuranceInner, kInsuranceOuter),
-                               [](double x, double) { return x > 110 && x < 530; });
-    t.FillShape(kAll, band, kFeltDark, 0.35);
-    auto line = [&](double r) {
-        return art::Intersect(ArcBand(r - 0.7, r + 0.7),
-                              [](double x, double) { return x > 110 && x < 530; });
-    };
-    t.FillShape(kAll, line(kInsuranceInner), kGold, 0.9);
-    t.FillShape(kAll, line(kInsuranceOuter), kGold, 0.9);
+    constexpr double kHalfAngle = 1.08;  // about 62 degrees
+    const art::Rect box{100, static_cast<int>(kArcY), 440, 230};
+    t.FillShape(box, ArcBand(kInsuranceInner, kInsuranceOuter, kHalfAngle), kFeltDark, 0.35);
+    auto line = [&](double r) { return ArcBand(r - 0.7, r + 0.7, kHalfAngle); };
+    t.FillShape(box, line(kInsuranceInner), kGold, 0.9);
+    t.FillShape(box, line(kInsuranceOuter), kGold, 0.9);
     fonts.sansBold.DrawOnArc(t, "INSURANCE PAYS 2 TO 1", kArcX, kArcY, kInsuranceOuter - 7, 11,
                              kGold);
 }
