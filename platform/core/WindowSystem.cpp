@@ -78,7 +78,11 @@ bool WindowSystem::RegisterClass(const WindowClass& cls) {
 
 HWND WindowSystem::CreateWindow(const CreateWindowParams& params) {
     auto cls = classes_.find(params.className);
-    if (cls == classes_.end())
+    bool isStatic = cls == classes_.end() && SameClass(params.className, kStaticClass);
+    if (cls == classes_.end() && !isStatic)
+        return 0;
+    bool child = (params.style & WS_CHILD) != 0;
+    if (child && Local(params.parent) == nullptr)
         return 0;
     auto w = std::make_unique<Window>();
     w->id = nextLocal_;
@@ -88,16 +92,23 @@ HWND WindowSystem::CreateWindow(const CreateWindowParams& params) {
     w->style = params.style;
     w->normalRect = {params.x, params.y, params.x + params.width, params.y + params.height};
     w->maximized = (params.style & WS_MAXIMIZE) != 0;
-    w->proc = cls->second.proc;
+    w->visible = child && (params.style & WS_VISIBLE) != 0;
+    w->parent = child ? params.parent : 0;
+    if (!isStatic)
+        w->proc = cls->second.proc;
     HWND id = w->id;
     windows_[id] = std::move(w);
     if (SendMessage(id, WM_CREATE, 0, 0) == -1) {
         windows_.erase(id);
         return 0;
     }
+    if (child)
+        return id;
     std::string published = PublishedClassName(params.className);
     if (transport_ != nullptr && published_.count(published) == 0 && transport_->Publish(published))
         published_[published] = id;
+    if (params.style & WS_VISIBLE)
+        ShowWindow(id, (params.style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : SW_SHOW);
     return id;
 }
 
@@ -129,6 +140,12 @@ void WindowSystem::ForgetWindow(HWND hwnd) {
 bool WindowSystem::DestroyWindow(HWND hwnd) {
     if (Local(hwnd) == nullptr)
         return false;
+    // A window takes its children with it, before itself.
+    std::vector<HWND> children;
+    for (auto& [id, w] : windows_)
+        if (w->parent == hwnd)
+            children.push_back(id);
+    for (HWND childWindow : children) DestroyWindow(childWindow);
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     ForgetWindow(hwnd);
     return true;
@@ -136,7 +153,7 @@ bool WindowSystem::DestroyWindow(HWND hwnd) {
 
 HWND WindowSystem::FindWindow(std::string_view className) {
     for (auto& [id, w] : windows_)
-        if (!w->isDialog && SameClass(w->className, className))
+        if (!w->isDialog && w->parent == 0 && SameClass(w->className, className))
             return id;
     for (auto& [proxy, remote] : remotes_)
         if (remote.alive && SameClass(remote.className, className))
@@ -388,7 +405,7 @@ std::optional<WireMessage> WindowSystem::ToWire(HWND, UINT msg, WPARAM wParam, L
 
 HWND WindowSystem::DefaultLocalWindow() const {
     for (auto& [id, w] : windows_)
-        if (!w->isDialog)
+        if (!w->isDialog && w->parent == 0)
             return id;
     return 0;
 }

@@ -93,6 +93,7 @@ class WindowSystem : public Platform, private TransportHandler {
         bool maximized = false;
         WindowProc proc;
         bool isDialog = false;
+        HWND parent = 0;  // a child window's
         std::map<int, int> controlStates;
         std::optional<LRESULT> dialogResult;
         PaletteEntries palette{};

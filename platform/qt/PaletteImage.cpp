@@ -8,6 +8,7 @@ namespace plat {
 void PaletteImage::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
+    presented_ = false;
     indices_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
     rgb_ = QImage(std::max(width_, 1), std::max(height_, 1), QImage::Format_RGB32);
     rgb_.fill(colours_[0]);
@@ -35,6 +36,7 @@ PixelRect PaletteImage::Copy(const IndexedPicture& picture, const RECT& src, int
         std::memcpy(&indices_[row], picture.Row(y) + x0, static_cast<std::size_t>(area.width));
     }
     Convert(area);
+    presented_ = true;
     return area;
 }
 

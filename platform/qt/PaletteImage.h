@@ -22,6 +22,8 @@ class PaletteImage {
     // image that changed (empty when nothing did).
     PixelRect Copy(const IndexedPicture& picture, const RECT& src, int dstX, int dstY);
 
+    // Something was copied in since the last resize.
+    bool presented() const { return presented_; }
     int width() const { return width_; }
     int height() const { return height_; }
     const QImage& image() const { return rgb_; }
@@ -34,6 +36,7 @@ class PaletteImage {
     void Convert(const PixelRect& area);
 
     int width_ = 0, height_ = 0;
+    bool presented_ = false;
     std::vector<std::uint8_t> indices_;
     QImage rgb_;
     std::array<QRgb, 256> colours_{};

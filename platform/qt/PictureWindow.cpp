@@ -60,9 +60,13 @@ void PictureWindow::paintEvent(QPaintEvent* event) {
     requested_ = QRegion();
 
     QPainter painter(this);
-    QRect shown = ToQRect(scaling_.ToReal({0, 0, picture_.width(), picture_.height()}));
+    QRect shown = picture_.presented()
+                      ? ToQRect(scaling_.ToReal({0, 0, picture_.width(), picture_.height()}))
+                      : QRect();
     for (const QRect& border : event->region() - QRegion(shown))
-        painter.fillRect(border, Qt::black);
+        painter.fillRect(border, background_);
+    if (shown.isEmpty())
+        return;
     for (const QRect& area : event->region()) {
         PixelRect source =
             scaling_.CoveringLogical({area.x(), area.y(), area.width(), area.height()});

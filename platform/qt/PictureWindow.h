@@ -3,6 +3,7 @@
 // window event to the window system as window messages.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -39,6 +40,8 @@ class PictureWindow final : public QWidget {
     const Scaling& scaling() const { return scaling_; }
     PaletteImage& picture() { return picture_; }
     const PaletteImage& picture() const { return picture_; }
+    // Shown where the picture is not: around a scaled one, and before anything is presented.
+    void SetBackground(const QColor& colour) { background_ = colour; }
     // Repaints the part of the screen that shows these logical pixels.
     void ShowChanged(const PixelRect& logical);
 
@@ -72,6 +75,7 @@ class PictureWindow final : public QWidget {
     int designWidth_, designHeight_;
     Scaling scaling_;
     PaletteImage picture_;
+    QColor background_ = Qt::black;
     QRegion requested_;  // repaints we asked for; anything else painted is an expose
 };
 

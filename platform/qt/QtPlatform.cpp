@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -26,6 +27,8 @@ constexpr std::uint32_t kLongestWaitMs = 1000;
 // Dialogs have a caption and a fixed frame.
 constexpr UINT kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 constexpr LPARAM kHitClient = 1;
+// The desktop's light grey brush.
+const QColor kLightGrey(192, 192, 192);
 
 QString Latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -127,6 +130,8 @@ PictureWindow* QtPlatform::PictureOf(HWND hwnd) const {
 QWidget* QtPlatform::WidgetOf(HWND hwnd) const {
     if (auto it = dialogs_.find(hwnd); it != dialogs_.end())
         return it->second;
+    if (auto it = statics_.find(hwnd); it != statics_.end())
+        return it->second;
     return PictureOf(hwnd);
 }
 
@@ -137,11 +142,33 @@ QWidget* QtPlatform::HelpViewerOf(HWND hwnd) const {
 bool QtPlatform::RegisterClass(const WindowClass& cls) {
     if (!WindowSystem::RegisterClass(cls))
         return false;
-    classIcons_[cls.name] = cls.iconId;
+    classLooks_[cls.name] = {cls.iconId, cls.lightGreyBackground ? kLightGrey : QColor(Qt::black)};
     return true;
 }
 
+void QtPlatform::ApplyStyle(PictureWindow& window, UINT style, const QRect& client) {
+    if (style & WS_POPUP) {
+        window.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        return;
+    }
+    // Without a system menu there are no buttons on the caption; without a sizing border
+    // the player cannot resize.
+    if ((style & WS_SYSMENU) == 0)
+        window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if ((style & WS_THICKFRAME) == 0)
+        window.setFixedSize(client.size());
+}
+
+void QtPlatform::ApplyIcon(PictureWindow& window, int iconId) {
+    auto png = files_->Read("res\\Icon" + std::to_string(iconId) + ".png");
+    QPixmap picture;
+    if (png && picture.loadFromData(png->data(), static_cast<uint>(png->size()), "PNG"))
+        window.setWindowIcon(QIcon(picture));
+}
+
 HWND QtPlatform::CreateWindow(const CreateWindowParams& params) {
+    if (params.style & WS_CHILD)
+        return CreateChild(params);
     HWND hwnd = WindowSystem::CreateWindow(params);
     Window* w = Local(hwnd);
     if (w == nullptr)
@@ -149,28 +176,48 @@ HWND QtPlatform::CreateWindow(const CreateWindowParams& params) {
     QRect client = ClientOf(params.style, w->normalRect);
     auto window = std::make_unique<PictureWindow>(static_cast<WindowEvents&>(*this), hwnd,
                                                   client.width(), client.height());
-    if (params.style & WS_POPUP)
-        window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    ApplyStyle(*window, params.style, client);
     window->setWindowTitle(Latin1(w->title));
     window->move(params.x, params.y);
-    int icon = classIcons_[params.className];
-    if (auto png = files_->Read("res\\Icon" + std::to_string(icon) + ".png")) {
-        QPixmap picture;
-        if (picture.loadFromData(png->data(), static_cast<uint>(png->size()), "PNG"))
-            window->setWindowIcon(QIcon(picture));
-    }
+    const ClassLook& look = classLooks_[params.className];
+    window->SetBackground(look.background);
+    ApplyIcon(*window, look.iconId);
     if (auto cursor = cursors_->CursorOf(CurrentCursor()))
         window->setCursor(*cursor);
     window->picture().SetPalette(w->palette);
+    PictureWindow& shown = *window;
     pictures_[hwnd] = std::move(window);
-    if (params.style & WS_VISIBLE)
-        ShowWindow(hwnd, w->maximized ? SW_SHOWMAXIMIZED : SW_SHOW);
+    // Created visible: the window system has shown it already, the widget follows.
+    if (w->visible) {
+        ApplyShow(shown, *w);
+        ReportSize(hwnd);
+    }
+    return hwnd;
+}
+
+HWND QtPlatform::CreateChild(const CreateWindowParams& params) {
+    HWND hwnd = WindowSystem::CreateWindow(params);
+    PictureWindow* parent = PictureOf(params.parent);
+    if (hwnd == 0 || parent == nullptr || params.className != kStaticClass)
+        return hwnd;
+    auto* label = new QLabel(Latin1(params.title), parent);
+    label->setFont(DialogFont("MS Sans Serif", 8));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PixelRect at = parent->scaling().ToReal({params.x, params.y, params.width, params.height});
+    label->setGeometry(at.x, at.y, at.width, at.height);
+    label->setVisible((params.style & WS_VISIBLE) != 0);
+    statics_[hwnd] = label;
     return hwnd;
 }
 
 bool QtPlatform::DestroyWindow(HWND hwnd) {
     if (!WindowSystem::DestroyWindow(hwnd))
         return false;
+    if (auto it = statics_.find(hwnd); it != statics_.end()) {
+        delete it->second;
+        statics_.erase(it);
+    }
     help_->Close(hwnd);
     if (underMouse_ == hwnd)
         underMouse_ = 0;
@@ -190,6 +237,8 @@ void QtPlatform::ApplyShow(PictureWindow& window, const Window& w) {
 }
 
 bool QtPlatform::ShowWindow(HWND hwnd, int showCmd) {
+    if (auto it = statics_.find(hwnd); it != statics_.end())
+        it->second->setVisible(showCmd != SW_HIDE);
     Window* w = Local(hwnd);
     PictureWindow* window = PictureOf(hwnd);
     if (w == nullptr || window == nullptr)
@@ -252,7 +301,9 @@ HWND QtPlatform::SetFocus(HWND hwnd) {
 bool QtPlatform::SetWindowText(HWND hwnd, std::string_view text) {
     if (!WindowSystem::SetWindowText(hwnd, text))
         return false;
-    if (QWidget* widget = WidgetOf(hwnd))
+    if (auto it = statics_.find(hwnd); it != statics_.end())
+        it->second->setText(Latin1(text));
+    else if (QWidget* widget = WidgetOf(hwnd))
         widget->setWindowTitle(Latin1(text));
     return true;
 }

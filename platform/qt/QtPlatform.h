@@ -4,6 +4,7 @@
 // included, and keeps the socket transport served all the while.
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +20,7 @@
 class QApplication;
 class QDialog;
 class QEventLoop;
+class QLabel;
 class QWidget;
 
 namespace plat {
@@ -103,6 +105,10 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     void OnMouseEntered(HWND hwnd, bool inside) override;
 
     PictureWindow* PictureOf(HWND hwnd) const;
+    HWND CreateChild(const CreateWindowParams& params);
+    // Frame, buttons and resizing as the window's style asks.
+    void ApplyStyle(PictureWindow& window, UINT style, const QRect& client);
+    void ApplyIcon(PictureWindow& window, int iconId);
     // The outer rectangle of a client area, with the frame a window of that style has.
     RECT OuterOf(UINT style, const QRect& client) const;
     QRect ClientOf(UINT style, const RECT& outer) const;
@@ -121,7 +127,12 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     std::unique_ptr<Audio> audio_;
     std::chrono::steady_clock::time_point start_;
     QObject context_;  // ends our connections with us
-    std::map<std::string, int> classIcons_;
+    struct ClassLook {
+        int iconId = 0;
+        QColor background;
+    };
+    std::map<std::string, ClassLook> classLooks_;
+    std::map<HWND, QLabel*> statics_;  // owned by their parent's widget
     std::map<HWND, std::unique_ptr<PictureWindow>> pictures_;
     std::map<HWND, TemplateDialog*> dialogs_;  // owned by DialogBox while it runs
     std::unique_ptr<SocketWatch> watch_;

@@ -27,14 +27,20 @@ struct WindowClass {
     UINT style = 0;
     int iconId = 0;
     bool blackBackground = true;
+    // The desktop's light grey instead (windows that show controls, not a picture).
+    bool lightGreyBackground = false;
     WindowProc proc;
 };
+
+// The one predefined class: a static text showing its window text, a child of a window.
+inline constexpr const char* kStaticClass = "STATIC";
 
 struct CreateWindowParams {
     std::string className;
     std::string title;
     UINT style = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // outer rectangle
+    int x = 0, y = 0, width = 0, height = 0;  // outer rectangle; a child's in its parent
+    HWND parent = 0;  // with WS_CHILD; children are not published to other processes
 };
 
 struct SystemInfo {

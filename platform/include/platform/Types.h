@@ -107,6 +107,7 @@ inline constexpr UINT WS_MINIMIZE = 0x20000000;
 inline constexpr UINT WS_VISIBLE = 0x10000000;
 inline constexpr UINT WS_MAXIMIZE = 0x01000000;
 inline constexpr UINT WS_CAPTION = 0x00C00000;
+inline constexpr UINT WS_DLGFRAME = 0x00400000;
 inline constexpr UINT WS_SYSMENU = 0x00080000;
 inline constexpr UINT WS_THICKFRAME = 0x00040000;
 inline constexpr UINT WS_MINIMIZEBOX = 0x00020000;
