@@ -45,6 +45,12 @@ void Canvas::FillRect(const Rect& r, Rgb c) {
 }
 
 double Coverage(const Shape& inside, int x, int y) {
+    // Most pixels lie wholly in or out: when the corners of the sample grid and the centre
+    // agree, so do the samples between them (no feature of ours is thinner than 3/4 pixel).
+    bool centre = inside(x + 0.5, y + 0.5);
+    if (inside(x + 0.125, y + 0.125) == centre && inside(x + 0.875, y + 0.125) == centre &&
+        inside(x + 0.125, y + 0.875) == centre && inside(x + 0.875, y + 0.875) == centre)
+        return centre ? 1.0 : 0.0;
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy)
         for (int sx = 0; sx < 4; ++sx)

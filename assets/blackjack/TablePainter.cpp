@@ -72,23 +72,25 @@ void PrintedArcs(art::Canvas& t, const Fonts& fonts) {
 }
 
 void BettingCircle(art::Canvas& t) {
+    const art::Rect near{L::kBetCircleCentre.x - 47, L::kBetCircleCentre.y - 33, 95, 67};
     const auto c = L::kBetCircleCentre;
     const auto r = L::kBetCircleRadii;
-    t.FillShape(kAll, art::Ellipse(c.x, c.y, r.width, r.height), {40, 140, 80}, 0.35);
-    t.FillShape(kAll, art::Ring(c.x, c.y, r.width, r.height, 2.2), kGold);
-    t.FillShape(kAll, art::Ring(c.x, c.y, r.width - 5, r.height - 5, 0.9), kGold, 0.6);
+    t.FillShape(near, art::Ellipse(c.x, c.y, r.width, r.height), {40, 140, 80}, 0.35);
+    t.FillShape(near, art::Ring(c.x, c.y, r.width, r.height, 2.2), kGold);
+    t.FillShape(near, art::Ring(c.x, c.y, r.width - 5, r.height - 5, 0.9), kGold, 0.6);
 }
 
 void Shoe(art::Canvas& t) {
+    const art::Rect near{L::kShoe.x - 24, 0, 110, 60};
     const int x = L::kShoe.x;
     // The box the cards come from, its mouth towards the table.
-    t.FillShape(kAll, art::Polygon({{x - 14.0, 0}, {x + 70.0, 0}, {x + 84.0, 58}, {x - 22.0, 58}}),
+    t.FillShape(near, art::Polygon({{x - 14.0, 0}, {x + 70.0, 0}, {x + 84.0, 58}, {x - 22.0, 58}}),
                 {0, 30, 14}, 0.4);
-    t.PaintShape(kAll, art::Polygon({{x - 12.0, 0}, {x + 66.0, 0}, {x + 78.0, 52}, {x - 18.0, 52}}),
+    t.PaintShape(near, art::Polygon({{x - 12.0, 0}, {x + 66.0, 0}, {x + 78.0, 52}, {x - 18.0, 52}}),
                  [](int, int py) {
                      return art::Mix({40, 40, 46}, {14, 14, 18}, py / 52.0);
                  });
-    t.FillShape(kAll,
+    t.FillShape(near,
                 art::Polygon({{x - 18.0, 50}, {x + 78.0, 50}, {x + 78.0, 53}, {x - 18.0, 53}}),
                 kGold);
     // The next card showing in the mouth.
@@ -100,17 +102,18 @@ void Shoe(art::Canvas& t) {
             if (!(c == kSpriteKey))
                 t.Set(x + xx, yy + 4, art::Scale(c, 0.55 + 0.45 * yy / 42.0));
         }
-    t.FillShape(kAll, art::Polygon({{x - 12.0, 0}, {x + 66.0, 0}, {x + 66.0, 6}, {x - 12.0, 6}}),
+    t.FillShape(near, art::Polygon({{x - 12.0, 0}, {x + 66.0, 0}, {x + 66.0, 6}, {x - 12.0, 6}}),
                 {30, 30, 36});
 }
 
 void DiscardTray(art::Canvas& t) {
     const int x = L::kDiscard.x, y = L::kDiscard.y;
     const art::Rect box{x - 10, y - 8, L::kCard.width + 20, L::kCard.height + 16};
-    t.FillShape(kAll, art::RoundRect(box.x + 2, box.y + 3, box.width, box.height, 6), {0, 30, 14},
+    const art::Rect near{box.x - 1, box.y - 1, box.width + 4, box.height + 5};
+    t.FillShape(near, art::RoundRect(box.x + 2, box.y + 3, box.width, box.height, 6), {0, 30, 14},
                 0.45);
-    t.FillShape(kAll, art::RoundRect(box.x, box.y, box.width, box.height, 6), {30, 30, 34});
-    t.FillShape(kAll, art::RoundRect(box.x + 3, box.y + 3, box.width - 6, box.height - 6, 4),
+    t.FillShape(near, art::RoundRect(box.x, box.y, box.width, box.height, 6), {30, 30, 34});
+    t.FillShape(near, art::RoundRect(box.x + 3, box.y + 3, box.width - 6, box.height - 6, 4),
                 {56, 58, 64});
     // A few cards already discarded, not quite square.
     art::Canvas back(L::kCard.width, L::kCard.height);
@@ -127,6 +130,7 @@ void DiscardTray(art::Canvas& t) {
 // The wooden rack the chip buttons sit in: a bar along them with an empty slot at each
 // chip's place, which is what a disabled chip shows.
 void ChipRack(art::Canvas& t) {
+    const art::Rect near{0, 290, 220, 190};
     const auto& first = ButtonOf(L::kBet1).place;
     const auto& last = ButtonOf(L::kBet500).place;
     double ax = first.x + L::kChip.width / 2.0, ay = first.y + 11.0;
@@ -141,8 +145,8 @@ void ChipRack(art::Canvas& t) {
         {corner(-26, -22), corner(len + 26, -22), corner(len + 26, 22), corner(-26, 22)});
     art::Shape shadow = art::Polygon(
         {corner(-24, -18), corner(len + 28, -18), corner(len + 28, 26), corner(-24, 26)});
-    t.FillShape(kAll, shadow, {0, 26, 12}, 0.5);
-    t.PaintShape(kAll, bar, [&](int px, int py) {
+    t.FillShape(near, shadow, {0, 26, 12}, 0.5);
+    t.PaintShape(near, bar, [&](int px, int py) {
         double across = (px - ax) * nx + (py - ay) * ny;
         double along = (px - ax) * ux + (py - ay) * uy;
         double grain =
@@ -152,8 +156,8 @@ void ChipRack(art::Canvas& t) {
     for (int id = L::kBet1; id <= L::kBet500; ++id) {
         const auto& p = ButtonOf(id).place;
         double cx = p.x + 16.0, cy = p.y + 12.0;
-        t.FillShape(kAll, art::Ellipse(cx, cy, 16.5, 11.5), {40, 20, 8});
-        t.FillShape(kAll, art::Ellipse(cx + 0.5, cy + 1.0, 14.5, 9.0), {26, 12, 6});
+        t.FillShape(near, art::Ellipse(cx, cy, 16.5, 11.5), {40, 20, 8});
+        t.FillShape(near, art::Ellipse(cx + 0.5, cy + 1.0, 14.5, 9.0), {26, 12, 6});
     }
 }
 
@@ -162,9 +166,11 @@ void ButtonConsole(art::Canvas& t) {
     const auto& deal = ButtonOf(L::kDeal).place;
     double x0 = split.x - 6, y0 = split.y - 6;
     double x1 = deal.x + 53 + 6, y1 = split.y + 42 + 6;
-    t.FillShape(kAll, art::RoundRect(x0 + 2, y0 + 3, x1 - x0, y1 - y0, 7), {0, 26, 12}, 0.5);
-    t.FillShape(kAll, art::RoundRect(x0, y0, x1 - x0, y1 - y0, 7), {14, 40, 24});
-    t.FillShape(kAll,
+    const art::Rect near{static_cast<int>(x0) - 1, static_cast<int>(y0) - 1,
+                         static_cast<int>(x1 - x0) + 4, static_cast<int>(y1 - y0) + 5};
+    t.FillShape(near, art::RoundRect(x0 + 2, y0 + 3, x1 - x0, y1 - y0, 7), {0, 26, 12}, 0.5);
+    t.FillShape(near, art::RoundRect(x0, y0, x1 - x0, y1 - y0, 7), {14, 40, 24});
+    t.FillShape(near,
                 art::Minus(art::RoundRect(x0, y0, x1 - x0, y1 - y0, 7),
                            art::RoundRect(x0 + 1.5, y0 + 1.5, x1 - x0 - 3, y1 - y0 - 3, 6)),
                 kGoldDark);
