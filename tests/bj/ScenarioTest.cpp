@@ -2,7 +2,10 @@
 // window with clicks and keys, against its built-in server and a relaying main client.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -393,6 +396,35 @@ TEST(Leaving, IsRefusedDuringThePlayersTurn) {
     EXPECT_EQ(boxes[0].caption, "Black Jack");
     EXPECT_FALSE(t.s->record().requests.leave);
     EXPECT_EQ(t.s->state(), bj::ClientState::kPlayerTurn);
+}
+
+TEST(Leaving, TheExitButtonWhileBettingEndsTheSessionAndKeepsTheOptions) {
+    BjSession t(4);
+    ASSERT_TRUE(t.StartAndBet({}));
+    t.s->Answer(plat::IDOK);
+    const layout::ButtonPlace& exit = layout::kButtons[layout::kExit - 1];
+    t.s->Click(exit.place.x + exit.size.width / 2, exit.place.y + exit.size.height / 2);
+    t.s->Frames(200);
+    EXPECT_TRUE(t.s->Ended());
+    EXPECT_EQ(t.Requests(), (Strings{"CLIENTINIT", "BEGINPLAY", "ENDPLAY", "CLIENTEXIT"}));
+    auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    // The window was maximised; every option keeps its default.
+    EXPECT_EQ(read(t.s->root() / "Casino.cfg"), (std::vector<char>{1, 0, 1, 0, 1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(read(t.s->moduleDir() / "BJack.cfg"), (std::vector<char>{1, 0, 1, 0}));
+}
+
+TEST(StartUp, MissingArtStopsTheModuleWithItsMessage) {
+    shot::SessionOptions options = BjSession::Options(1);
+    options.dataDir = "/nonexistent/casino-data";
+    BjSession t(options);
+    EXPECT_FALSE(t.s->Start());
+    const auto& boxes = t.s->platform().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "ERROR");
+    EXPECT_EQ(boxes[0].text, "Error:\nFailed to load the \"res\\Data.bmp\" file!");
 }
 
 // An account that cannot be read: the server answers the first request with "fail".
