@@ -121,13 +121,13 @@ void PaintRoundButton(art::Canvas& sheet, const Fonts& fonts, RoundButton which,
     const art::Rect all{0, 0, kRoundW, kRoundH};
     const double cx = kRoundW / 2.0, cy = 16.5, r = 15.5;
     art::Shape disc = art::Ellipse(cx, cy, r, r);
-    art::Shape plate = art::RoundRect(3, 28, kRoundW - 6, 14, 4);
+    art::Shape plate = art::RoundRect(1, 28, kRoundW - 2, 14, 4);
     art::Shape body = art::Union(disc, plate);
     // A soft shadow, then the disc and its caption plate.
     if (!pressed)
         c.FillShape(all, art::Ellipse(cx + 1, cy + 1.5, r, r), {0, 20, 10}, 0.45);
     c.FillShape(all, plate, pressed ? Rgb{26, 28, 32} : Rgb{40, 44, 50});
-    c.FillShape(all, art::Minus(plate, art::RoundRect(4, 29, kRoundW - 8, 12, 3)), kGoldDark);
+    c.FillShape(all, art::Minus(plate, art::RoundRect(2, 29, kRoundW - 4, 12, 3)), kGoldDark);
     c.PaintShape(all, disc, [&](int px, int py) {
         double t = (py - (cy - r)) / (2 * r) + (px - cx) * 0.01;
         if (pressed)
@@ -139,7 +139,12 @@ void PaintRoundButton(art::Canvas& sheet, const Fonts& fonts, RoundButton which,
                 pressed ? Rgb{44, 48, 54} : Rgb{70, 76, 84});
     int shift = pressed ? 1 : 0;
     Symbol(c, fonts, which, cx + shift, cy + shift, pressed ? Rgb{220, 180, 80} : kGold);
-    fonts.sans.DrawCentred(c, RoundCaption(which), cx + shift, 38.5 + shift, 8,
+    // One size for the three captions, the largest at which the longest fits its plate.
+    int captionSize = 8;
+    while (captionSize > 6 &&
+           fonts.sans.Measure(RoundCaption(RoundButton::kOptions), captionSize) > kRoundW - 5)
+        --captionSize;
+    fonts.sans.DrawCentred(c, RoundCaption(which), cx + shift, 38.5 + shift, captionSize,
                            pressed ? Rgb{220, 200, 150} : Rgb{250, 236, 200});
     if (keyed)
         c.KeyOutside(all, body, kSpriteKey);

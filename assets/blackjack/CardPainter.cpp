@@ -138,71 +138,89 @@ void Ace(art::Canvas& c, int suit) {
         c.FillShape(kAll, art::Ring(26.5, 36.5, 17, 18, 0.8), kGoldDark);
 }
 
-// The upper half of a court figure inside the frame; the lower half is it turned.
+// The upper half of a court figure inside the frame; the lower half is it turned. Each
+// figure is two colours (the suit's and a second) with gold, and carries its own token:
+// the king a sword, the queen a flower, the jack a halberd.
 void CourtHalf(art::Canvas& c, const Fonts& fonts, int suit, int value) {
     Rgb robe = SuitColour(suit);
     Rgb second = IsRed(suit) ? kRoyalBlue : Rgb{200, 30, 40};
     const double cx = 26.5;
-    // Shoulders and robe down to the middle line.
+    // Robe from the shoulders down to the middle line, a panel of the second colour down
+    // its front, gold trim at the hem of the collar.
     c.FillShape(kAll,
-                art::Polygon({{cx - 13, 36.5},
-                              {cx - 11, 29},
-                              {cx - 4, 26},
-                              {cx + 4, 26},
-                              {cx + 11, 29},
-                              {cx + 13, 36.5}}),
+                art::Polygon({{cx - 12, 36.5},
+                              {cx - 10.5, 28.5},
+                              {cx - 5, 25.5},
+                              {cx + 5, 25.5},
+                              {cx + 10.5, 28.5},
+                              {cx + 12, 36.5}}),
                 robe);
-    c.FillShape(kAll, art::Polygon({{cx - 4, 26}, {cx + 4, 26}, {cx + 2, 36.5}, {cx - 2, 36.5}}),
+    c.FillShape(kAll,
+                art::Polygon({{cx - 3, 26}, {cx + 3, 26}, {cx + 4.5, 36.5}, {cx - 4.5, 36.5}}),
                 second);
-    c.FillShape(kAll,
-                art::Polygon({{cx - 11, 29}, {cx - 4, 26}, {cx - 3.5, 27.5}, {cx - 10, 30.5}}),
-                kGold);
-    c.FillShape(kAll,
-                art::Polygon({{cx + 11, 29}, {cx + 4, 26}, {cx + 3.5, 27.5}, {cx + 10, 30.5}}),
-                kGold);
-    // Hair behind the head.
-    Rgb hair = value == 12 ? Rgb{230, 180, 40} : Rgb{120, 70, 30};
+    for (double yy = 29; yy < 36; yy += 3) c.FillShape(kAll, art::Ellipse(cx, yy, 0.9, 0.9), kGold);
+    c.FillShape(
+        kAll,
+        art::Polygon({{cx - 6, 25}, {cx + 6, 25}, {cx + 4.5, 27.6}, {cx, 28.6}, {cx - 4.5, 27.6}}),
+        kGold);
+    // Hair behind the head: the queen's long and fair, the others short and dark.
+    Rgb hair = value == 12 ? Rgb{226, 172, 44} : Rgb{110, 62, 26};
     if (value == 12)
-        c.FillShape(kAll, art::Ellipse(cx, 21, 7.5, 7), hair);
+        c.FillShape(kAll, art::RoundRect(cx - 6.5, 14.5, 13, 12, 5), hair);
     else
-        c.FillShape(kAll, art::Ellipse(cx, 20, 6, 5.5), hair);
-    // Face.
-    c.FillShape(kAll, art::Ellipse(cx, 20.5, 4.6, 5.2), kSkin);
-    c.FillShape(kAll, art::Ellipse(cx - 1.8, 19.6, 0.7, 0.7), kBlack);
-    c.FillShape(kAll, art::Ellipse(cx + 1.8, 19.6, 0.7, 0.7), kBlack);
-    c.FillShape(kAll, art::Ellipse(cx, 23.2, 1.4, 0.5), {190, 60, 60});
+        c.FillShape(kAll, art::Ellipse(cx, 18.5, 5.6, 5.2), hair);
+    c.FillShape(kAll, art::Ellipse(cx, 19.8, 4.3, 4.9), kSkin);
+    c.FillShape(kAll, art::Ellipse(cx - 1.7, 19.2, 0.65, 0.65), kBlack);
+    c.FillShape(kAll, art::Ellipse(cx + 1.7, 19.2, 0.65, 0.65), kBlack);
+    c.FillShape(kAll, art::Ellipse(cx, 22.6, 1.3, 0.5), {190, 60, 60});
     if (value == 13) {
-        // Beard and a crown of three points.
-        c.FillShape(kAll, art::Polygon({{cx - 4.6, 21.5}, {cx + 4.6, 21.5}, {cx, 27.5}}),
-                    {235, 235, 230});
+        // Beard, crown and sword.
+        c.FillShape(
+            kAll,
+            art::Polygon({{cx - 4.4, 21}, {cx + 4.4, 21}, {cx + 2, 26}, {cx, 26.8}, {cx - 2, 26}}),
+            {236, 236, 230});
         c.FillShape(kAll,
-                    art::Polygon({{cx - 5.5, 16},
-                                  {cx - 5.5, 10.5},
-                                  {cx - 2.8, 13.5},
-                                  {cx, 9.5},
-                                  {cx + 2.8, 13.5},
-                                  {cx + 5.5, 10.5},
-                                  {cx + 5.5, 16}}),
+                    art::Polygon({{cx - 5, 15.5},
+                                  {cx - 5.5, 10},
+                                  {cx - 2.7, 12.8},
+                                  {cx, 9.4},
+                                  {cx + 2.7, 12.8},
+                                  {cx + 5.5, 10},
+                                  {cx + 5, 15.5}}),
                     kGold);
-        c.FillShape(kAll, art::Ellipse(cx, 14.2, 1.0, 1.0), second);
+        c.FillShape(kAll, art::Ellipse(cx, 13.8, 0.9, 0.9), second);
+        c.FillShape(kAll, art::RoundRect(36.2, 11, 1.6, 24, 0.6), {200, 204, 212});
+        c.FillShape(kAll, art::RoundRect(34, 28, 6, 1.6, 0.6), kGold);
     } else if (value == 12) {
-        // A rounded tiara and a flower.
+        // A tiara and a flower on its stem.
         c.FillShape(kAll,
-                    art::Intersect(
-                        art::Ellipse(cx, 16, 5.5, 4.5),
-                        art::Polygon({{cx - 6, 11}, {cx + 6, 11}, {cx + 6, 15.5}, {cx - 6, 15.5}})),
+                    art::Polygon({{cx - 4.5, 15.4},
+                                  {cx - 3.5, 12.6},
+                                  {cx - 1.5, 13.8},
+                                  {cx, 11.4},
+                                  {cx + 1.5, 13.8},
+                                  {cx + 3.5, 12.6},
+                                  {cx + 4.5, 15.4}}),
                     kGold);
-        c.FillShape(kAll, art::Ellipse(cx, 13, 1.0, 1.0), second);
-        c.FillShape(kAll, art::Ellipse(cx + 9, 30, 2.2, 2.2), second);
-        c.FillShape(kAll, art::Ellipse(cx + 9, 30, 0.9, 0.9), kGold);
+        c.FillShape(kAll, art::RoundRect(36.3, 22, 1.0, 13, 0.5), {40, 120, 50});
+        for (int k = 0; k < 5; ++k) {
+            double a = k * 2 * 3.14159265 / 5;
+            c.FillShape(kAll,
+                        art::Ellipse(36.8 + 2.1 * std::cos(a), 20 + 2.1 * std::sin(a), 1.5, 1.5),
+                        second);
+        }
+        c.FillShape(kAll, art::Ellipse(36.8, 20, 1.1, 1.1), kGold);
     } else {
-        // A cap with a feather.
-        c.FillShape(kAll,
-                    art::Polygon({{cx - 6, 16.5}, {cx - 4, 12}, {cx + 4, 12}, {cx + 6.5, 16.5}}),
-                    second);
-        c.FillShape(kAll, art::Polygon({{cx + 3, 12.5}, {cx + 9, 8}, {cx + 5, 13.5}}), kGold);
+        // A cap with a feather, and a halberd.
+        c.FillShape(
+            kAll, art::Polygon({{cx - 5.8, 16.4}, {cx - 4, 12.2}, {cx + 4, 12.2}, {cx + 6, 16.4}}),
+            second);
+        c.FillShape(kAll, art::Polygon({{cx + 3, 12.8}, {cx + 9, 8.8}, {cx + 5, 14}}), kGold);
+        c.FillShape(kAll, art::RoundRect(15.6, 13, 1.2, 23, 0.5), {130, 84, 40});
+        c.FillShape(kAll, art::Polygon({{16.2, 10}, {19.5, 13.5}, {16.2, 17}, {13.2, 13.5}}),
+                    {200, 204, 212});
     }
-    fonts.serifBold.Draw(c, RankText(value), 13.5, 21, 9, robe);
+    fonts.serifBold.Draw(c, RankText(value), 12.8, 19, 8, robe);
 }
 
 void Court(art::Canvas& c, const Fonts& fonts, int suit, int value) {
