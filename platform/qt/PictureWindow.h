@@ -49,6 +49,7 @@ class PictureWindow final : public QWidget {
     bool reported = false;
     int reportedWidth = 0, reportedHeight = 0;
     bool paintPosted = false;
+    HCURSOR cursorShown = 0;  // so a cursor set at every mouse move is applied once
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -498,11 +498,17 @@ HCURSOR QtPlatform::SetCursor(HCURSOR cursor) {
         cursor == 0 ? QCursor(Qt::BlankCursor) : cursors_->CursorOf(cursor);
     if (!shape)
         return previous;
+    auto apply = [&](PictureWindow& window) {
+        if (window.cursorShown == cursor && window.testAttribute(Qt::WA_SetCursor))
+            return;
+        window.cursorShown = cursor;
+        window.setCursor(*shape);
+    };
     if (PictureWindow* window = PictureOf(underMouse_)) {
-        window->setCursor(*shape);
+        apply(*window);
         return previous;
     }
-    for (auto& [hwnd, window] : pictures_) window->setCursor(*shape);
+    for (auto& [hwnd, window] : pictures_) apply(*window);
     return previous;
 }
 

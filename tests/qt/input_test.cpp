@@ -109,7 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{Qt::Key_Return, "\r", Qt::NoModifier, VK_RETURN, '\r'},
                       KeyCase{Qt::Key_Tab, "\t", Qt::NoModifier, 0x09, '\t'},
                       KeyCase{Qt::Key_F1, "", Qt::NoModifier, VK_F1, -1},
-                      KeyCase{Qt::Key_Left, "", Qt::NoModifier, 0x25, -1}));
+                      KeyCase{Qt::Key_Left, "", Qt::NoModifier, 0x25, -1},
+                      KeyCase{Qt::Key_Plus, "+", Qt::ShiftModifier, 0xBB, '+'},
+                      KeyCase{Qt::Key_Plus, "+", Qt::KeypadModifier, 0x6B, '+'},
+                      KeyCase{Qt::Key_Minus, "-", Qt::NoModifier, 0xBD, '-'}));
 
 TEST_F(QtInputTest, HeldKeyRepeatsItsKeyDownWithTheRepeatBitAndIsReleasedOnce) {
     Key(QEvent::KeyPress, Qt::Key_H, "h");
