@@ -25,13 +25,15 @@ art::Shape Rotated(art::Shape s, double cx, double cy, double angle) {
 }
 
 art::Shape Hand() {
-    art::Shape finger = art::RoundRect(11, 1, 6, 18, 3);
-    art::Shape palm = art::RoundRect(8, 13, 18, 15, 4);
-    art::Shape middle = art::RoundRect(16, 10, 5.5, 10, 2.7);
-    art::Shape ring = art::RoundRect(20.5, 11.5, 5.5, 9, 2.7);
-    art::Shape thumb = art::Union(art::Polygon({{9, 17}, {4.5, 12.5}, {2.2, 14.5}, {8, 23}}),
-                                  art::Ellipse(3.6, 13.6, 2.1, 2.1));
-    return art::Union(art::Union(finger, palm), art::Union(art::Union(middle, ring), thumb));
+    art::Shape finger = art::RoundRect(11.5, 1, 5, 17, 2.5);
+    art::Shape middle = art::RoundRect(16.3, 10.5, 4.8, 9, 2.4);
+    art::Shape ring = art::RoundRect(20.9, 11.8, 4.5, 8.5, 2.2);
+    art::Shape little = art::RoundRect(25.2, 13.6, 3.8, 7.4, 1.9);
+    art::Shape palm = art::RoundRect(9, 15, 20, 13, 4.5);
+    art::Shape thumb = art::Union(art::Polygon({{10, 18}, {5.2, 13.8}, {3, 16}, {8.5, 24}}),
+                                  art::Ellipse(4.1, 14.9, 2.0, 2.0));
+    return art::Union(art::Union(art::Union(finger, middle), art::Union(ring, little)),
+                      art::Union(palm, thumb));
 }
 
 }  // namespace
@@ -42,8 +44,8 @@ Picture PaintCursor() {
     c.Fill(art::Grown(hand, 1.3), {0, 0, 0});
     c.Fill(hand, {255, 255, 255});
     // Creases between the fingers.
-    c.Fill(art::RoundRect(16.1, 13, 0.8, 5, 0.4), {110, 110, 110});
-    c.Fill(art::RoundRect(20.6, 13.5, 0.8, 4.5, 0.4), {110, 110, 110});
+    for (double x : {16.2, 20.8, 25.1})
+        c.Fill(art::RoundRect(x, 14.5, 0.8, 4, 0.4), {120, 120, 120});
     return {kCursorSize, kCursorSize, c.ToRgba()};
 }
 
