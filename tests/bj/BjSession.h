@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,20 +130,38 @@ class BjSession {
                 return true;
         return false;
     }
-    // The money field shows exactly this text.
-    bool MoneyShows(const std::string& text) {
+    // The picture over the rectangle is what the table with these drawings shows.
+    bool AreaShows(int x0, int y0, int width, int height,
+                   const std::function<void(gk::ScreenBuffer&)>& draw) {
         gk::ScreenBuffer expected;
         if (!expected.Init(Graphics().data))
             return false;
-        expected.DrawText(text, layout::kMoneyField.x, layout::kMoneyField.y, Graphics().font,
-                          Graphics().font.Key());
-        for (int dy = 0; dy < layout::kMoneyFieldSize.height; ++dy)
-            for (int dx = 0; dx < layout::kMoneyFieldSize.width; ++dx) {
-                const int x = layout::kMoneyField.x + dx, y = layout::kMoneyField.y + dy;
+        draw(expected);
+        for (int y = y0; y < y0 + height; ++y)
+            for (int x = x0; x < x0 + width; ++x)
                 if (s->PictureAt(x, y) != *expected.Back().PixelAddress(x, y))
                     return false;
-            }
         return true;
+    }
+    // A text field (money, mode) shows exactly this text.
+    bool FieldShows(const std::string& text, layout::Point at, layout::Size size) {
+        return AreaShows(at.x, at.y, size.width, size.height, [&](gk::ScreenBuffer& b) {
+            b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
+        });
+    }
+    bool MoneyShows(const std::string& text) {
+        return FieldShows(text, layout::kMoneyField, layout::kMoneyFieldSize);
+    }
+    // A hand's label: the strip from the sheet, then the text, at the label's place.
+    bool LabelShows(const std::string& text, layout::Point at) {
+        const int width = Graphics().font.TextWidth(text) + 7;
+        return AreaShows(at.x - 4, at.y - 1, width, layout::kLabelStripSize.height,
+                         [&](gk::ScreenBuffer& b) {
+                             b.DrawFixed(at.x - 4, at.y - 1, Graphics().data, layout::kLabelStrip.x,
+                                         layout::kLabelStrip.y, width,
+                                         layout::kLabelStripSize.height, gk::MakeKey(0));
+                             b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
+                         });
     }
     bool ChipEnabled(int id) { return s->game().context().buttons->Enabled(id); }
 

@@ -13,6 +13,7 @@
 #include "SeedSearch.h"
 #include "bj/client/Results.h"
 #include "bj/rules/HandRules.h"
+#include "bj/table/TableView.h"
 #include "gamekit/server/DbCodes.h"
 
 namespace bjtest {
@@ -68,6 +69,11 @@ TEST_P(SingleHandRound, PlaysThroughTheWindow) {
     EXPECT_TRUE(
         t.ShowsSprite(layout::kHoleCard.x, layout::kHoleCard.y, layout::kCardBack, layout::kCard));
     EXPECT_TRUE(t.ShowsChipAt(layout::kStacksNoSplit.stake1, 1, 1));
+    const layout::Point label = layout::SingleHandCard(1);
+    EXPECT_TRUE(t.LabelShows(bj::HandLabel({cards[0], cards[1]}, false),
+                             {label.x + layout::kLabelOffsetX, label.y}));
+    EXPECT_TRUE(t.LabelShows(bj::HandLabel({cards[2]}, false), layout::kDealerLabelAfterHole));
+    EXPECT_TRUE(t.FieldShows("OFFLINE", layout::kModeField, {layout::kModeFieldWidth, 13}));
     EXPECT_EQ(t.Heard("../wav/Deal.wav"), 4);
 
     for (char key : c.keys) {
