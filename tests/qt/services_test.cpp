@@ -5,8 +5,10 @@
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "headless/HeadlessPlatform.h"
 #include "posix/SocketTransport.h"
@@ -192,6 +194,48 @@ TEST_F(QtWaitTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsid
     platform_->MessageBox(hwnd, "waiting", "Lobby", MB_OK);
     EXPECT_EQ(Of(WM_USER + 9).size(), 1u);
     EXPECT_EQ(answer, 42);
+    platform_.reset();  // before the transport it uses
+}
+
+TEST_F(QtWaitTest, ASecondCopyBringsTheFirstBackFromAnotherProcess) {
+    ScratchDir runtime;
+    SocketTransport ours(runtime.Path(), [](std::string_view) {});
+    QtPlatform::Options options;
+    options.transport = &ours;
+    options.fileRoot = dir_.Path();
+    options.silent = true;
+    platform_ = std::make_unique<QtPlatform>(std::move(options));
+    HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Black Jack");
+    platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
+    platform_->ShowWindow(hwnd, SW_MINIMIZE);
+    Drain();
+    ASSERT_TRUE(platform_->IsIconic(hwnd));
+
+    // The second copy starts in a process of its own: here a thread with its own window
+    // system, asking ours over the socket as a module's start-up does.
+    std::atomic<bool> done = false;
+    bool wasIconic = false, broughtForward = false;
+    std::thread second([&] {
+        SocketTransport theirs(runtime.Path(), [](std::string_view) {});
+        HeadlessPlatform::Options peerOptions;
+        peerOptions.virtualClock = false;
+        peerOptions.transport = &theirs;
+        HeadlessPlatform peer(peerOptions);
+        HWND first = peer.FindWindow("Black Jack");
+        wasIconic = first != 0 && peer.IsIconic(first);
+        if (wasIconic)
+            peer.ShowWindow(first, SW_RESTORE);
+        broughtForward = peer.SetForegroundWindow(first);
+        done = true;
+    });
+    bool finished = DrainUntil([&] { return done.load(); });
+    second.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(wasIconic);
+    EXPECT_TRUE(broughtForward);
+    EXPECT_FALSE(platform_->IsIconic(hwnd));
+    EXPECT_FALSE(Widget(hwnd)->isMinimized());
+    EXPECT_TRUE(Widget(hwnd)->isVisible());
     platform_.reset();  // before the transport it uses
 }
 
