@@ -139,27 +139,46 @@ TEST_F(QtWaitTest, InputEndsTheWait) {
     EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
 }
 
-TEST_F(QtWaitTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsideABox) {
-    ScratchDir runtime;
-    SocketTransport ours(runtime.Path(), [](std::string_view) {});
-    QtPlatform::Options options;
-    options.transport = &ours;
-    options.fileRoot = dir_.Path();
-    options.silent = true;
-    platform_ = std::make_unique<QtPlatform>(std::move(options));
+// Our platform on a socket transport, and peers in the same runtime directory.
+class QtSocketTest : public QtTest {
+  protected:
+    QtSocketTest() {
+        QtPlatform::Options options;
+        options.transport = &ours_;
+        options.fileRoot = dir_.Path();
+        options.silent = true;
+        platform_ = std::make_unique<QtPlatform>(std::move(options));
+    }
+    ~QtSocketTest() override { platform_.reset(); }  // before the transport it uses
+
+    // Another process's window system.
+    struct Peer {
+        explicit Peer(const ScratchDir& runtime)
+            : transport(runtime.Path(), [](std::string_view) {}), platform([this] {
+                  HeadlessPlatform::Options options;
+                  options.virtualClock = false;
+                  options.transport = &transport;
+                  return options;
+              }()) {}
+        SocketTransport transport;
+        HeadlessPlatform platform;
+    };
+
+    ScratchDir runtime_;
+    SocketTransport ours_{runtime_.Path(), [](std::string_view) {}};
+};
+
+TEST_F(QtSocketTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsideABox) {
     HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Lobby Window");
 
     // The peer: a window system of its own on the same runtime directory.
-    SocketTransport theirs(runtime.Path(), [](std::string_view) {});
-    HeadlessPlatform::Options peerOptions;
-    peerOptions.virtualClock = false;
-    peerOptions.transport = &theirs;
-    HeadlessPlatform peer(peerOptions);
+    Peer other(runtime_);
+    HeadlessPlatform& peer = other.platform;
     HWND lobby = peer.FindWindow("Lobby Window");
     ASSERT_NE(lobby, 0u);
     UINT wake = peer.RegisterWindowMessage("casino wake");
 
-    ASSERT_TRUE(DrainUntil([&] { return ours.Descriptors().size() == 2; }));  // accepted
+    ASSERT_TRUE(DrainUntil([&] { return ours_.Descriptors().size() == 2; }));  // accepted
 
     QTimer::singleShot(50, [&] { peer.PostMessage(lobby, wake, 3, 4); });
     auto start = Clock::now();
@@ -194,17 +213,9 @@ TEST_F(QtWaitTest, FrameFromAnotherProcessEndsTheWaitAndSentOnesAreAnsweredInsid
     platform_->MessageBox(hwnd, "waiting", "Lobby", MB_OK);
     EXPECT_EQ(Of(WM_USER + 9).size(), 1u);
     EXPECT_EQ(answer, 42);
-    platform_.reset();  // before the transport it uses
 }
 
-TEST_F(QtWaitTest, ASecondCopyBringsTheFirstBackFromAnotherProcess) {
-    ScratchDir runtime;
-    SocketTransport ours(runtime.Path(), [](std::string_view) {});
-    QtPlatform::Options options;
-    options.transport = &ours;
-    options.fileRoot = dir_.Path();
-    options.silent = true;
-    platform_ = std::make_unique<QtPlatform>(std::move(options));
+TEST_F(QtSocketTest, ASecondCopyBringsTheFirstBackFromAnotherProcess) {
     HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Black Jack");
     platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
     platform_->ShowWindow(hwnd, SW_MINIMIZE);
@@ -216,11 +227,8 @@ TEST_F(QtWaitTest, ASecondCopyBringsTheFirstBackFromAnotherProcess) {
     std::atomic<bool> done = false;
     bool wasIconic = false, broughtForward = false;
     std::thread second([&] {
-        SocketTransport theirs(runtime.Path(), [](std::string_view) {});
-        HeadlessPlatform::Options peerOptions;
-        peerOptions.virtualClock = false;
-        peerOptions.transport = &theirs;
-        HeadlessPlatform peer(peerOptions);
+        Peer other(runtime_);
+        HeadlessPlatform& peer = other.platform;
         HWND first = peer.FindWindow("Black Jack");
         wasIconic = first != 0 && peer.IsIconic(first);
         if (wasIconic)
@@ -236,7 +244,6 @@ TEST_F(QtWaitTest, ASecondCopyBringsTheFirstBackFromAnotherProcess) {
     EXPECT_FALSE(platform_->IsIconic(hwnd));
     EXPECT_FALSE(Widget(hwnd)->isMinimized());
     EXPECT_TRUE(Widget(hwnd)->isVisible());
-    platform_.reset();  // before the transport it uses
 }
 
 }  // namespace
