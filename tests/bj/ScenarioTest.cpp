@@ -231,6 +231,44 @@ TEST(SplitRound, ABustFirstHandLosesItsChipsBeforeTheSecondIsPlayed) {
     EXPECT_EQ(t.s->record().result1, bj::kResultLose);
 }
 
+TEST(SplitRound, EachHandIsOfferedInsuranceOnADealerAce) {
+    auto seed = FindSeed([](const Cards& c) {
+        return c[0].value == c[1].value && c[0].value >= 7 && c[0].value <= 9 &&
+               c[2].value == kAce && NoAce(c[3]) && NoAce(c[4]);
+    });
+    ASSERT_TRUE(seed);
+    BjSession t(*seed);
+    ASSERT_TRUE(t.StartAndBet({5, 5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Key('p');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn));
+    t.s->Key('s');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn));
+    t.s->Answer(plat::IDYES);
+    t.s->Answer(plat::IDYES);
+    t.s->Key('s');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kWaitInsuranceAnswer));
+    EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kInsurance1], 5);
+    EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kInsurance2], 5);
+    ASSERT_TRUE(t.ToResult());
+    const auto& boxes = t.s->platform().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Do you want to insurance hand 1?");
+    EXPECT_EQ(boxes[1].text, "Do you want to insurance hand 2?");
+    EXPECT_EQ(t.Heard("../wav/Insuranc.wav"), 1);
+    bool sent = false;
+    for (const shot::Relayed& r : t.s->relayed())
+        if (shot::CommandOf(r.text) == "INSURANCE")
+            sent =
+                r.text.find("INSURANCEFLAG=yes&INSURANCE2=&INSURANCEFLAG=yes") != std::string::npos;
+    EXPECT_TRUE(sent);
+    // Both insurances were reserved: twenty dollars of stakes and ten of insurance.
+    const gk::TagList insured = t.AnswerTo("INSURANCE");
+    const std::string* left = insured.ValueOf("MONEYLEFT");
+    ASSERT_NE(left, nullptr);
+    EXPECT_DOUBLE_EQ(std::stod(*left), 970);
+}
+
 TEST(TurnSetup, APairWithoutTheMoneyForASecondStakeOffersNeitherDoubleNorSplit) {
     auto seed =
         FindSeed([](const Cards& c) { return c[0].value == 8 && c[1].value == 8 && NoAce(c[2]); });
@@ -279,6 +317,8 @@ TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
     ASSERT_TRUE(t.Deal());
     t.s->Answer(yes ? plat::IDYES : plat::IDNO);
     t.s->Key('s');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kWaitInsuranceAnswer));
+    EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kInsurance1], yes ? 5.0 : 0.0);
     ASSERT_TRUE(t.ToResult());
     const auto& boxes = t.s->platform().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -293,7 +333,6 @@ TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
                                  : "INSURANCEFLAG=no&INSURANCE2=&INSURANCEFLAG=no"),
               std::string::npos)
         << insurance;
-    EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kInsurance1], yes ? 5.0 : 0.0);
     const gk::TagList answer = t.AnswerTo("WANTDEALERCARDS");
     const std::string* flag = answer.ValueOf("WININS1FLAG");
     ASSERT_NE(flag, nullptr);
