@@ -1,0 +1,296 @@
+// The lobby and Black Jack as real processes on Qt's offscreen display with SDL's dummy
+// audio: the lobby starts the game, a scripted player bets, deals, stands and goes on by
+// window messages sent to the game's window, and the wallet holds what the game reported;
+// the game leaves with Escape and OK and hands back. Then the lobby is started again, the
+// game is killed in the middle of a round, and the lobby carries on with the last settled
+// balance.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LobbyFixtures.h"
+#include "gamekit/shell/CasinoOptions.h"
+#include "headless/HeadlessPlatform.h"
+#include "lobby/wallet/Wallet.h"
+#include "posix/PosixFiles.h"
+#include "posix/SocketTransport.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A program whose standard output and error come through a pipe, read line by line.
+class Program {
+  public:
+    explicit Program(std::vector<std::string> argv) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Program() {
+        if (Alive())
+            kill(pid_, SIGKILL);
+        Reap(5s);
+        if (out_ >= 0)
+            close(out_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Alive() {
+        Reap(0ms);
+        return pid_ > 0 && !status_;
+    }
+    // The exit status (128 + signal when killed), none while it runs.
+    std::optional<int> Reap(std::chrono::milliseconds wait) {
+        const auto until = Clock::now() + wait;
+        while (pid_ > 0 && !status_) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_)
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            else if (Clock::now() >= until)
+                break;
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        return status_;
+    }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // Reads on until a line after the last one matched matches, at most timeout; the
+    // pattern's first group (the whole match when it has none), none on timeout.
+    std::optional<std::string> WaitFor(const std::regex& pattern,
+                                       std::chrono::milliseconds timeout) {
+        const auto until = Clock::now() + timeout;
+        for (;;) {
+            while (scanned_ < lines_.size()) {
+                std::smatch match;
+                if (std::regex_search(lines_[scanned_++], match, pattern))
+                    return match.size() > 1 ? match[1].str() : match[0].str();
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left <= 0ms || !ReadSome(left))
+                return std::nullopt;
+        }
+    }
+    // Everything read so far, for failure messages.
+    std::string Output() const {
+        std::string all;
+        for (const std::string& line : lines_) all += line + "\n";
+        return all;
+    }
+
+  private:
+    bool ReadSome(std::chrono::milliseconds wait) {
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+            return true;  // nothing yet: the caller looks at the time
+        char buffer[4096];
+        ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;  // closed
+        partial_.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+            lines_.push_back(partial_.substr(0, end));
+            partial_.erase(0, end + 1);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::optional<int> status_;
+    std::vector<std::string> lines_;
+    std::size_t scanned_ = 0;
+    std::string partial_;
+};
+
+// The player's hand on the game's window: messages sent to it from this process, as a
+// window system delivers the mouse and the keyboard.
+class Player {
+  public:
+    explicit Player(const fs::path& runtime)
+        : transport_(runtime.string()), platform_(Options(transport_)) {}
+
+    bool FindTable() {
+        window_ = platform_.FindWindow("Black Jack");
+        return window_ != 0;
+    }
+    void Click(int x, int y) {
+        platform_.PostMessage(window_, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(x, y));
+        platform_.PostMessage(window_, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON,
+                              plat::MakeLParam(x, y));
+        platform_.PostMessage(window_, plat::WM_LBUTTONUP, 0, plat::MakeLParam(x, y));
+        Send();
+    }
+    void Key(plat::WPARAM vk) {
+        platform_.PostMessage(window_, plat::WM_KEYDOWN, vk, 1);
+        platform_.PostMessage(window_, plat::WM_KEYUP, vk, 1);
+        Send();
+    }
+
+  private:
+    // Posts leave with the transport's next turn.
+    void Send() {
+        plat::MSG msg;
+        platform_.WaitMessage(20u);
+        while (platform_.PeekMessage(&msg, true)) platform_.DispatchMessage(msg);
+    }
+    static plat::HeadlessPlatform::Options Options(plat::SocketTransport& transport) {
+        plat::HeadlessPlatform::Options options;
+        options.virtualClock = false;
+        options.transport = &transport;
+        return options;
+    }
+    plat::SocketTransport transport_;
+    plat::HeadlessPlatform platform_;
+    plat::HWND window_ = 0;
+};
+
+constexpr int kFiveDollarChipX = 55, kFiveDollarChipY = 365;
+
+const std::regex kShown(R"(window shown after [0-9]+ ms \(wallet .*, balance ([0-9.]+),)");
+const std::regex kBound("Black Jack bound");
+const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
+const std::regex kGameHolds(R"(answer command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=([0-9.]+))");
+const std::regex kDealt("answer command=FIRSTDEALANSWER");
+const std::regex kStoredRound(R"(stored balance ([0-9.]+) from BJ \(round\))");
+const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from BJ \(left\))");
+const std::regex kClosed("Black Jack closed");
+const std::regex kStarted(R"(started Black Jack in .* \(pid ([0-9]+)\))");
+const std::regex kUnexpected(
+    R"(Black Jack ended unexpectedly\. Your balance of \$([0-9,.]+) from the last finished round is kept\.)");
+
+class LobbyEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // A table of its own size, no animations: the clicks land where the table shows.
+        fs::create_directories(root_ / "games/BJ");
+        plat::PosixFiles files((root_ / "games/BJ").string());
+        gk::CasinoOptions options;
+        options.maximised = 0;
+        options.animations = 0;
+        options.music = 0;
+        gk::SaveCasinoOptions(files, options);  // written as the module would
+    }
+
+    // The lobby, started with the game; the game's process.
+    std::unique_ptr<Program> StartLobby(pid_t* game) {
+        auto lobby = std::make_unique<Program>(std::vector<std::string>{
+            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "BJ", "--verbose"});
+        shown_ = lobby->WaitFor(kShown, 20s).value_or("");
+        auto started = lobby->WaitFor(kStarted, 20s);
+        EXPECT_TRUE(started) << lobby->Output();
+        *game = started ? std::stoi(*started) : -1;
+        EXPECT_TRUE(lobby->WaitFor(kBound, 20s)) << lobby->Output();
+        EXPECT_TRUE(lobby->WaitFor(kBeginPlayed, 20s)) << lobby->Output();
+        return lobby;
+    }
+    // Bets $10 and deals.
+    void BetAndDeal(Program& lobby, Player& player) {
+        ASSERT_TRUE(player.FindTable());
+        std::this_thread::sleep_for(300ms);  // the table laid out for betting
+        player.Click(kFiveDollarChipX, kFiveDollarChipY);
+        player.Click(kFiveDollarChipX, kFiveDollarChipY);
+        std::this_thread::sleep_for(200ms);
+        player.Key('D');
+        ASSERT_TRUE(lobby.WaitFor(kDealt, 10s)) << lobby.Output();
+    }
+    double WalletBalance() {
+        std::string error;
+        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
+        EXPECT_NE(wallet, nullptr) << error;
+        return wallet ? wallet->balance() : -1;
+    }
+
+    lobby_fixtures::ScratchDir dir_;
+    fs::path home_ = dir_.path() / "data";
+    fs::path runtime_ = dir_.path() / "run";
+    fs::path root_ = home_ / "casino/root";
+    std::string shown_;  // the balance the lobby showed at its start
+};
+
+TEST_F(LobbyEndToEnd, RoundStoredThenLeftThenKilledMidRound) {
+    // --- a round played to its end, then the game left with Escape and OK
+    pid_t game = -1;
+    auto lobby = StartLobby(&game);
+    EXPECT_EQ(shown_, "1000.00");
+    Player player(runtime_);
+    BetAndDeal(*lobby, player);
+    // Stand, then any key goes on to the next round: the round is settled then.
+    std::optional<std::string> stored;
+    for (int i = 0; i < 40 && !stored; ++i) {
+        player.Key('S');
+        stored = lobby->WaitFor(kStoredRound, 500ms);
+    }
+    ASSERT_TRUE(stored) << lobby->Output();
+    const double settled = std::stod(*stored);
+    EXPECT_EQ(WalletBalance(), settled);
+    // What the game itself holds, as it tells its server's next answer.
+    auto held = lobby->WaitFor(kGameHolds, 10s);
+    ASSERT_TRUE(held) << lobby->Output();
+    EXPECT_EQ(std::stod(*held), settled);
+
+    player.Key(plat::VK_ESCAPE);  // and the module's box is answered OK
+    auto left = lobby->WaitFor(kStoredLeft, 10s);
+    ASSERT_TRUE(left) << lobby->Output();
+    EXPECT_EQ(std::stod(*left), settled);
+    ASSERT_TRUE(lobby->WaitFor(kClosed, 10s)) << lobby->Output();
+    EXPECT_FALSE(lobby->WaitFor(kUnexpected, 0ms));
+    EXPECT_TRUE(lobby->Alive());
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+
+    // --- started again: the wallet as it was; the game killed in the middle of a round
+    lobby = StartLobby(&game);
+    EXPECT_EQ(shown_, *stored);
+    Player again(runtime_);
+    BetAndDeal(*lobby, again);
+    ASSERT_GT(game, 0);
+    kill(game, SIGKILL);
+    auto told = lobby->WaitFor(kUnexpected, 10s);
+    ASSERT_TRUE(told) << lobby->Output();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(lobby->Alive());
+    EXPECT_EQ(WalletBalance(), settled);
+    EXPECT_EQ(std::stod(std::regex_replace(*told, std::regex(","), "")), settled);
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+}
+
+}  // namespace
