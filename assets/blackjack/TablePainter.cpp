@@ -16,7 +16,6 @@ namespace L = bj::layout;
 
 constexpr int kW = L::kTable.width;
 constexpr int kH = L::kTable.height;
-const art::Rect kAll{0, 0, kW, kH};
 
 // The printed arcs run round the dealer's place, where the insurance stacks lie too.
 constexpr double kArcX = 320, kArcY = 40;

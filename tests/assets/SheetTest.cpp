@@ -123,11 +123,13 @@ TEST_F(SheetTest, EverySpriteLiesInTheSheetAndShowsSomething) {
 
 TEST_F(SheetTest, CardsChipsAndMarkerFramesAreAllDifferent) {
     std::vector<Sprite> sprites = AllSprites();
+    std::vector<std::vector<int>> pixels;
+    for (const Sprite& s : sprites) pixels.push_back(PixelsOf(*sheet_, s));
     for (std::size_t i = 0; i < sprites.size(); ++i)
         for (std::size_t j = i + 1; j < sprites.size(); ++j)
             if (sprites[i].width == sprites[j].width && sprites[i].height == sprites[j].height &&
                 sprites[i].keyed == sprites[j].keyed) {
-                EXPECT_NE(PixelsOf(*sheet_, sprites[i]), PixelsOf(*sheet_, sprites[j]))
+                EXPECT_NE(pixels[i], pixels[j])
                     << sprites[i].name << " looks like " << sprites[j].name;
             }
 }
