@@ -115,5 +115,26 @@ TEST(Controls, OptionsAndHelpOpenTheirWindows) {
     EXPECT_GE(t.Heard("../wav/button.wav"), 1);
 }
 
+TEST(Music, PlaysFromTheStartAndPausesWhileTheModuleIsInTheBackground) {
+    BjSession t(9);
+    ASSERT_TRUE(t.StartAndBet({}));
+    using Kind = plat::AudioEvent::Kind;
+    auto count = [&](Kind kind) {
+        int n = 0;
+        for (const plat::AudioEvent& e : t.s->platform().audio().Events())
+            n += e.kind == kind && (kind != Kind::kMidiOpen || e.name == "../midi/casino02.mid");
+        return n;
+    };
+    EXPECT_EQ(count(Kind::kMidiOpen), 1);
+    EXPECT_EQ(count(Kind::kMidiPlay), 1);
+    const plat::HWND window = t.s->context().mainWindow;
+    t.s->platform().PostMessage(window, plat::WM_ACTIVATEAPP, 0, 0);
+    t.s->Frames(2);
+    EXPECT_EQ(count(Kind::kMidiPause), 1);
+    t.s->platform().PostMessage(window, plat::WM_ACTIVATEAPP, 1, 0);
+    t.s->Frames(2);
+    EXPECT_EQ(count(Kind::kMidiResume) + count(Kind::kMidiPlay), 2);
+}
+
 }  // namespace
 }  // namespace bjtest
