@@ -40,8 +40,14 @@ QtPlatform::QtPlatform(Options options)
     : WindowSystem(options.transport),
       options_(std::move(options)),
       start_(std::chrono::steady_clock::now()) {
-    if (QApplication::instance() == nullptr)
+    if (QApplication::instance() == nullptr) {
+        if (options_.argc <= 0 || options_.argv == nullptr) {
+            appArgv_ = {appName_.data(), nullptr};
+            options_.argc = 1;
+            options_.argv = appArgv_.data();
+        }
         ownApp_ = std::make_unique<QApplication>(options_.argc, options_.argv);
+    }
     files_ = std::make_unique<PosixFiles>(options_.fileRoot);
     SdlAudio::Options sound;
     sound.silent = options_.silent;
@@ -72,22 +78,33 @@ std::unique_ptr<Platform> CreateQtPlatform(QtPlatform::Options options) {
 
 // --- geometry ----------------------------------------------------------------------------------
 
+namespace {
+
+// The frame a window of that style has around its client area, in the metrics the
+// modules size their windows with.
+struct FrameSize {
+    explicit FrameSize(UINT style) {
+        SystemInfo si;
+        side = (style & WS_THICKFRAME) ? si.frameWidth : 0;
+        top = (style & WS_THICKFRAME) ? si.frameHeight : 0;
+        caption = (style & WS_CAPTION) == WS_CAPTION ? si.captionHeight : 0;
+    }
+    int side = 0, top = 0, caption = 0;
+};
+
+}  // namespace
+
 RECT QtPlatform::OuterOf(UINT style, const QRect& client) const {
-    SystemInfo si;
-    int side = (style & WS_THICKFRAME) ? si.frameWidth : 0;
-    int top = (style & WS_THICKFRAME) ? si.frameHeight : 0;
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? si.captionHeight : 0;
-    return {client.x() - side, client.y() - top - caption, client.x() + client.width() + side,
-            client.y() + client.height() + top};
+    FrameSize f(style);
+    return {client.x() - f.side, client.y() - f.top - f.caption,
+            client.x() + client.width() + f.side, client.y() + client.height() + f.top};
 }
 
 QRect QtPlatform::ClientOf(UINT style, const RECT& outer) const {
-    SystemInfo si;
-    int side = (style & WS_THICKFRAME) ? si.frameWidth : 0;
-    int top = (style & WS_THICKFRAME) ? si.frameHeight : 0;
-    int caption = (style & WS_CAPTION) == WS_CAPTION ? si.captionHeight : 0;
-    return {outer.left + side, outer.top + top + caption, std::max(outer.Width() - 2 * side, 0),
-            std::max(outer.Height() - 2 * top - caption, 0)};
+    FrameSize f(style);
+    return {outer.left + f.side, outer.top + f.top + f.caption,
+            std::max(outer.Width() - 2 * f.side, 0),
+            std::max(outer.Height() - 2 * f.top - f.caption, 0)};
 }
 
 RECT QtPlatform::ClientRectOf(const Window& w) {

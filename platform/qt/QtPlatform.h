@@ -122,6 +122,8 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     void ApplicationStateChanged(bool active);
 
     Options options_;
+    std::string appName_ = "casino";  // the program's name when no arguments were given
+    std::vector<char*> appArgv_;
     std::unique_ptr<QApplication> ownApp_;
     std::unique_ptr<Files> files_;
     std::unique_ptr<Audio> audio_;
