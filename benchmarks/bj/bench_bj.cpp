@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "ShotSession.h"
-#include "gamekit/shell/ModuleShell.h"
 
 namespace {
 
@@ -36,10 +35,16 @@ void ToNextDeal(shot::Session& s) {
     s.WaitState(bj::ClientState::kDealing);
 }
 
-// One frame as the main loop runs it: client step, server step, animations, presentation.
+// One frame as the main loop runs it: client step, server step, animations, presentation,
+// and the loop's turns around it (messages, the relay, the wait for the next frame).
 void Frame(shot::Session& s) {
-    s.platform().AdvanceTime(shot::Session::kFrameMs);
-    gk::IdleTick(s.context());
+    s.Frames(1);
+}
+
+// A module that stopped (a lost main client) would make every frame free.
+void CheckRunning(benchmark::State& state, shot::Session& s) {
+    if (s.Ended() || s.context().running != 1)
+        state.SkipWithError("the module stopped running");
 }
 
 void BM_FrameWhileDealing(benchmark::State& state) {
@@ -53,6 +58,7 @@ void BM_FrameWhileDealing(benchmark::State& state) {
         }
         Frame(*s);
     }
+    CheckRunning(state, *s);
 }
 BENCHMARK(BM_FrameWhileDealing)->Unit(benchmark::kMicrosecond);
 
@@ -60,6 +66,7 @@ void BM_FrameAtRest(benchmark::State& state) {
     auto s = NewSession();
     s->Frames(100);
     for (auto _ : state) Frame(*s);
+    CheckRunning(state, *s);
 }
 BENCHMARK(BM_FrameAtRest)->Unit(benchmark::kMicrosecond);
 
