@@ -13,6 +13,7 @@
 #include "gamekit/shell/CasinoOptions.h"
 #include "lobby/app/LobbyTexts.h"
 #include "lobby/app/QtText.h"
+#include "lobby/wallet/Settlement.h"
 #include "posix/PosixFiles.h"
 
 namespace lobby {
@@ -183,10 +184,7 @@ void LobbyCore::End(Session& session, bool unexpected) {
 }
 
 void LobbyCore::Store(Session& session, double reported, std::string_view reason) {
-    // Another game may have changed the wallet since this one was handed its balance:
-    // only this game's own winnings and losses move it.
-    const double stored = wallet_.balance();
-    const double next = stored == session.last ? reported : stored + (reported - session.last);
+    const double next = SettledBalance(wallet_.balance(), session.last, reported);
     std::string error;
     if (!wallet_.Store(next, session.game->code, reason, &error)) {
         Log(QString::fromStdString(error));
