@@ -158,6 +158,9 @@ void TableView::WriteLabel(HandPlace hand) {
     const gk::ScreenRect box{at.x - 4, at.y - 1, width, layout::kLabelStripSize.height};
     screen.DrawFixed(box.x, box.y, graphics_.data, layout::kLabelStrip.x, layout::kLabelStrip.y,
                      box.width, box.height, labelKey_);
+    // The strip is cut to the text, so its left edge closes the box on the right too.
+    screen.DrawFixed(box.x + box.width - 1, box.y, graphics_.data, layout::kLabelStrip.x,
+                     layout::kLabelStrip.y, 1, box.height, labelKey_);
     screen.DrawText(text, at.x, at.y, graphics_.font, graphics_.font.Key());
     labels_[static_cast<std::size_t>(hand)] = box;
 }

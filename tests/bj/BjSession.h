@@ -160,6 +160,9 @@ class BjSession {
                              b.DrawFixed(at.x - 4, at.y - 1, Graphics().data, layout::kLabelStrip.x,
                                          layout::kLabelStrip.y, width,
                                          layout::kLabelStripSize.height, gk::MakeKey(0));
+                             b.DrawFixed(at.x - 4 + width - 1, at.y - 1, Graphics().data,
+                                         layout::kLabelStrip.x, layout::kLabelStrip.y, 1,
+                                         layout::kLabelStripSize.height, gk::MakeKey(0));
                              b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
                          });
     }
