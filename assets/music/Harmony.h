@@ -31,7 +31,8 @@ std::vector<int> ScaleOf(Quality q);
 // A rootless voicing (third, fifth or thirteenth, seventh, ninth).
 std::array<int, 4> Voicing(Quality q);
 
-// The nearest pitch to the target whose pitch class is root + one of the intervals.
+// The nearest pitch to the target whose pitch class is root + one of the intervals; the
+// lower one on a tie.
 int Nearest(int target, int rootPitch, const std::vector<int>& intervals);
 
 }  // namespace music
