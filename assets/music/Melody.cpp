@@ -51,10 +51,11 @@ Motif MakeMotif(const std::vector<Rhythm>& rhythm, Rng& rng) {
     int step = rng.Below(3);
     for (std::size_t i = 0; i < rhythm.size(); ++i) {
         m.push_back({rhythm[i].start, rhythm[i].length, step});
-        bool rising = i < rhythm.size() / 2;
-        int move = 1 + rng.Below(2);
-        step += rng.Chance(75) == rising ? move : -move;
-        step = std::clamp(step, -2, 6);
+        // Up to the peak, then down, now and then turning back for one note.
+        int direction = i < rhythm.size() / 2 ? 1 : -1;
+        if (rng.Chance(20))
+            direction = -direction;
+        step = std::clamp(step + direction * (1 + rng.Below(2)), -2, 6);
     }
     return m;
 }

@@ -11,7 +11,7 @@ namespace {
 // Black Jack, Video Poker, Caribbean Stud: one tune, three moods.
 const music::Tune kTunes[] = {
     {"casino02", 65, 112, 20020, 11, 4, 32},  // F, vibraphone over electric piano
-    {"casino03", 70, 124, 30030, 59, 0, 33},  // B flat, muted trumpet over piano
+    {"casino03", 58, 124, 30030, 59, 0, 33},  // B flat, muted trumpet over piano
     {"casino04", 63, 100, 40040, 65, 4, 32},  // E flat, alto sax, slower
 };
 
