@@ -68,7 +68,8 @@ bool BjGame::ServerInit(gk::ModuleContext& ctx) {
     m_.money = std::make_unique<gk::LocalPlayMoney>(ctx.balance);
     gk::MoneyOps& money = externalMoney_ != nullptr ? *externalMoney_ : *m_.money;
     m_.serverEnv = std::make_unique<gk::ServerEnv>(gk::ServerEnv{money, m_.random, {}, {}});
-    m_.server = bj::ServerInit(ctx.params.gameId, *m_.serverEnv);
+    m_.server = serverFactory_ ? serverFactory_(*m_.serverEnv)
+                               : bj::ServerInit(ctx.params.gameId, *m_.serverEnv);
     return m_.server != nullptr;
 }
 

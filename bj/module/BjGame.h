@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,9 @@ class BjGame final : public gk::Game {
     void SetSeed(std::uint32_t seed) { seed_ = seed; }
     // The server works on this account instead of the module's own play-money balance.
     void UseMoney(gk::MoneyOps& money) { externalMoney_ = &money; }
+    using ServerFactory = std::function<std::unique_ptr<gk::GameServer>(gk::ServerEnv&)>;
+    // Another server instead of the built-in one (a remote casino's stand-in, tests).
+    void UseServer(ServerFactory factory) { serverFactory_ = std::move(factory); }
 
     BjContext& context() { return m_; }
     Client& client() { return client_; }
@@ -70,6 +75,7 @@ class BjGame final : public gk::Game {
     Controls controls_;
     std::optional<std::uint32_t> seed_;
     gk::MoneyOps* externalMoney_ = nullptr;
+    ServerFactory serverFactory_;
     std::string modeShown_;
 };
 

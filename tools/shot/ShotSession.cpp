@@ -127,6 +127,8 @@ bool Session::Start() {
         game_->SetSeed(*options_.seed);
     if (options_.money != nullptr)
         game_->UseMoney(*options_.money);
+    if (options_.server)
+        game_->UseServer(options_.server);
     ctx_ = std::make_unique<gk::ModuleContext>(*platform_, gk::kBlackJackParams, *game_);
     if (!gk::StartModule(*ctx_, plat::SW_SHOWNORMAL)) {
         ended_ = true;
