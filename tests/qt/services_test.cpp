@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "SoundFixtures.h"
 #include "headless/HeadlessPlatform.h"
 #include "posix/SocketTransport.h"
 #include "qt_test_support.h"
@@ -137,6 +138,19 @@ TEST_F(QtWaitTest, InputEndsTheWait) {
     EXPECT_TRUE(platform_->WaitMessage(5000));
     Drain();
     EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
+}
+
+TEST_F(QtWaitTest, APieceThatPlayedToItsEndNotifiesItsWindowOnOurThread) {
+    WriteFile("midi/piece.mid", sound_fixtures::Piece(150));
+    HWND hwnd = MakeWindow();
+    MidiDevice device = 0;
+    ASSERT_EQ(platform_->audio().OpenMidi("midi\\piece.mid", &device), MidiError::kNone);
+    ASSERT_EQ(platform_->audio().PlayMidi(device, 0, hwnd), MidiError::kNone);
+    // The mixer's thread reports the end; the window hears of it through the queue.
+    ASSERT_TRUE(DrainUntil([&] { return !Of(MM_MCINOTIFY).empty(); }));
+    EXPECT_EQ(Of(MM_MCINOTIFY)[0].wParam, MCI_NOTIFY_SUCCESSFUL);
+    EXPECT_EQ(Of(MM_MCINOTIFY)[0].lParam, static_cast<LPARAM>(device));
+    platform_->audio().CloseMidi(device);
 }
 
 // Our platform on a socket transport, and peers in the same runtime directory.
