@@ -42,6 +42,7 @@ class Rebuild : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     int Run(const std::string& command) { return std::system(command.c_str()); }
+    static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
     void ExpectSame(const std::string& relative) {
         auto fresh = ReadFile((dir_ / relative).string());
         EXPECT_FALSE(fresh.empty()) << relative;
@@ -52,11 +53,12 @@ class Rebuild : public ::testing::Test {
 
 TEST_F(Rebuild, GeneratorsWriteTheSameBytesEveryTime) {
     std::string out = dir_.string();
-    ASSERT_EQ(Run(std::string(CASINO_BJ_ART) + " " + CASINO_FONT_DIR + " " + out), 0);
-    ASSERT_EQ(Run(std::string(CASINO_SFX) + " " + out + "/games/wav"), 0);
-    ASSERT_EQ(Run(std::string(CASINO_MUSIC) + " " + out + "/games/midi"), 0);
-    ASSERT_EQ(
-        Run(std::string(CASINO_HELP) + " " + CASINO_HELP_TEMPLATE + " " + out + "/TARVONA.HLP"), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_BJ_ART) + " " + Quoted(CASINO_FONT_DIR) + " " + Quoted(out)), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_SFX) + " " + Quoted(out + "/games/wav")), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_MUSIC) + " " + Quoted(out + "/games/midi")), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_HELP) + " " + Quoted(CASINO_HELP_TEMPLATE) + " " +
+                  Quoted(out + "/TARVONA.HLP")),
+              0);
     for (const char* f : {"games/BJ/res/Data.bmp", "games/BJ/res/BtnData.bmp",
                           "games/BJ/res/Cursor106.png", "games/BJ/res/Cursor106.hot",
                           "games/BJ/res/Icon133.png", "icons/casino.png", "games/wav/Deal.wav",
