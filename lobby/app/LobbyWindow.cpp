@@ -174,11 +174,16 @@ void LobbyWindow::ShowNews(const QString& text, bool problem) {
         auto* box = new QMessageBox(QMessageBox::Warning, Text(texts::kWindowTitle), text,
                                     QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        box->setWindowModality(Qt::NonModal);
+        box->show();
     }
 }
 
 void LobbyWindow::AskReset() {
+    if (core_.AnyRunning()) {
+        ShowNews(Text(texts::kResetWhilePlaying), true);
+        return;
+    }
     const QString amount = Dollars(Wallet::kStartingBalance);
     const QString question =
         Fill(texts::kResetQuestion, {amount, Dollars(core_.wallet().balance())});

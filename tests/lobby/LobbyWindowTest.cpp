@@ -1,0 +1,170 @@
+// The lobby window on Qt's offscreen display: what it shows of the player, the balance
+// and the games, and the reset of the play money, asked first and refused while a game
+// runs.
+#include "lobby/app/LobbyWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "LobbyFixtures.h"
+#include "headless/HeadlessPlatform.h"
+#include "lobby/app/GameCatalog.h"
+#include "lobby/app/LobbyCore.h"
+#include "lobby/layout/CasinoLayout.h"
+#include "lobby/wallet/Wallet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One application for the whole run, gone before the process exits.
+class QtEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[18] = "test_lobby_window";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Answers the next message box with button and tells what it said.
+class BoxAnswer {
+  public:
+    explicit BoxAnswer(QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [this, button] { Answer(button); });
+    }
+    const QString& text() const { return text_; }
+
+  private:
+    void Answer(QMessageBox::StandardButton button) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            QTimer::singleShot(10, [this, button] { Answer(button); });
+            return;
+        }
+        text_ = box->text();
+        box->button(button)->click();
+    }
+    QString text_;
+};
+
+class LobbyWindowTest : public ::testing::Test {
+  protected:
+    LobbyWindowTest() {
+        // A Black Jack program where the lobby looks first: installed; the others are not.
+        // It only waits, as a game does while it is played.
+        lobby_fixtures::WriteFile(dir_.path() / "blackjack", "#!/bin/sh\nexec sleep 30\n");
+        fs::permissions(dir_.path() / "blackjack", fs::perms::owner_all);
+        std::string error;
+        wallet_ = lobby::Wallet::Open((dir_.path() / "wallet.sqlite3").string(), "Ann", &error);
+        core_ = std::make_unique<lobby::LobbyCore>(platform_, *wallet_, layout_, dir_.path());
+        EXPECT_TRUE(core_->Open());
+        window_ = std::make_unique<lobby::LobbyWindow>(*core_, dir_.path());
+        window_->show();
+        QApplication::processEvents();
+    }
+
+    QString LabelText(const char* name) {
+        auto* label = window_->findChild<QLabel*>(name);
+        return label == nullptr ? QString("<none>") : label->text();
+    }
+    QPushButton* Button(const QString& name) { return window_->findChild<QPushButton*>(name); }
+
+    lobby_fixtures::ScratchDir dir_;
+    plat::HeadlessPlatform platform_;
+    std::unique_ptr<lobby::Wallet> wallet_;
+    lobby::CasinoLayout layout_{dir_.path() / "root", dir_.path() / "data"};
+    std::unique_ptr<lobby::LobbyCore> core_;
+    std::unique_ptr<lobby::LobbyWindow> window_;
+};
+
+TEST_F(LobbyWindowTest, ShowsThePlayerTheBalanceOfflinePlayAndTheGames) {
+    EXPECT_EQ(LabelText("player"), "Player: Ann");
+    EXPECT_EQ(LabelText("balance"), "$1,000.00");
+    EXPECT_EQ(LabelText("offline"), QString::fromUtf8("Offline \u2014 play for fun"));
+    struct Card {
+        const char* button;
+        const char* text;
+        bool enabled;
+    };
+    const Card cards[] = {
+        {"play-BJ", "Play", true},
+        {"play-CS", "Not installed", false},
+        {"play-VP", "Not installed", false},
+        {"play-Cash", "Not installed", false},
+    };
+    for (const Card& card : cards) {
+        QPushButton* button = Button(card.button);
+        ASSERT_NE(button, nullptr) << card.button;
+        EXPECT_EQ(button->text(), card.text) << card.button;
+        EXPECT_EQ(button->isEnabled(), card.enabled) << card.button;
+    }
+}
+
+TEST(LobbyDollars, GroupsThousandsAndRoundsToCents) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "$0.00"},         {5.5, "$5.50"},
+        {999.999, "$1,000.00"}, {1234567.891, "$1,234,567.89"},
+        {-12.5, "-$12.50"},     {100000.0, "$100,000.00"},
+    };
+    for (const auto& [amount, text] : cases) EXPECT_EQ(lobby::Dollars(amount), text) << amount;
+}
+
+TEST_F(LobbyWindowTest, ResetIsAskedFirstAndSetsTheStartingBalance) {
+    std::string error;
+    ASSERT_TRUE(wallet_->Store(250.5, "BJ", lobby::Wallet::kReasonRound, &error));
+    emit core_->BalanceChanged();
+    EXPECT_EQ(LabelText("balance"), "$250.50");
+    QPushButton* reset = Button("reset");
+    ASSERT_NE(reset, nullptr);
+
+    {
+        BoxAnswer no(QMessageBox::No);
+        reset->click();
+        EXPECT_TRUE(no.text().contains("$1,000.00")) << no.text().toStdString();
+        EXPECT_TRUE(no.text().contains("$250.50")) << no.text().toStdString();
+    }
+    EXPECT_EQ(wallet_->balance(), 250.5);
+    EXPECT_EQ(LabelText("balance"), "$250.50");
+
+    {
+        BoxAnswer yes(QMessageBox::Yes);
+        reset->click();
+    }
+    EXPECT_EQ(wallet_->balance(), 1000.0);
+    EXPECT_EQ(LabelText("balance"), "$1,000.00");
+    EXPECT_EQ(LabelText("news"), "Your play money was reset to $1,000.00.");
+    auto reopened = lobby::Wallet::Open((dir_.path() / "wallet.sqlite3").string(), "", &error);
+    ASSERT_NE(reopened, nullptr) << error;
+    EXPECT_EQ(reopened->balance(), 1000.0);
+}
+
+TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {
+    std::string error;
+    ASSERT_TRUE(wallet_->Store(250.5, "BJ", lobby::Wallet::kReasonRound, &error));
+    Button("play-BJ")->click();
+    ASSERT_TRUE(core_->Running(*lobby::FindGame("BJ")));
+    EXPECT_EQ(Button("play-BJ")->text(), QString::fromUtf8("Playing \u2014 bring to front"));
+
+    Button("reset")->click();  // refused without a question: no box to answer
+    EXPECT_EQ(wallet_->balance(), 250.5);
+    EXPECT_EQ(LabelText("news"), "Close the running games before resetting the play money.");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
