@@ -166,7 +166,7 @@ class BjSession {
                              b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
                          });
     }
-    bool ChipEnabled(int id) { return s->game().context().buttons->Enabled(id); }
+    bool ButtonEnabled(int id) { return s->game().context().buttons->Enabled(id); }
 
     std::unique_ptr<shot::Session> s;
 };

@@ -80,7 +80,7 @@ TEST(NewGameOption, OffLetsAnyClickContinue) {
     options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};
     BjSession t(options);
     ASSERT_TRUE(PlayToResult(t));
-    EXPECT_FALSE(t.ChipEnabled(layout::kNewGame));
+    EXPECT_FALSE(t.ButtonEnabled(layout::kNewGame));
     t.s->Frames(60);
     EXPECT_EQ(t.s->game().context().status.Showing().rfind("Press anywhere to continue - ", 0), 0u);
     t.s->Click(300, 150);  // on the felt, no button there

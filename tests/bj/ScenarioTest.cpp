@@ -161,7 +161,7 @@ TEST(SplitRound, PairsSplitIntoTwoHandsPlayedOneAfterTheOther) {
     BjSession t(*seed);
     ASSERT_TRUE(t.StartAndBet({5, 5}));
     ASSERT_TRUE(t.Deal());
-    EXPECT_TRUE(t.ChipEnabled(layout::kSplit));
+    EXPECT_TRUE(t.ButtonEnabled(layout::kSplit));
     t.s->Key('p');
     ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn));
     // Hand 1 (on the right) is played first, each split card with its new card.
@@ -276,10 +276,10 @@ TEST(TurnSetup, APairWithoutTheMoneyForASecondStakeOffersNeitherDoubleNorSplit) 
     BjSession t(*seed, 10.0);
     ASSERT_TRUE(t.StartAndBet({5, 5}));
     ASSERT_TRUE(t.Deal());
-    EXPECT_FALSE(t.ChipEnabled(layout::kDouble));
-    EXPECT_FALSE(t.ChipEnabled(layout::kSplit));
-    EXPECT_TRUE(t.ChipEnabled(layout::kHit));
-    EXPECT_TRUE(t.ChipEnabled(layout::kStand));
+    EXPECT_FALSE(t.ButtonEnabled(layout::kDouble));
+    EXPECT_FALSE(t.ButtonEnabled(layout::kSplit));
+    EXPECT_TRUE(t.ButtonEnabled(layout::kHit));
+    EXPECT_TRUE(t.ButtonEnabled(layout::kStand));
     t.s->Key('p');
     t.s->Frames(5);
     EXPECT_EQ(t.s->record().splitState, 0);
@@ -302,7 +302,7 @@ TEST(TurnSetup, ASoftHandSpeaksBothTotalsOneAfterTheOther) {
     ASSERT_EQ(at.size(), 2u);
     EXPECT_GE(at[1] - at[0], 50u);
     EXPECT_EQ(t.s->platform().audio().WavesHeard().back(), "../wav/17.wav");
-    for (int id : {layout::kHit, layout::kStand, layout::kDouble}) EXPECT_TRUE(t.ChipEnabled(id));
+    for (int id : {layout::kHit, layout::kStand, layout::kDouble}) EXPECT_TRUE(t.ButtonEnabled(id));
 }
 
 class InsuranceRound : public ::testing::TestWithParam<bool> {};
@@ -367,7 +367,7 @@ TEST(BetRules, ChipsStopAtTheMaximumAndTheTopChipComesOff) {
     t.s->RightClick(layout::kBetCircleCentre.x, layout::kBetCircleCentre.y);
     EXPECT_DOUBLE_EQ(t.s->record().bet, 50);
     EXPECT_TRUE(t.MoneyShows("$950.00"));
-    EXPECT_TRUE(t.ChipEnabled(layout::kDeal));
+    EXPECT_TRUE(t.ButtonEnabled(layout::kDeal));
 }
 
 TEST(BetRules, BetAgainPlacesTheLastBetWithTheSpaceBar) {
@@ -396,7 +396,7 @@ TEST(LowBalance, TheBoxSaysSoAndNoChipCanBePlaced) {
     EXPECT_EQ(boxes[0].text, "Your credit balance is low.");
     EXPECT_EQ(boxes[0].caption, "Black Jack");
     EXPECT_TRUE(boxes[0].HasIcon(plat::MB_ICONWARNING));
-    for (int id = 4; id <= 8; ++id) EXPECT_FALSE(t.ChipEnabled(id)) << id;
+    for (int id = 4; id <= 8; ++id) EXPECT_FALSE(t.ButtonEnabled(id)) << id;
     t.Chip(1);
     EXPECT_DOUBLE_EQ(t.s->record().bet, 0);
     EXPECT_TRUE(t.MoneyShows("$0.00"));
