@@ -78,7 +78,7 @@ void PictureWindow::paintEvent(QPaintEvent* event) {
 
 void PictureWindow::resizeEvent(QResizeEvent*) {
     Rescale();
-    events_.OnClientResized(hwnd_);
+    events_.OnPlacementChanged(hwnd_);
 }
 
 void PictureWindow::moveEvent(QMoveEvent*) {

@@ -19,7 +19,7 @@ namespace plat {
 class WindowEvents {
   public:
     virtual ~WindowEvents() = default;
-    virtual void OnClientResized(HWND hwnd) = 0;
+    // Moved, resized, maximised, minimised or restored, by the program or the player.
     virtual void OnPlacementChanged(HWND hwnd) = 0;
     virtual void OnExposed(HWND hwnd) = 0;
     virtual void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys) = 0;

@@ -366,15 +366,15 @@ bool QtPlatform::InvalidateRect(HWND hwnd, const RECT* rect) {
 
 // --- window events ---------------------------------------------------------------------------
 
-void QtPlatform::OnClientResized(HWND hwnd) {
-    ReportSize(hwnd);
-}
-
 void QtPlatform::OnPlacementChanged(HWND hwnd) {
     Window* w = Local(hwnd);
     PictureWindow* window = PictureOf(hwnd);
-    if (w == nullptr || window == nullptr || !window->isVisible())
+    if (w == nullptr || window == nullptr)
         return;
+    if (!window->isVisible()) {
+        ReportSize(hwnd);
+        return;
+    }
     Qt::WindowStates state = window->windowState();
     w->minimized = (state & Qt::WindowMinimized) != 0;
     if (!w->minimized)

@@ -96,7 +96,6 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
 
   private:
     // WindowEvents
-    void OnClientResized(HWND hwnd) override;
     void OnPlacementChanged(HWND hwnd) override;
     void OnExposed(HWND hwnd) override;
     void OnMouse(HWND hwnd, UINT message, int x, int y, WPARAM keys) override;

@@ -97,6 +97,31 @@ TEST_F(QtWindowTest, MoveWindowPlacesAndResizesAndReportsTheNewClientSize) {
     EXPECT_EQ(HiWord(Of(WM_SIZE).back().lParam), 500);
 }
 
+TEST_F(QtWindowTest, ThePlayersOwnMaximiseAndRestoreShowInThePlacement) {
+    HWND hwnd = MakeWindow();
+    platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
+    Drain();
+    RECT before;
+    platform_->GetWindowRect(hwnd, &before);
+    Forget();
+    Widget(hwnd)->showMaximized();  // the maximise box
+    ASSERT_TRUE(DrainUntil([&] { return !Of(WM_SIZE).empty(); }));
+    EXPECT_EQ(Of(WM_SIZE).back().wParam, SIZE_MAXIMIZED);
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(platform_->GetWindowPlacement(hwnd, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_TRUE(platform_->IsZoomed(hwnd));
+
+    Widget(hwnd)->showNormal();
+    ASSERT_TRUE(DrainUntil([&] { return Of(WM_SIZE).back().wParam == SIZE_RESTORED; }));
+    Drain();
+    ASSERT_TRUE(platform_->GetWindowPlacement(hwnd, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_EQ(placement.normalPosition.Width(), before.Width());
+    EXPECT_EQ(placement.normalPosition.Height(), before.Height());
+    EXPECT_EQ(LoWord(Of(WM_SIZE).back().lParam), 640);
+}
+
 TEST_F(QtWindowTest, CloseBoxAsksTheProcedureAndLeavesTheWindowAlone) {
     HWND hwnd = MakeWindow();
     platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
