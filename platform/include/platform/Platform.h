@@ -27,9 +27,9 @@ struct WindowClass {
     UINT style = 0;
     int iconId = 0;
     bool blackBackground = true;
+    WindowProc proc;
     // The desktop's light grey instead (windows that show controls, not a picture).
     bool lightGreyBackground = false;
-    WindowProc proc;
 };
 
 // The one predefined class: a static text showing its window text, a child of a window.
