@@ -136,6 +136,9 @@ SdlAudio::SdlAudio(Files& files, MidiEndHook onMidiEnd, Options options)
         deviceError_ = "another audio output is open in this process";
         return;
     }
+    // The audio subsystem brings SDL's event handling along, which would otherwise turn
+    // SIGINT and SIGTERM into events nobody reads: the process could no longer be stopped.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_InitSubSystem(SDL_INIT_TIMER);
     if (!options.silent)
         OpenDevice(options);

@@ -3,9 +3,11 @@
 #include "sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -103,6 +105,14 @@ TEST_P(SdlAudioTest, DeviceIsOpenOnlyOnTheDummyDriver) {
     EXPECT_EQ(audio().HasDevice(), GetParam() == Output::kDummyDevice);
     if (!audio().HasDevice()) {
         EXPECT_FALSE(audio().DeviceError().empty());
+    }
+}
+
+TEST_P(SdlAudioTest, LeavesTheStopSignalsToTheProcess) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action {};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
     }
 }
 
