@@ -248,9 +248,13 @@ void LobbyCore::Start(const GameEntry& game) {
                QString::number(maximised ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL));
     process->setProcessEnvironment(env);
     const GameEntry* entry = &game;
-    connect(process, &QProcess::finished, this, [this, entry](int, QProcess::ExitStatus status) {
-        OnFinished(*entry, status == QProcess::CrashExit);
-    });
+    connect(process, &QProcess::finished, this,
+            [this, entry, title](int code, QProcess::ExitStatus status) {
+                const bool crashed = status == QProcess::CrashExit;
+                Log(crashed ? title + " crashed or was killed"
+                            : QString("%1 exited with status %2").arg(title).arg(code));
+                OnFinished(*entry, crashed);
+            });
     connect(process, &QProcess::errorOccurred, this, [this, entry, process, title](auto failure) {
         if (failure != QProcess::FailedToStart)
             return;
