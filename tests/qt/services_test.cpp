@@ -30,6 +30,7 @@ TEST_F(QtHelpTest, OpensThePageInAWindowTitledAfterTheModuleAndClosesIt) {
     QtPlatform::Options options;
     options.fileRoot = dir_ / "a/b";  // the module sits two levels below the help file
     options.silent = true;
+    platform_.reset();  // one mixer at a time
     platform_ = std::make_unique<QtPlatform>(std::move(options));
     HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Black Jack");
 
@@ -161,6 +162,7 @@ class QtSocketTest : public QtTest {
         options.transport = &ours_;
         options.fileRoot = dir_.Path();
         options.silent = true;
+        platform_.reset();  // one mixer at a time
         platform_ = std::make_unique<QtPlatform>(std::move(options));
     }
     ~QtSocketTest() override { platform_.reset(); }  // before the transport it uses
