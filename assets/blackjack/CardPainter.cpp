@@ -73,59 +73,50 @@ struct PipPlace {
     double row;
 };
 
-std::vector<PipPlace> PipLayout(int value) {
-    std::vector<PipPlace> p;
-    auto sides = [&](std::initializer_list<double> rows) {
-        for (double r : rows) {
-            p.push_back({0, r});
-            p.push_back({2, r});
-        }
-    };
-    switch (value) {
-        case 2:
-            p = {{1, 0}, {1, 1}};
-            break;
-        case 3:
-            p = {{1, 0}, {1, 0.5}, {1, 1}};
-            break;
-        case 4:
-            sides({0, 1});
-            break;
-        case 5:
-            sides({0, 1});
-            p.push_back({1, 0.5});
-            break;
-        case 6:
-            sides({0, 0.5, 1});
-            break;
-        case 7:
-            sides({0, 0.5, 1});
-            p.push_back({1, 0.25});
-            break;
-        case 8:
-            sides({0, 0.5, 1});
-            p.push_back({1, 0.25});
-            p.push_back({1, 0.75});
-            break;
-        case 9:
-            sides({0, 1.0 / 3, 2.0 / 3, 1});
-            p.push_back({1, 0.5});
-            break;
-        case 10:
-            sides({0, 1.0 / 3, 2.0 / 3, 1});
-            p.push_back({1, 1.0 / 6});
-            p.push_back({1, 5.0 / 6});
-            break;
-        default:
-            break;
-    }
-    return p;
-}
+struct PipLayout {
+    int count;
+    PipPlace places[10];
+};
+
+constexpr double kThird = 1.0 / 3, kTwoThirds = 2.0 / 3, kSixth = 1.0 / 6, kFiveSixths = 5.0 / 6;
+// The standard arrangements, index 0 for the two.
+constexpr PipLayout kPipLayouts[9] = {
+    {2, {{1, 0}, {1, 1}}},
+    {3, {{1, 0}, {1, 0.5}, {1, 1}}},
+    {4, {{0, 0}, {2, 0}, {0, 1}, {2, 1}}},
+    {5, {{0, 0}, {2, 0}, {0, 1}, {2, 1}, {1, 0.5}}},
+    {6, {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}}},
+    {7, {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}, {1, 0.25}}},
+    {8, {{0, 0}, {2, 0}, {0, 0.5}, {2, 0.5}, {0, 1}, {2, 1}, {1, 0.25}, {1, 0.75}}},
+    {9,
+     {{0, 0},
+      {2, 0},
+      {0, kThird},
+      {2, kThird},
+      {0, kTwoThirds},
+      {2, kTwoThirds},
+      {0, 1},
+      {2, 1},
+      {1, 0.5}}},
+    {10,
+     {{0, 0},
+      {2, 0},
+      {0, kThird},
+      {2, kThird},
+      {0, kTwoThirds},
+      {2, kTwoThirds},
+      {0, 1},
+      {2, 1},
+      {1, kSixth},
+      {1, kFiveSixths}}},
+};
 
 void Pips(art::Canvas& c, int suit, int value) {
     constexpr double kColumns[] = {18.0, 26.5, 35.0};
     constexpr double kTop = 15.0, kBottom = 58.0;
-    for (const PipPlace& p : PipLayout(value)) {
+    const PipLayout& layout = kPipLayouts[value - 2];
+    for (int i = 0; i < layout.count; ++i) {
+        const PipPlace& p = layout.places[i];
         double cy = kTop + (kBottom - kTop) * p.row;
         Pip(c, suit, kColumns[p.column], cy, 10, 11, p.row > 0.5);
     }
