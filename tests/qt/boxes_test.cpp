@@ -48,6 +48,10 @@ struct BoxCase {
     QMessageBox::Icon icon;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << "type " << c.type << " press " << c.press;
+}
+
 class QtMessageBoxTable : public QtModalTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(QtMessageBoxTable, ButtonsIconsAndAnswers) {

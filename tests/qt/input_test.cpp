@@ -74,6 +74,10 @@ struct KeyCase {
     int typed;  // WM_CHAR, -1 for none
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key " << c.qtKey << " \"" << c.text << "\" modifiers " << c.modifiers.toInt();
+}
+
 class QtKeyTable : public QtInputTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(QtKeyTable, KeyBecomesVirtualKeyAndCharacter) {

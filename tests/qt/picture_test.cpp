@@ -113,6 +113,11 @@ struct ScalingCase {
     int factor, logicalWidth, logicalHeight, offsetX, offsetY;
 };
 
+// Test names show the client size instead of the case's bytes.
+void PrintTo(const ScalingCase& c, std::ostream* os) {
+    *os << c.realWidth << "x" << c.realHeight;
+}
+
 class ScalingTable : public ::testing::TestWithParam<ScalingCase> {};
 
 TEST_P(ScalingTable, LargestWholeFactorThatFits) {
