@@ -108,7 +108,8 @@ void LobbyCore::OnBound(plat::HWND module) {
     // binds right after it starts.
     Session* newest = nullptr;
     for (auto& [code, session] : sessions_)
-        if (session.window == 0 && !session.ended)
+        if (session.window == 0 && !session.ended &&
+            (newest == nullptr || session.started > newest->started))
             newest = &session;
     if (newest == nullptr)
         return;  // a module the lobby did not start: relayed, its balance not kept
@@ -263,7 +264,10 @@ void LobbyCore::Start(const GameEntry& game) {
         process->deleteLater();
         emit GamesChanged();
     });
-    sessions_[game.code] = Session{&game, process};
+    Session& session = sessions_[game.code];
+    session.game = &game;
+    session.process = process;
+    session.started = ++starts_;
     process->start();
     Log(QString("started %1 in %2 (pid %3)")
             .arg(title, QString::fromStdString(dir.string()))

@@ -65,7 +65,8 @@ class LobbyCore : public QObject {
         plat::HWND window = 0;
         double last = 0.0;  // the balance this game last reported or was handed
         bool handedBack = false;
-        bool ended = false;  // told and done with
+        bool ended = false;         // told and done with
+        std::uint64_t started = 0;  // the order the games were started in
     };
 
     RelayCore::Callbacks Callbacks();
@@ -88,6 +89,7 @@ class LobbyCore : public QObject {
     std::unique_ptr<RelayCore> relay_;
     std::map<std::string_view, Session> sessions_;  // by game code
     std::set<plat::HWND> wantBalance_;
+    std::uint64_t starts_ = 0;
     std::uint32_t lastFlush_ = 0;
     bool verbose_ = false;
 };
