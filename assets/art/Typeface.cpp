@@ -129,9 +129,13 @@ void Typeface::DrawTurned(Canvas& canvas, std::string_view text, double x, doubl
         }
 }
 
-MonoGlyph Typeface::Mono(char code, int pixelSize) const {
+MonoGlyph Typeface::Mono(char code, int pixelSize, double widthFactor) const {
     impl_->Size(pixelSize);
     impl_->NoTransform();
+    if (widthFactor != 1.0) {
+        FT_Matrix m{static_cast<FT_Fixed>(std::lround(widthFactor * 65536.0)), 0, 0, 0x10000};
+        FT_Set_Transform(impl_->face, &m, nullptr);
+    }
     MonoGlyph g;
     FT_GlyphSlot slot = impl_->Render(code, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
     if (slot == nullptr)
@@ -142,6 +146,7 @@ MonoGlyph Typeface::Mono(char code, int pixelSize) const {
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     g.advance = static_cast<int>(slot->advance.x / 64);
+    impl_->NoTransform();
     g.ink.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {

@@ -49,7 +49,8 @@ class Typeface {
     void DrawTurned(Canvas& canvas, std::string_view text, double x, double baseline, int pixelSize,
                     Rgb colour) const;
 
-    MonoGlyph Mono(char code, int pixelSize) const;
+    // Wider by the factor (1 = as designed): hinted first, then stretched by the outline.
+    MonoGlyph Mono(char code, int pixelSize, double widthFactor = 1.0) const;
 
   private:
     struct Impl;

@@ -16,7 +16,7 @@ void PaintTextField(art::Canvas& sheet, const art::Rect& r) {
 }
 
 // The box behind a hand's total: only its left part is drawn, as wide as the text, so it
-// has a border on three sides and none on the right, where it is cut.
+// has gold lines above and below and no end lines, alike at both ends wherever it is cut.
 void PaintLabelStrip(art::Canvas& sheet, int x, int y, int width, int height) {
     for (int row = 0; row < height; ++row) {
         double t = static_cast<double>(row) / (height - 1);
@@ -24,7 +24,6 @@ void PaintLabelStrip(art::Canvas& sheet, int x, int y, int width, int height) {
     }
     sheet.FillRect({x, y, width, 1}, kGold);
     sheet.FillRect({x, y + height - 1, width, 1}, kGoldDark);
-    sheet.FillRect({x, y, 1, height}, kGold);
 }
 
 }  // namespace bjart

@@ -76,16 +76,29 @@ int BaselineRow(const Fonts& fonts) {
     return std::min(top, L::kFontHeight - 3);
 }
 
+// The glyph drawn wider by FreeType until it has the width (the outline keeps its shape
+// better than repeated columns); whatever is still missing is made up by Widen.
+art::MonoGlyph Stretched(const Fonts& fonts, char code, int width) {
+    art::MonoGlyph best = Trimmed(fonts.sans.Mono(code, kFontPixels));
+    for (int step = 1; step <= 12 && best.width < width; ++step) {
+        art::MonoGlyph wider = Trimmed(fonts.sans.Mono(code, kFontPixels, 1.0 + 0.05 * step));
+        if (wider.width > width)
+            break;
+        best = wider;
+    }
+    return Widen(best, width);
+}
+
 }  // namespace
 
 art::MonoGlyph FontGlyph(const Fonts& fonts, char code) {
-    art::MonoGlyph g = Trimmed(fonts.sans.Mono(code, kFontPixels));
     if (code == '1')
-        return NarrowOne(g);
+        return NarrowOne(Trimmed(fonts.sans.Mono(code, kFontPixels)));
     for (const FixedWidth& f : kFixedWidths)
         if (f.code == code)
-            return Widen(g, f.width);
-    return g;
+            return code == '!' ? Widen(Trimmed(fonts.sans.Mono(code, kFontPixels)), f.width)
+                               : Stretched(fonts, code, f.width);
+    return Trimmed(fonts.sans.Mono(code, kFontPixels));
 }
 
 void PaintFont(art::Canvas& sheet, const Fonts& fonts) {
