@@ -221,15 +221,18 @@ class LobbyEndToEnd : public ::testing::Test {
         EXPECT_TRUE(lobby->WaitFor(kBeginPlayed, 20s)) << lobby->Output();
         return lobby;
     }
-    // Bets $10 and deals.
+    // Bets and deals; a table still busy with the last round takes the clicks again.
     void BetAndDeal(Program& lobby, Player& player) {
         ASSERT_TRUE(player.FindTable());
-        std::this_thread::sleep_for(300ms);  // the table laid out for betting
-        player.Click(kFiveDollarChipX, kFiveDollarChipY);
-        player.Click(kFiveDollarChipX, kFiveDollarChipY);
-        std::this_thread::sleep_for(200ms);
-        player.Key('D');
-        ASSERT_TRUE(lobby.WaitFor(kDealt, 10s)) << lobby.Output();
+        for (int i = 0; i < 20; ++i) {
+            player.Click(kFiveDollarChipX, kFiveDollarChipY);
+            player.Click(kFiveDollarChipX, kFiveDollarChipY);
+            std::this_thread::sleep_for(100ms);
+            player.Key('D');
+            if (lobby.WaitFor(kDealt, 500ms))
+                return;
+        }
+        FAIL() << "no deal\n" << lobby.Output();
     }
     double WalletBalance() {
         std::string error;
@@ -266,8 +269,12 @@ TEST_F(LobbyEndToEnd, RoundStoredThenLeftThenKilledMidRound) {
     ASSERT_TRUE(held) << lobby->Output();
     EXPECT_EQ(std::stod(*held), settled);
 
-    player.Key(plat::VK_ESCAPE);  // and the module's box is answered OK
-    auto left = lobby->WaitFor(kStoredLeft, 10s);
+    // Escape, and the module's box is answered OK.
+    std::optional<std::string> left;
+    for (int i = 0; i < 20 && !left; ++i) {
+        player.Key(plat::VK_ESCAPE);
+        left = lobby->WaitFor(kStoredLeft, 500ms);
+    }
     ASSERT_TRUE(left) << lobby->Output();
     EXPECT_EQ(std::stod(*left), settled);
     ASSERT_TRUE(lobby->WaitFor(kClosed, 10s)) << lobby->Output();
