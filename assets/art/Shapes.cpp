@@ -48,10 +48,6 @@ Shape Minus(Shape a, Shape b) {
     return [=](double x, double y) { return a(x, y) && !b(x, y); };
 }
 
-Shape Intersect(Shape a, Shape b) {
-    return [=](double x, double y) { return a(x, y) && b(x, y); };
-}
-
 Shape Turned(Shape s, double cx, double cy) {
     return [=](double x, double y) { return s(2 * cx - x, 2 * cy - y); };
 }

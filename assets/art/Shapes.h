@@ -20,7 +20,6 @@ Shape RoundRect(double x, double y, double w, double h, double radius);
 Shape Polygon(std::vector<PointF> points);
 Shape Union(Shape a, Shape b);
 Shape Minus(Shape a, Shape b);
-Shape Intersect(Shape a, Shape b);
 // The shape turned by 180 degrees about (cx, cy).
 Shape Turned(Shape s, double cx, double cy);
 

@@ -112,23 +112,6 @@ void Typeface::DrawOnArc(Canvas& canvas, std::string_view text, double cx, doubl
     impl_->NoTransform();
 }
 
-void Typeface::DrawTurned(Canvas& canvas, std::string_view text, double x, double baseline,
-                          int pixelSize, Rgb colour) const {
-    // Drawn upright as coverage, then copied turned.
-    int w = static_cast<int>(std::ceil(Measure(text, pixelSize))) + 2;
-    int h = pixelSize + 4;
-    Canvas coverage(w, h);
-    Draw(coverage, text, 1, pixelSize, pixelSize, {255, 255, 255});
-    for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx) {
-            double a = coverage.At(xx, yy).r / 255.0;
-            // (1, pixelSize) in the scratch lands on (x, baseline) turned.
-            int tx = static_cast<int>(std::lround(x)) + (1 - xx);
-            int ty = static_cast<int>(std::lround(baseline)) + (pixelSize - yy);
-            canvas.Blend(tx, ty, colour, a);
-        }
-}
-
 MonoGlyph Typeface::Mono(char code, int pixelSize, double widthFactor) const {
     impl_->Size(pixelSize);
     impl_->NoTransform();

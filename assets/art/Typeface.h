@@ -45,9 +45,6 @@ class Typeface {
     // upright towards the centre: the text a table prints round its edge.
     void DrawOnArc(Canvas& canvas, std::string_view text, double cx, double cy, double radius,
                    int pixelSize, Rgb colour) const;
-    // Text turned by 180 degrees about (x, baseline) (the lower corner of a card).
-    void DrawTurned(Canvas& canvas, std::string_view text, double x, double baseline, int pixelSize,
-                    Rgb colour) const;
 
     // Wider by the factor (1 = as designed): hinted first, then stretched by the outline.
     MonoGlyph Mono(char code, int pixelSize, double widthFactor = 1.0) const;
