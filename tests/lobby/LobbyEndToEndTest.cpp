@@ -217,6 +217,7 @@ class LobbyEndToEnd : public ::testing::Test {
         auto started = lobby->WaitFor(kStarted, 20s);
         EXPECT_TRUE(started) << lobby->Output();
         *game = started ? std::stoi(*started) : -1;
+        games_.push_back(*game);
         EXPECT_TRUE(lobby->WaitFor(kBound, 20s)) << lobby->Output();
         EXPECT_TRUE(lobby->WaitFor(kBeginPlayed, 20s)) << lobby->Output();
         return lobby;
@@ -241,7 +242,18 @@ class LobbyEndToEnd : public ::testing::Test {
         return wallet ? wallet->balance() : -1;
     }
 
+    // A game the lobby left behind when a check failed does not outlive the test.
+    void TearDown() override {
+        for (pid_t game : games_) {
+            std::error_code error;
+            fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
+            if (!error && exe.filename() == "blackjack")
+                kill(game, SIGKILL);
+        }
+    }
+
     lobby_fixtures::ScratchDir dir_;
+    std::vector<pid_t> games_;
     fs::path home_ = dir_.path() / "data";
     fs::path runtime_ = dir_.path() / "run";
     fs::path root_ = home_ / "casino/root";

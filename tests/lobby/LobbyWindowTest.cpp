@@ -158,7 +158,7 @@ TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {
     ASSERT_TRUE(wallet_->Store(250.5, "BJ", lobby::Wallet::kReasonRound, &error));
     Button("play-BJ")->click();
     ASSERT_TRUE(core_->Running(*lobby::FindGame("BJ")));
-    EXPECT_EQ(Button("play-BJ")->text(), QString::fromUtf8("Playing \u2014 bring to front"));
+    EXPECT_EQ(Button("play-BJ")->text(), "Return to table");
 
     Button("reset")->click();  // refused without a question: no box to answer
     EXPECT_EQ(wallet_->balance(), 250.5);
