@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <vector>
 
 namespace plat {
@@ -50,7 +51,16 @@ std::vector<Choice> ChoicesOf(UINT type) {
 
 }  // namespace
 
-int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type) {
+int UnattendedAnswer(UINT type) {
+    std::vector<Choice> choices = ChoicesOf(type);
+    for (const Choice& choice : choices)
+        if (choice.answer == IDNO)
+            return IDNO;
+    return choices.front().answer;
+}
+
+int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type,
+                  bool unattended) {
     QMessageBox box(IconOf(type), Text(caption), Text(text), QMessageBox::NoButton, owner);
     std::vector<Choice> choices = ChoicesOf(type);
     QMessageBox::StandardButtons buttons;
@@ -67,6 +77,15 @@ int RunMessageBox(QWidget* owner, std::string_view text, std::string_view captio
         box.show();
         box.raise();
         box.activateWindow();
+    }
+    if (unattended) {
+        // Clicked from the box's own loop, so the modal path runs as with a player.
+        const int answer = UnattendedAnswer(type);
+        QTimer::singleShot(50, &box, [&box, &choices, answer] {
+            for (const Choice& choice : choices)
+                if (choice.answer == answer)
+                    box.button(choice.button)->click();
+        });
     }
     box.exec();
     auto* clicked = box.clickedButton();

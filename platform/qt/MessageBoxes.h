@@ -9,7 +9,12 @@ class QWidget;
 
 namespace plat {
 
-// Modal over owner (may be null); IDOK, IDCANCEL, IDYES or IDNO.
-int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type);
+// Modal over owner (may be null); IDOK, IDCANCEL, IDYES or IDNO. An unattended box shows
+// itself and then answers as a script would.
+int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type,
+                  bool unattended = false);
+
+// What an unattended box answers: No to a question, else its first button.
+int UnattendedAnswer(UINT type);
 
 }  // namespace plat

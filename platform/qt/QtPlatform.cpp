@@ -541,7 +541,7 @@ bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
 // --- boxes and dialogs -------------------------------------------------------------------------
 
 int QtPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
-    return RunMessageBox(WidgetOf(owner), text, caption, type);
+    return RunMessageBox(WidgetOf(owner), text, caption, type, options_.unattended);
 }
 
 LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) {

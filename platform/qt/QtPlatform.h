@@ -43,6 +43,9 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
         char** argv = nullptr;
         // Opens no audio device: pieces and waves still last as long as their files say.
         bool silent = false;
+        // Nobody at the screen (automated runs): each message box is shown, then answers
+        // itself as the headless backend does (No to a question, else its first button).
+        bool unattended = false;
     };
 
     explicit QtPlatform(Options options);

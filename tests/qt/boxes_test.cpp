@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "qt/MessageBoxes.h"
 #include "qt/TemplateDialog.h"
 #include "qt_test_support.h"
 
@@ -94,6 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{MB_YESNO, QMessageBox::No, IDNO, QMessageBox::NoIcon},
         BoxCase{MB_YESNOCANCEL | MB_ICONINFORMATION, QMessageBox::Cancel, IDCANCEL,
                 QMessageBox::Information}));
+
+// Automated runs: the box still comes up, then answers as the headless backend would.
+TEST_F(QtModalTest, UnattendedBoxesShowThenAnswerNoToQuestionsElseTheFirstButton) {
+    struct Case {
+        UINT type;
+        int answer;
+    };
+    for (Case c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDOK}, Case{MB_YESNO, IDNO},
+                   Case{MB_YESNOCANCEL, IDNO}}) {
+        bool shown = false;
+        WhenShown<QMessageBox>([&](QMessageBox*) { shown = true; });
+        EXPECT_EQ(RunMessageBox(nullptr, "Do you want to insurance?", "Insurance available",
+                                c.type | MB_SETFOREGROUND, true),
+                  c.answer)
+            << c.type;
+        EXPECT_TRUE(shown) << c.type;
+    }
+}
 
 DialogTemplate OptionsLike() {
     DialogTemplate t;
