@@ -52,8 +52,9 @@ void ChipSurface::Draw(int stack, double amount, const gk::DibImage& sheet, int 
     const std::vector<int> chips = ChipBreakdown(amount);
     for (std::size_t i = 0; i < chips.size(); ++i) {
         const int n = static_cast<int>(i);
+        // The cell holds 16 chips; a higher one would show only its lower rows.
         const int top = kBaseY - layout::kChipStep * n;
-        if (top + layout::kChip.height <= 0)
+        if (top < 0)
             break;
         const layout::Point sprite = layout::kChipSprites[static_cast<std::size_t>(chips[i])];
         gk::Blit(sheet, image_, cellX + 1 + jitter.Shift(stack, n), top, sprite.x, sprite.y,

@@ -10,7 +10,10 @@
 #include "bj/client/ClientRecord.h"
 #include "bj/client/Results.h"
 #include "bj/table/ChipStacks.h"
+#include "bj/table/TableLayout.h"
 #include "bj/table/TableView.h"
+#include "gamekit/graphics/ColourKey.h"
+#include "gamekit/graphics/DibImage.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 
@@ -120,6 +123,36 @@ TEST(ChipStackTest, JitterIsOneStepAtMost) {
         }
     }
     EXPECT_TRUE(moved);
+}
+
+// A sliding stack is cut to its cell: a seventeenth chip would cover the top of the
+// sixteenth with its lower rows.
+TEST(ChipStackTest, ASlidingStackShowsSixteenChipsAtMost) {
+    gk::DibImage sheet;
+    ASSERT_EQ(sheet.CreateBlank(bj::layout::kSheet.width, bj::layout::kSheet.height), 1);
+    // $500 chips, each row of its own colour so that a chip drawn higher looks different.
+    const bj::layout::Point chip500 = bj::layout::kChipSprites[4];
+    for (int row = 0; row < bj::layout::kChip.height; ++row)
+        for (int col = 0; col < bj::layout::kChip.width; ++col)
+            *sheet.PixelAddress(chip500.x + col, chip500.y + row) =
+                static_cast<std::uint8_t>(1 + row);
+    const int key = gk::MakeKey(0);
+    gk::CardRandom random(3);
+    bj::ChipJitter jitter;
+    jitter.Fill(random);
+    auto cell = [&](int chips) {
+        bj::ChipSurface surface;
+        EXPECT_EQ(surface.Create(), 1);
+        surface.Draw(bj::kStake1, 500.0 * chips, sheet, key, jitter);
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < bj::ChipSurface::kCellHeight; ++y)
+            for (int x = 0; x < bj::ChipSurface::kCellWidth; ++x)
+                pixels.push_back(*surface.Image().PixelAddress(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> sixteen = cell(16);
+    EXPECT_NE(cell(15), sixteen);
+    for (int chips : {17, 18, 21, 40}) EXPECT_EQ(cell(chips), sixteen) << chips << " chips";
 }
 
 TEST(HandLabelTest, TotalsSoftHandsAndBlackjacks) {
