@@ -21,6 +21,8 @@ namespace lobby {
 namespace {
 
 constexpr std::uint32_t kIdleWaitMs = 500;
+// How often a balance the wallet refused is offered to it again.
+constexpr std::uint32_t kStoreRetryMs = 1000;
 
 // What the lobby did, on standard output: for whoever runs it from a terminal, and the
 // end-to-end test.
@@ -88,9 +90,17 @@ std::uint32_t LobbyCore::Service() {
         lastFlush_ = now;
     }
     for (plat::HWND module : std::exchange(wantBalance_, {})) relay_->RequestBalance(module);
-    if (!relay_->HasPending())
-        return kIdleWaitMs;
     now = platform_.timeGetTime();
+    std::uint32_t wait = kIdleWaitMs;
+    if (!unsaved_.empty()) {
+        if (now - lastRetry_ >= kStoreRetryMs) {
+            RetryUnsaved();
+            lastRetry_ = now;
+        }
+        wait = kStoreRetryMs;
+    }
+    if (!relay_->HasPending())
+        return wait;
     return retry - std::min(now - lastFlush_, retry);
 }
 
@@ -185,19 +195,47 @@ void LobbyCore::End(Session& session, bool unexpected) {
 }
 
 void LobbyCore::Store(Session& session, double reported, std::string_view reason) {
-    const double next = SettledBalance(wallet_.balance(), session.last, reported);
-    std::string error;
-    if (!wallet_.Store(next, session.game->code, reason, &error)) {
-        Log(QString::fromStdString(error));
-        emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
-        return;  // the game still holds it: its next report tries again
+    const std::string_view code = session.game->code;
+    // The player hears of the first failure; until the wallet takes one again, no more.
+    const bool tell = unsaved_.count(code) == 0;
+    if (Save(*session.game, &session.last, reported, reason, tell)) {
+        unsaved_.erase(code);
+        return;
     }
-    session.last = reported;
+    // Kept until the wallet takes it: a game that leaves next reports nothing more.
+    unsaved_[code] = Unsaved{session.game, session.last, reported, reason};
+}
+
+bool LobbyCore::Save(const GameEntry& game, double* last, double reported, std::string_view reason,
+                     bool tell) {
+    const double next = SettledBalance(wallet_.balance(), *last, reported);
+    std::string error;
+    if (!wallet_.Store(next, game.code, reason, &error)) {
+        Log(QString::fromStdString(error));
+        if (tell)
+            emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
+        return false;
+    }
+    *last = reported;
     Log(QString("stored balance %1 from %2 (%3)")
             .arg(QString::asprintf("%.2f", next))
-            .arg(Text(session.game->code))
+            .arg(Text(game.code))
             .arg(Text(reason)));
     emit BalanceChanged();
+    return true;
+}
+
+void LobbyCore::RetryUnsaved() {
+    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+        Unsaved& unsaved = it->second;
+        if (!Save(*unsaved.game, &unsaved.last, unsaved.reported, unsaved.reason, false)) {
+            ++it;
+            continue;
+        }
+        if (auto session = sessions_.find(it->first); session != sessions_.end())
+            session->second.last = unsaved.reported;
+        it = unsaved_.erase(it);
+    }
 }
 
 // --- games ------------------------------------------------------------------------------------

@@ -79,7 +79,19 @@ class LobbyCore : public QObject {
     void OnFinished(const GameEntry& game, bool crashed);
     // The end of a game's run: told once, the session dropped.
     void End(Session& session, bool unexpected);
+    // A balance the wallet could not take yet.
+    struct Unsaved {
+        const GameEntry* game = nullptr;
+        double last = 0.0;  // the game's report the wallet holds
+        double reported = 0.0;
+        std::string_view reason;
+    };
+
     void Store(Session& session, double reported, std::string_view reason);
+    // Moves the wallet by a game's report since last; tell: the player hears of a failure.
+    bool Save(const GameEntry& game, double* last, double reported, std::string_view reason,
+              bool tell);
+    void RetryUnsaved();
     void BringForward(const Session& session);
 
     plat::Platform& platform_;
@@ -90,7 +102,9 @@ class LobbyCore : public QObject {
     std::map<std::string_view, Session> sessions_;  // by game code
     std::set<plat::HWND> wantBalance_;
     std::uint64_t starts_ = 0;
+    std::map<std::string_view, Unsaved> unsaved_;  // by game code
     std::uint32_t lastFlush_ = 0;
+    std::uint32_t lastRetry_ = 0;
     bool verbose_ = false;
 };
 

@@ -1,0 +1,166 @@
+// The lobby's core against a module in this process (the shell with its small test game,
+// over the in-process transport): the record handed over on bind, the balance stored after
+// each settled round and on leaving, and a module gone without handing back told, with
+// the last settled balance kept. The game's program is a stand-in that only waits, so the
+// lobby has a running game for the module to be.
+#include "lobby/app/LobbyCore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "LobbyFixtures.h"
+#include "ModuleRig.h"
+#include "headless/HeadlessPlatform.h"
+#include "lobby/app/GameCatalog.h"
+#include "lobby/layout/CasinoLayout.h"
+#include "lobby/wallet/Wallet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lobby::Wallet;
+
+class QtEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "test_lobby_core";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+class LobbyCoreTest : public ::testing::Test {
+  protected:
+    LobbyCoreTest() {
+        lobby_fixtures::WriteFile(dir_.path() / "blackjack", "#!/bin/sh\nexec sleep 30\n");
+        fs::permissions(dir_.path() / "blackjack", fs::perms::owner_all);
+        std::string error;
+        wallet_ = Wallet::Open(WalletPath(), "Ann", {.busyTimeoutMs = 50}, &error);
+        rig_ = std::make_unique<testing_support::ModuleRig>(testing_support::TestParams(), false);
+        plat::HeadlessPlatform::Options options;
+        options.transport = rig_->relayTransport.get();
+        relayPlatform_ = std::make_unique<plat::HeadlessPlatform>(options);
+        core_ = std::make_unique<lobby::LobbyCore>(*relayPlatform_, *wallet_, layout_, dir_.path());
+        EXPECT_TRUE(core_->Open());
+        QObject::connect(core_.get(), &lobby::LobbyCore::Told,
+                         [this](const QString& text, bool problem) {
+                             told_.push_back(text.toStdString());
+                             problems_ += problem ? 1 : 0;
+                         });
+        // The lobby's loop runs whenever the module waits.
+        rig_->platform->SetIdleHook([this] { Serve(); });
+        core_->Start(*lobby::FindGame("BJ"));
+    }
+    ~LobbyCoreTest() override {
+        // The module's windows first, as when its process ends; the transports last.
+        rig_->ctx.reset();
+        rig_->platform.reset();
+        core_.reset();
+        relayPlatform_.reset();
+        rig_.reset();
+    }
+
+    void Serve() {
+        plat::MSG msg;
+        while (relayPlatform_->PeekMessage(&msg, true)) relayPlatform_->DispatchMessage(msg);
+        core_->Service();
+        QApplication::processEvents();
+    }
+    std::string WalletPath() const { return (dir_.path() / "wallet.sqlite3").string(); }
+    // The module's balance as its last answer told it.
+    double ModuleBalance() const { return rig_->game.amounts.back(); }
+    std::vector<lobby::WalletEntry> History() { return wallet_->Recent(10, nullptr); }
+
+    lobby_fixtures::ScratchDir dir_;
+    std::unique_ptr<Wallet> wallet_;
+    lobby::CasinoLayout layout_{dir_.path() / "root", dir_.path() / "data"};
+    std::unique_ptr<testing_support::ModuleRig> rig_;
+    std::unique_ptr<plat::HeadlessPlatform> relayPlatform_;
+    std::unique_ptr<lobby::LobbyCore> core_;
+    std::vector<std::string> told_;
+    int problems_ = 0;
+};
+
+TEST_F(LobbyCoreTest, SettledRoundsAndLeavingAreStoredAsTheModuleHasThem) {
+    ASSERT_TRUE(core_->Running(*lobby::FindGame("BJ")));
+    rig_->game.script = {"WIN", "ENDPLAY", "WIN", "WIN", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    ASSERT_EQ(rig_->game.answers.size(), 6u);
+    EXPECT_EQ(rig_->game.amounts.front(), 1000.0);  // the wallet's, handed over on bind
+    EXPECT_EQ(ModuleBalance(), 1030.0);
+    EXPECT_EQ(wallet_->balance(), 1030.0);
+    auto history = History();
+    ASSERT_GE(history.size(), 3u);
+    EXPECT_EQ(history[0].balance, 1030.0);
+    EXPECT_EQ(history[0].reason, Wallet::kReasonRound);
+    EXPECT_EQ(history[0].module, "BJ");
+    EXPECT_EQ(history[1].balance, 1010.0);
+
+    rig_->game.quitAtMs = rig_->platform->timeGetTime();
+    EXPECT_GE(rig_->Run(3000), 0);
+    ASSERT_TRUE(rig_->ended);
+    Serve();
+    history = History();
+    EXPECT_EQ(history[0].reason, Wallet::kReasonLeft);
+    EXPECT_EQ(history[0].balance, 1030.0);
+    EXPECT_EQ(problems_, 0);
+}
+
+TEST_F(LobbyCoreTest, ModuleGoneWithoutHandingBackIsToldAndTheSettledBalanceKept) {
+    rig_->game.script = {"WIN", "ENDPLAY", "WIN"};  // the last win never settled
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    EXPECT_EQ(ModuleBalance(), 1020.0);
+    EXPECT_EQ(wallet_->balance(), 1010.0);
+
+    // The module's process ends without a word, as in a crash.
+    rig_->ctx.reset();
+    rig_->platform.reset();
+    Serve();
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_EQ(told_[0],
+              "Black Jack ended unexpectedly. Your balance of $1,010.00 from the last finished "
+              "round is kept.");
+    EXPECT_EQ(problems_, 1);
+    EXPECT_EQ(wallet_->balance(), 1010.0);
+}
+
+TEST_F(LobbyCoreTest, BalanceTheWalletRefusedIsStoredOnceItCanBe) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(WalletPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    rig_->game.script = {"WIN", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    rig_->game.quitAtMs = rig_->platform->timeGetTime();
+    rig_->Run(3000);
+    ASSERT_TRUE(rig_->ended);  // gone with its 1010 while the wallet was locked
+    EXPECT_EQ(wallet_->balance(), 1000.0);
+    EXPECT_EQ(problems_, 1);  // told once, not at every try
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    relayPlatform_->AdvanceTime(1000);
+    Serve();
+    EXPECT_EQ(wallet_->balance(), 1010.0);
+    EXPECT_EQ(History()[0].reason, Wallet::kReasonLeft);
+    relayPlatform_->AdvanceTime(1000);
+    Serve();
+    EXPECT_EQ(History().size(), 2u);  // stored once: the start and this
+    EXPECT_EQ(problems_, 1);
+}
+
+}  // namespace
