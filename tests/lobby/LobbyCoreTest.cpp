@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "LobbyFixtures.h"
+#include "LobbyQtApp.h"
 #include "ModuleRig.h"
 #include "headless/HeadlessPlatform.h"
 #include "lobby/app/GameCatalog.h"
@@ -23,22 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using lobby::Wallet;
-
-class QtEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "test_lobby_core";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class LobbyCoreTest : public ::testing::Test {
   protected:

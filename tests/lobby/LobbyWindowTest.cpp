@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "LobbyFixtures.h"
+#include "LobbyQtApp.h"
 #include "headless/HeadlessPlatform.h"
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
@@ -23,23 +24,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// One application for the whole run, gone before the process exits.
-class QtEnvironment final : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[18] = "test_lobby_window";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Answers the next message box with button and tells what it said.
 class BoxAnswer {
