@@ -5,6 +5,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "qt/KeyCodes.h"
 
@@ -74,6 +78,22 @@ void PictureWindow::paintEvent(QPaintEvent* event) {
             continue;
         painter.drawImage(ToQRect(scaling_.ToReal(source)), picture_.image(), ToQRect(source));
     }
+    if (!firstPictureShown_) {
+        firstPictureShown_ = true;
+        ReportFirstPicture();
+    }
+}
+
+void PictureWindow::ReportFirstPicture() {
+    // CASINO_TRACE_START=1: when the first picture reached the screen, as wall-clock
+    // milliseconds, so a launcher can time a module's start.
+    const char* trace = std::getenv("CASINO_TRACE_START");
+    if (trace == nullptr || std::strcmp(trace, "1") != 0)
+        return;
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(
+        stderr, "first picture shown at %lld ms\n",
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
 void PictureWindow::resizeEvent(QResizeEvent*) {

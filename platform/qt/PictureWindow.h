@@ -69,6 +69,7 @@ class PictureWindow final : public QWidget {
 
   private:
     void Rescale();
+    void ReportFirstPicture();
     void Mouse(UINT message, QMouseEvent* event);
 
     WindowEvents& events_;
@@ -78,6 +79,7 @@ class PictureWindow final : public QWidget {
     PaletteImage picture_;
     QColor background_ = Qt::black;
     QRegion requested_;  // repaints we asked for; anything else painted is an expose
+    bool firstPictureShown_ = false;
 };
 
 }  // namespace plat
