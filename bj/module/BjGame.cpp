@@ -127,6 +127,9 @@ void BjGame::PressButton(gk::ModuleContext&, int button) {
 }
 
 void BjGame::KeyReleased(gk::ModuleContext&, plat::WPARAM vk) {
+    // A released key presses buttons too, so a replay holds it back like a click.
+    if (m_.buttonLog.BlocksInput())
+        return;
     controls_.KeyReleased(vk);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,37 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    "CLIENT: WAITFIRSTDEAL: Can't find tag DEALERCARD"}),
     CaseName);
+
+// While the server replays a saved round, the player's own input must not change it: the
+// space bar's "Bet old sum again" included, which comes from a key release, not a character.
+TEST(ReplayingServer, HoldsBackClicksAndKeys) {
+    struct Input {
+        const char* name;
+        std::function<void(BjSession&)> send;
+    };
+    const Input inputs[] = {
+        {"chip click", [](BjSession& t) { t.Chip(5); }},
+        {"space bar", [](BjSession& t) { t.s->VirtualKey(plat::VK_SPACE); }},
+        {"any key", [](BjSession& t) { t.s->Key('x'); }},
+    };
+    for (const Input& input : inputs) {
+        shot::SessionOptions options = BjSession::Options(1);
+        options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};  // any input continues
+        options.server = [](gk::ServerEnv&) {
+            return std::make_unique<ScriptedServer>(std::deque<std::string>{
+                kInit, "command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=100.000000&PLAYBACK="});
+        };
+        BjSession t(options);
+        ASSERT_TRUE(t.s->Start());
+        ASSERT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
+        t.s->Frames(1);
+        ASSERT_TRUE(t.s->game().context().buttonLog.BlocksInput());
+        input.send(t);
+        t.s->Frames(2);
+        EXPECT_DOUBLE_EQ(t.s->record().bet, 0) << input.name;
+        EXPECT_FALSE(t.s->game().context().continueFlag) << input.name;
+    }
+}
 
 }  // namespace
 }  // namespace bjtest
