@@ -1,21 +1,42 @@
 // casino-shot: plays a scripted Black Jack session headless and writes what the window
 // shows as PNG files.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "ShotSession.h"
 
 namespace {
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: casino-shot --game BJ --data DIR --script FILE --out DIR [--seed N]\n"
                  "                   [--balance DOLLARS] [--verbose]\n"
                  "Script lines: click X Y | rclick X Y | key C | vkey escape|space|f1 |\n"
                  "  frames N | answer ok|cancel|yes|no | shot NAME | wait-state STATE [FRAMES]\n");
+}
+
+// The whole argument as a number; a typo must not quietly play another deal.
+template <typename Number>
+bool ParseNumber(const char* text, Number* out) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value))
+        return false;
+    if constexpr (std::is_integral_v<Number>) {
+        if (value < 0 || value > static_cast<double>(std::numeric_limits<Number>::max()) ||
+            value != std::floor(value))
+            return false;
+    }
+    *out = static_cast<Number>(value);
+    return true;
 }
 
 }  // namespace
@@ -37,16 +58,27 @@ int main(int argc, char** argv) {
         } else if (arg == "--out" && hasValue) {
             out = argv[++i];
         } else if (arg == "--seed" && hasValue) {
-            options.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            std::uint32_t seed = 0;
+            if (!ParseNumber(argv[++i], &seed)) {
+                std::fprintf(stderr, "casino-shot: --seed: not a whole number: %s\n", argv[i]);
+                return 2;
+            }
+            options.seed = seed;
         } else if (arg == "--balance" && hasValue) {
-            options.balance = std::strtod(argv[++i], nullptr);
+            if (!ParseNumber(argv[++i], &options.balance) || options.balance < 0) {
+                std::fprintf(stderr, "casino-shot: --balance: not an amount: %s\n", argv[i]);
+                return 2;
+            }
+        } else if (arg == "--help") {
+            Usage(stdout);
+            return 0;
         } else {
-            Usage();
+            Usage(stderr);
             return 2;
         }
     }
     if (game != "BJ" || options.dataDir.empty() || script.empty() || out.empty()) {
-        Usage();
+        Usage(stderr);
         return 2;
     }
     std::ifstream in(script);
