@@ -45,11 +45,12 @@ constexpr Point MarkerFrame(int f) {
 
 inline constexpr Size kCard = {53, 73};
 inline constexpr Point kCardBack = {640, 420};
-// Suits as the cards number them: 0 spades, 1 hearts, 2 clubs, 3 diamonds.
+// The sheet's card rows from the top: spades, hearts, clubs, diamonds (CardSprites.h
+// finds a card's row by its suit).
 inline constexpr std::array<int, 4> kCardRows = {548, 621, 694, 767};
-// A card of suit s (0..3) and value v (1 ace .. 13 king).
-constexpr Point CardFace(int suit, int value) {
-    return {53 * (value - 1), kCardRows[static_cast<unsigned>(suit)]};
+// The face in sheet row r (0..3) of value v (1 ace .. 13 king).
+constexpr Point CardFace(int row, int value) {
+    return {53 * (value - 1), kCardRows[static_cast<unsigned>(row)]};
 }
 
 // The hit map res\BtnData.bmp: one byte per 2 x 2 table pixels, the button id.
