@@ -1,17 +1,31 @@
 // blackjack: the Black Jack module as a process of its own. The main client starts it in
 // the module's directory; it binds to the main client over the socket transport and plays
-// until the player leaves.
+// until the player leaves. It shows a desktop window; --headless runs it without a screen.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "bj/module/BjGame.h"
 #include "headless/HeadlessPlatform.h"
 #include "posix/SocketTransport.h"
+#include "qt/QtPlatform.h"
 
 namespace {
 
-// The one place that decides which window system the module runs on.
-std::unique_ptr<plat::HeadlessPlatform> MakePlatform(plat::Transport& transport) {
+// The main client names the show command in the environment; anything else is refused.
+int ShowCommandFromEnvironment() {
+    const char* text = std::getenv("CASINO_SHOW_COMMAND");
+    if (text == nullptr)
+        return plat::SW_SHOWNORMAL;
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    bool known = value == plat::SW_SHOWNORMAL || value == plat::SW_SHOWMAXIMIZED ||
+                 value == plat::SW_SHOWMINIMIZED || value == plat::SW_HIDE;
+    return end != text && *end == '\0' && known ? static_cast<int>(value) : plat::SW_SHOWNORMAL;
+}
+
+std::unique_ptr<plat::Platform> MakeHeadlessPlatform(plat::Transport& transport) {
     plat::HeadlessPlatform::Options options;
     options.virtualClock = false;
     options.transport = &transport;
@@ -25,14 +39,34 @@ std::unique_ptr<plat::HeadlessPlatform> MakePlatform(plat::Transport& transport)
     return platform;
 }
 
+// The one place that decides which window system the module runs on.
+std::unique_ptr<plat::Platform> MakePlatform(plat::Transport& transport, bool headless, int argc,
+                                             char** argv) {
+    if (headless)
+        return MakeHeadlessPlatform(transport);
+    plat::QtPlatform::Options options;
+    options.transport = &transport;
+    options.argc = argc;
+    options.argv = argv;
+    // Automated runs (the lobby's end-to-end test) have nobody to answer the boxes.
+    const char* unattended = std::getenv("CASINO_UNATTENDED");
+    options.unattended = unattended != nullptr && std::strcmp(unattended, "1") == 0;
+    return plat::CreateQtPlatform(std::move(options));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
+    if (argc > 1 && !headless) {
+        std::fprintf(stderr, "usage: blackjack [--headless]\n");
+        return 2;
+    }
     plat::SocketTransport transport;
     if (!transport.DirError().empty()) {
         std::fprintf(stderr, "blackjack: %s\n", transport.DirError().c_str());
         return 1;
     }
-    auto platform = MakePlatform(transport);
-    return bj::RunBlackJack(*platform, plat::SW_SHOWNORMAL);
+    auto platform = MakePlatform(transport, headless, argc, argv);
+    return bj::RunBlackJack(*platform, ShowCommandFromEnvironment());
 }

@@ -199,6 +199,8 @@ class LobbyEndToEnd : public ::testing::Test {
         setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The game runs on the desktop backend; its boxes answer themselves.
+        setenv("CASINO_UNATTENDED", "1", 1);
         // A table of its own size, no animations: the clicks land where the table shows.
         fs::create_directories(root_ / "games/BJ");
         plat::PosixFiles files((root_ / "games/BJ").string());
