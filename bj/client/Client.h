@@ -110,6 +110,10 @@ class Client {
     bool SpeakPlayerTotal(const gk::CardPile& hand, bool splitHand);
     void SpeakDealerTotal();
     void SpeakTotal(int total, int synchronous);
+    bool DealerShowsAce() const;
+    // Insurance offers: true when hand 1 was offered (its sound played).
+    bool OfferInsurance1(double* left);
+    void OfferInsurance2(double left, bool soundPlayed);
     bool AskInsurance(int key, const char* question);
     void Voice(const char* file, int synchronous);
 

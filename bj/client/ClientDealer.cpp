@@ -41,39 +41,52 @@ bool Client::AskInsurance(int key, const char* question) {
     return answer == kAnswerYes;
 }
 
+bool Client::DealerShowsAce() const {
+    return R().dealer.count > 0 && R().dealer.cards[0].value == kAce;
+}
+
+// Hand 1's offer; the money it takes is no longer there for hand 2.
+bool Client::OfferInsurance1(double* left) {
+    ClientRecord& r = R();
+    if (!DealerShowsAce() || Total(r.finished1) < 1 ||
+        !((r.chips[kStake1] + r.chips[kDouble1]) / 2 <= *left))
+        return false;
+    Voice(txt::kInsuranceWave, 0);
+    if (!((r.savedStake1 + r.savedDouble1) / 2 <= *left)) {
+        m_.buttonLog.RecordValue(kValueInsurance1, kAnswerNo);
+        return true;
+    }
+    const bool split = r.splitState != 0;
+    if (AskInsurance(kValueInsurance1, split ? txt::kInsuranceAskHand1 : txt::kInsuranceAsk)) {
+        insurance1Yes_ = true;
+        r.chips[kInsurance1] =
+            (r.chips[kStake1] + r.chips[kDouble1]) / 2 + (r.savedStake1 + r.savedDouble1) / 2;
+        *left -= r.chips[kInsurance1];
+    }
+    return true;
+}
+
+void Client::OfferInsurance2(double left, bool soundPlayed) {
+    ClientRecord& r = R();
+    if (r.splitState != 2 || !DealerShowsAce() || Total(r.finished2) < 1 ||
+        !((r.chips[kStake2] + r.chips[kDouble2]) / 2 <= left))
+        return;
+    if (!soundPlayed)
+        Voice(txt::kInsuranceWave, 0);
+    if (AskInsurance(kValueInsurance2, txt::kInsuranceAskHand2)) {
+        insurance2Yes_ = true;
+        r.chips[kInsurance2] = (r.chips[kStake2] + r.chips[kDouble2]) / 2;
+    }
+}
+
 void Client::SendInsurance() {
     ClientRecord& r = R();
     if (Enter()) {
-        const bool dealerAce = r.dealer.count > 0 && r.dealer.cards[0].value == kAce;
-        const bool split = r.splitState != 0;
-        double left = r.moneyLeft;
         r.chips[kInsurance1] = r.chips[kInsurance2] = 0;
-        bool yes1 = false, yes2 = false, soundPlayed = false;
-        if (dealerAce && Total(r.finished1) >= 1 &&
-            (r.chips[kStake1] + r.chips[kDouble1]) / 2 <= left) {
-            Voice(txt::kInsuranceWave, 0);
-            soundPlayed = true;
-            if ((r.savedStake1 + r.savedDouble1) / 2 <= left)
-                yes1 = AskInsurance(kValueInsurance1,
-                                    split ? txt::kInsuranceAskHand1 : txt::kInsuranceAsk);
-            else
-                m_.buttonLog.RecordValue(kValueInsurance1, kAnswerNo);
-            if (yes1) {
-                r.chips[kInsurance1] = (r.chips[kStake1] + r.chips[kDouble1]) / 2 +
-                                       (r.savedStake1 + r.savedDouble1) / 2;
-                left -= r.chips[kInsurance1];
-            }
-        }
-        if (r.splitState == 2 && dealerAce && Total(r.finished2) >= 1 &&
-            (r.chips[kStake2] + r.chips[kDouble2]) / 2 <= left) {
-            if (!soundPlayed)
-                Voice(txt::kInsuranceWave, 0);
-            yes2 = AskInsurance(kValueInsurance2, txt::kInsuranceAskHand2);
-            if (yes2)
-                r.chips[kInsurance2] = (r.chips[kStake2] + r.chips[kDouble2]) / 2;
-        }
-        insurance1Yes_ = yes1;
-        insurance2Yes_ = yes2;
+        insurance1Yes_ = insurance2Yes_ = false;
+        double left = r.moneyLeft;
+        const bool offered1 = OfferInsurance1(&left);
+        OfferInsurance2(left, offered1);
         ShowChips();
     }
     if (Send([this](gk::Endpoint& ep) {
