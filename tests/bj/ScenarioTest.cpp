@@ -317,7 +317,8 @@ TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
     ASSERT_TRUE(t.Deal());
     t.s->Answer(yes ? plat::IDYES : plat::IDNO);
     t.s->Key('s');
-    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kWaitInsuranceAnswer));
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kWaitInsuranceAnswer))
+        << bj::ClientStateName(t.s->state()) << " " << t.s->platform().MessageBoxes().size();
     EXPECT_DOUBLE_EQ(t.s->record().chips[bj::kInsurance1], yes ? 5.0 : 0.0);
     ASSERT_TRUE(t.ToResult());
     const auto& boxes = t.s->platform().MessageBoxes();
@@ -340,6 +341,38 @@ TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, InsuranceRound, ::testing::Bool());
+
+// A bust hand is still offered insurance: the dealer may yet have a blackjack.
+TEST_P(InsuranceRound, IsAskedForABustHandToo) {
+    const bool yes = GetParam();
+    auto seed = FindSeed([](const Cards& c) {
+        return HardTotal(c[0], c[1], 12, 16) && !bj::IsPair(Pile({c[0], c[1]})) &&
+               c[2].value == kAce && NoAce(c[3]) && Points(c[0]) + Points(c[1]) + Points(c[3]) > 21;
+    });
+    ASSERT_TRUE(seed);
+    BjSession t(*seed);
+    ASSERT_TRUE(t.StartAndBet({5, 5}));
+    ASSERT_TRUE(t.Deal());
+    t.s->Answer(yes ? plat::IDYES : plat::IDNO);
+    t.s->Key('h');
+    ASSERT_TRUE(t.ToResult());
+    const auto& boxes = t.s->platform().MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Do you want to insurance?");
+    std::string request;
+    for (const shot::Relayed& r : t.s->relayed())
+        if (shot::CommandOf(r.text) == "INSURANCE")
+            request = r.text;
+    EXPECT_NE(request.find(yes ? "INSURANCEFLAG=yes&INSURANCE2=" : "INSURANCEFLAG=no&INSURANCE2="),
+              std::string::npos)
+        << request;
+    const gk::TagList answer = t.AnswerTo("WANTDEALERCARDS");
+    const std::string* flag = answer.ValueOf("WININS1FLAG");
+    ASSERT_NE(flag, nullptr);
+    // The stake is lost either way; the insurance pays twice itself or is lost.
+    const double insured = yes ? (*flag == "WIN" ? 10.0 : -5.0) : 0.0;
+    EXPECT_DOUBLE_EQ(t.s->record().moneyLeft, 1000 - 10 + insured);
+}
 
 TEST(BetRules, ChipsStopAtTheMaximumAndTheTopChipComesOff) {
     BjSession t(3);
