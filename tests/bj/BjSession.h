@@ -80,6 +80,14 @@ class BjSession {
                 out.push_back(shot::CommandOf(r.text));
         return out;
     }
+    // The last request of that command as it was sent ("" when none was).
+    std::string Sent(const std::string& command) const {
+        std::string text;
+        for (const shot::Relayed& r : s->relayed())
+            if (r.kind == 1 && shot::CommandOf(r.text) == command)
+                text = r.text;
+        return text;
+    }
     // The last answer to the named command, decoded.
     gk::TagList AnswerTo(const std::string& command) const {
         gk::TagList list;

@@ -326,10 +326,7 @@ TEST_P(InsuranceRound, IsAskedWhenTheDealerShowsAnAce) {
     EXPECT_EQ(boxes[0].text, "Do you want to insurance?");
     EXPECT_EQ(boxes[0].caption, "Insurance available");
     EXPECT_EQ(t.Heard("../wav/Insuranc.wav"), 1);
-    std::string insurance;
-    for (const shot::Relayed& r : t.s->relayed())
-        if (shot::CommandOf(r.text) == "INSURANCE")
-            insurance = r.text;
+    const std::string insurance = t.Sent("INSURANCE");
     EXPECT_NE(insurance.find(yes ? "INSURANCEFLAG=yes&INSURANCE2=&INSURANCEFLAG=no"
                                  : "INSURANCEFLAG=no&INSURANCE2=&INSURANCEFLAG=no"),
               std::string::npos)
@@ -359,10 +356,7 @@ TEST_P(InsuranceRound, IsAskedForABustHandToo) {
     const auto& boxes = t.s->platform().MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Do you want to insurance?");
-    std::string request;
-    for (const shot::Relayed& r : t.s->relayed())
-        if (shot::CommandOf(r.text) == "INSURANCE")
-            request = r.text;
+    const std::string request = t.Sent("INSURANCE");
     EXPECT_NE(request.find(yes ? "INSURANCEFLAG=yes&INSURANCE2=" : "INSURANCEFLAG=no&INSURANCE2="),
               std::string::npos)
         << request;
