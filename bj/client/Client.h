@@ -90,6 +90,9 @@ class Client {
     void WaitDealerCards();
     void DealerPlay();
     void Settle();
+    // A lost stack slides to the dealer; a won one gets its winnings below it.
+    void LoseStack(int spot);
+    void PayWinnings(int result, int stake, int doubled);
     void ResultPrompt();
     void WaitContinue();
     void Payout();

@@ -193,41 +193,43 @@ void Client::DealerPlay() {
     }
 }
 
+void Client::LoseStack(int spot) {
+    if (R().chips[spot] <= 0)
+        return;
+    m_.view.QueueStackToDealer(spot);
+    R().chips[spot] = 0;
+}
+
+void Client::PayWinnings(int result, int stake, int doubled) {
+    if (result != kResultWin && result != kResultNatural)
+        return;
+    const ClientRecord& r = R();
+    const double amount = result == kResultNatural ? 1.5 * r.chips[stake] : r.chips[stake];
+    m_.view.QueueStackFromDealer(WinningsOf(stake), amount);
+    m_.view.QueueStackFromDealer(WinningsOf(doubled), r.chips[doubled]);
+}
+
 void Client::Settle() {
     ClientRecord& r = R();
-    TableView& view = m_.view;
     if (Enter()) {
         const bool dealerBlackjack = IsBlackjack(r.dealer);
-        auto lose = [&](int spot) {
-            if (r.chips[spot] <= 0)
-                return;
-            view.QueueStackToDealer(spot);
-            r.chips[spot] = 0;
-        };
         if (r.result1 == kResultLose) {
-            lose(kStake1);
-            lose(kDouble1);
+            LoseStack(kStake1);
+            LoseStack(kDouble1);
         }
         if (r.result2 == kResultLose) {
-            lose(kStake2);
-            lose(kDouble2);
+            LoseStack(kStake2);
+            LoseStack(kDouble2);
         }
         if (!dealerBlackjack) {
-            lose(kInsurance1);
-            lose(kInsurance2);
+            LoseStack(kInsurance1);
+            LoseStack(kInsurance2);
         }
-        auto win = [&](int result, int stake, int doubled) {
-            if (result != kResultWin && result != kResultNatural)
-                return;
-            const double amount = result == kResultNatural ? 1.5 * r.chips[stake] : r.chips[stake];
-            view.QueueStackFromDealer(WinningsOf(stake), amount);
-            view.QueueStackFromDealer(WinningsOf(doubled), r.chips[doubled]);
-        };
-        win(r.result1, kStake1, kDouble1);
-        win(r.result2, kStake2, kDouble2);
+        PayWinnings(r.result1, kStake1, kDouble1);
+        PayWinnings(r.result2, kStake2, kDouble2);
         if (dealerBlackjack) {
-            view.QueueStackFromDealer(WinningsOf(kInsurance1), 2 * r.chips[kInsurance1]);
-            view.QueueStackFromDealer(WinningsOf(kInsurance2), 2 * r.chips[kInsurance2]);
+            m_.view.QueueStackFromDealer(WinningsOf(kInsurance1), 2 * r.chips[kInsurance1]);
+            m_.view.QueueStackFromDealer(WinningsOf(kInsurance2), 2 * r.chips[kInsurance2]);
         }
     }
     if (Idle())
