@@ -52,13 +52,13 @@ int Endpoint::ReplaceRecvList(std::string_view text) {
     cursor_ = nullptr;
     recvList_.Clear();
     const int count = recvList_.Decode(text);
-    cursor_ = recvList_.First();
+    cursor_ = recvList_.Head();
     return count;
 }
 
 bool Endpoint::IsOrdinary(const TagList& message) {
-    const std::string* command = message.ValueOf(msg::kCommand);
-    return command == nullptr ||
+    const std::optional<std::string_view> command = message.ValueTextOf(msg::kCommand);
+    return !command ||
            (!EqualsNoCase(*command, msg::kHeartbeat) && !EqualsNoCase(*command, msg::kAsyncMsg));
 }
 
@@ -86,7 +86,7 @@ int Endpoint::AddTag(std::string_view name) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    lastTag_ = sendList_.Append(name, defaultValue_);
+    lastTag_ = sendList_.Add(name, defaultValue_);
     return 1;
 }
 
@@ -94,7 +94,7 @@ int Endpoint::AddTag(std::string_view name, std::string_view value) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    lastTag_ = sendList_.Append(name, value);
+    lastTag_ = sendList_.Add(name, value);
     return 1;
 }
 
@@ -102,27 +102,27 @@ int Endpoint::SetTagValue(std::string_view text) {
     if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
         return 0;
     }
-    lastTag_->value.assign(text);
+    sendList_.SetValue(*lastTag_, text);
     return 1;
 }
 
 int Endpoint::SetCommand(std::string_view name) {
-    sendList_.Append(msg::kCommand, name);
+    sendList_.Add(msg::kCommand, name);
     return 1;
 }
 
 int Endpoint::SetAnswer(std::string_view text) {
-    sendList_.Append(msg::kAnswer, text);
+    sendList_.Add(msg::kAnswer, text);
     return 1;
 }
 
 int Endpoint::SetErrorMsg(std::string_view text) {
-    sendList_.Append(msg::kErrorMsg, text);
+    sendList_.Add(msg::kErrorMsg, text);
     return 1;
 }
 
-const std::string* Endpoint::ReceivedCommand() const {
-    return recvList_.ValueOf(msg::kCommand);
+std::optional<std::string_view> Endpoint::ReceivedCommand() const {
+    return recvList_.ValueTextOf(msg::kCommand);
 }
 
 // "Got %s wanted %s" within the 160-byte buffer (at most 159 characters). The original
@@ -132,9 +132,7 @@ const std::string* Endpoint::ReceivedCommand() const {
 // expected name alone leaves no room (it is one of our own short names in practice) is the
 // whole text cut at 159 characters, which then shortens the expected name's end.
 int Endpoint::SetWrongCommand(std::string_view expected) {
-    const std::string* command = ReceivedCommand();
-    const std::string_view received =
-        command != nullptr ? std::string_view(*command) : msg::kUnknownCommand;
+    const std::string_view received = ReceivedCommand().value_or(msg::kUnknownCommand);
     const std::size_t fixed = msg::kGot.size() + msg::kWanted.size();
     const std::size_t room = msg::kReplyTextMax > fixed + expected.size()
                                  ? msg::kReplyTextMax - fixed - expected.size()
@@ -148,7 +146,7 @@ int Endpoint::SetWrongCommand(std::string_view expected) {
     if (text.size() > msg::kReplyTextMax) {
         text.resize(msg::kReplyTextMax);
     }
-    sendList_.Append(msg::kErrorMsg, text);
+    sendList_.Add(msg::kErrorMsg, text);
     return 1;
 }
 
@@ -157,22 +155,22 @@ int Endpoint::SetWrongCommand(std::string_view expected) {
 // in "answer" and is at most 159 characters.
 int Endpoint::SetReplyCommand() {
     Rewind();
-    const std::string* command = ReceivedCommand();
-    if (command == nullptr) {
-        sendList_.Append(msg::kCommand, msg::kUnknownCommand);
+    const std::optional<std::string_view> command = ReceivedCommand();
+    if (!command) {
+        sendList_.Add(msg::kCommand, msg::kUnknownCommand);
         return 1;
     }
     const std::size_t room = msg::kReplyTextMax - msg::kReplySuffix.size();
     std::string text;
     text.reserve(msg::kReplyTextBuffer);
-    text.append(std::string_view(*command).substr(0, room));
+    text.append(command->substr(0, room));
     text.append(msg::kReplySuffix);
-    sendList_.Append(msg::kCommand, text);
+    sendList_.Add(msg::kCommand, text);
     return 1;
 }
 
 int Endpoint::AddYesNo(std::string_view name, int flag) {
-    sendList_.Append(name, flag != 0 ? msg::kYes : msg::kNo);
+    sendList_.Add(name, flag != 0 ? msg::kYes : msg::kNo);
     return 1;
 }
 
@@ -222,7 +220,7 @@ int Endpoint::Receive(std::string_view text) {
         return 0;
     }
     // Step 2.
-    cursor_ = recvList_.First();
+    cursor_ = recvList_.Head();
     CallHook(beforeReceive_);
     // Step 3.
     recvList_.Decode(text);
@@ -230,10 +228,10 @@ int Endpoint::Receive(std::string_view text) {
     Rewind();
     // Step 4.
     CallHook(afterReceive_);
-    cursor_ = recvList_.First();
+    cursor_ = recvList_.Head();
     // Step 5.
-    const std::string* command = ReceivedCommand();
-    if (command != nullptr && EqualsNoCase(*command, msg::kHeartbeat)) {
+    const std::optional<std::string_view> command = ReceivedCommand();
+    if (command && EqualsNoCase(*command, msg::kHeartbeat)) {
         ReleaseMessage();
     }
     // Step 6.
@@ -260,7 +258,7 @@ int Endpoint::ReleaseMessage() {
 }
 
 void Endpoint::Rewind() {
-    cursor_ = recvList_.First();
+    cursor_ = recvList_.Head();
     recvJustInit_ = 1;
 }
 
@@ -273,13 +271,13 @@ int Endpoint::FindNext(std::string_view name) {
     if (recvJustInit_ != 0) {
         recvJustInit_ = 0;
     } else {
-        cursor_ = recvList_.Next(cursor_);
+        cursor_ = TagList::After(cursor_);
         if (cursor_ == nullptr) {
             return 0;
         }
     }
     // Step 3.
-    cursor_ = recvList_.Find(name, cursor_);
+    cursor_ = recvList_.Locate(name, cursor_);
     return cursor_ != nullptr ? 1 : 0;
 }
 
@@ -287,7 +285,7 @@ int Endpoint::IsTagValue(std::string_view tagName, std::string_view value) {
     if (recvAllocated_ != kRecvHolding || FindNext(tagName) == 0) {
         return 0;
     }
-    return EqualsNoCase(cursor_->value, value) ? 1 : 0;
+    return EqualsNoCase(recvList_.ValueText(*cursor_), value) ? 1 : 0;
 }
 
 int Endpoint::IsCommand(std::string_view name) {
@@ -299,7 +297,7 @@ int Endpoint::IsAnswer(std::string_view value) {
 }
 
 void Endpoint::ToFirstTag() {
-    cursor_ = recvList_.First();
+    cursor_ = recvList_.Head();
 }
 
 int Endpoint::HasCurrentTag() const {
@@ -308,21 +306,28 @@ int Endpoint::HasCurrentTag() const {
 
 void Endpoint::NextTag() {
     if (cursor_ != nullptr) {
-        cursor_ = recvList_.Next(cursor_);
+        cursor_ = TagList::After(cursor_);
     }
 }
 
 const std::string* Endpoint::CurrentName() const {
-    return cursor_ != nullptr ? &cursor_->name : nullptr;
+    return cursor_ != nullptr ? &recvList_.Opened(cursor_)->name : nullptr;
 }
 
 const std::string* Endpoint::CurrentValue() const {
-    return cursor_ != nullptr ? &cursor_->value : nullptr;
+    return cursor_ != nullptr ? &recvList_.Opened(cursor_)->value : nullptr;
+}
+
+std::optional<std::string_view> Endpoint::CurrentValueText() const {
+    if (cursor_ == nullptr) {
+        return std::nullopt;
+    }
+    return recvList_.ValueText(*cursor_);
 }
 
 int Endpoint::GetYesNo(std::string_view name) const {
-    const std::string* value = recvList_.ValueOf(name);
-    if (value == nullptr) {
+    const std::optional<std::string_view> value = recvList_.ValueTextOf(name);
+    if (!value) {
         return -1;
     }
     return EqualsNoCase(*value, msg::kYes) ? 1 : 0;

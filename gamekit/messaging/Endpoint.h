@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -121,6 +122,9 @@ class Endpoint {
     // Name / value of the tag under the cursor, or nullptr.
     const std::string* CurrentName() const;
     const std::string* CurrentValue() const;
+    // The value under the cursor as a view (valid until the message is released), or none:
+    // for readers that only compare or parse it.
+    std::optional<std::string_view> CurrentValueText() const;
     // Looks name up from the first received tag (cursor not used or moved): -1 when absent,
     // 1 when its value equals "yes" (EqualsNoCase), else 0.
     int GetYesNo(std::string_view name) const;
@@ -140,8 +144,8 @@ class Endpoint {
     int wantToSleep() const { return wantToSleep_; }
     // The endpoint never clears wantToSleep itself; its user may.
     void SetWantToSleep(int value) { wantToSleep_ = value; }
-    const Tag* lastTag() const { return lastTag_; }
-    const Tag* cursor() const { return cursor_; }
+    const Tag* lastTag() const { return sendList_.Opened(lastTag_); }
+    const Tag* cursor() const { return recvList_.Opened(cursor_); }
     const std::string& defaultValue() const { return defaultValue_; }
     const std::string& inLogName() const { return inLogName_; }
     const std::string& outLogName() const { return outLogName_; }
@@ -170,12 +174,12 @@ class Endpoint {
         }
     }
     int IsTagValue(std::string_view tagName, std::string_view value);
-    // The value of the received command tag (from the first tag), or nullptr.
-    const std::string* ReceivedCommand() const;
+    // The value of the received command tag (from the first tag), or none.
+    std::optional<std::string_view> ReceivedCommand() const;
 
     // Fields in their stored order.
     Tag* lastTag_ = nullptr;
-    Tag* cursor_ = nullptr;
+    const Tag* cursor_ = nullptr;
     int recvJustInit_ = 0;
     int sendAllocated_ = kSendIdle;
     int recvAllocated_ = kRecvEmpty;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "gamekit/messaging/Endpoint.h"
@@ -182,13 +183,13 @@ void WriteLongValue(Endpoint& ep, long n) {
 }
 
 bool ReadMoneyValue(Endpoint& ep, double* amount) {
-    const std::string* text = ep.CurrentValue();
-    return text != nullptr && amount != nullptr && ParseMoney(*text, amount);
+    const std::optional<std::string_view> text = ep.CurrentValueText();
+    return text && amount != nullptr && ParseMoney(*text, amount);
 }
 
 int ReadLongValue(Endpoint& ep, long* n) {
-    const std::string* text = ep.CurrentValue();
-    if (text == nullptr || n == nullptr)
+    const std::optional<std::string_view> text = ep.CurrentValueText();
+    if (!text || n == nullptr)
         return 0;
     return ParseLong(*text, n) ? 1 : 0;
 }

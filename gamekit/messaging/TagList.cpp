@@ -1,5 +1,6 @@
 #include "gamekit/messaging/TagList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,8 @@
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+#include "gamekit/messaging/ByteSearch.h"
 
 namespace gk {
 
@@ -48,43 +51,27 @@ namespace {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 
-// Byte classes for the two directions, one table lookup per byte.
-enum : unsigned char {
-    kPlain = 0,
-    kEncSpace = 1,   // encode: " " becomes "+"
-    kEncEscape = 2,  // encode: "%", "&", "+", "=" become "%XX"
-    kDecAmp = 1,     // decode: pair separator
-    kDecEq = 2,      // decode: name/value separator
-    kDecSpecial = 4  // decode: "+" or "%", the field needs work beyond a copy
-};
-
-struct ByteClasses {
-    unsigned char encode[256] = {};
-    unsigned char decode[256] = {};
-    constexpr ByteClasses() {
-        encode[static_cast<unsigned char>(' ')] = kEncSpace;
-        for (const char c : {'%', '&', '+', '='}) {
-            encode[static_cast<unsigned char>(c)] = kEncEscape;
-        }
-        decode[static_cast<unsigned char>('&')] = kDecAmp;
-        decode[static_cast<unsigned char>('=')] = kDecEq;
-        decode[static_cast<unsigned char>('+')] = kDecSpecial;
-        decode[static_cast<unsigned char>('%')] = kDecSpecial;
-    }
-};
-constexpr ByteClasses kClasses;
+// Bytes the encoder does not copy as they are.
+using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
+// Bytes that end a field ("&", "=") or make it need decoding ("+", "%").
+using DecodeStops = ByteSet<'&', '=', '+', '%'>;
 
 // Writes the encoded form of `text` at `out` (at most 3 bytes per input byte) and returns
-// the position after it.
+// the position after it. Runs of plain bytes are copied whole. kPadded: the text is in a
+// tag list's store, which has readable bytes after every text.
+template <bool kPadded>
 char* EncodeField(char* out, std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
-    for (; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        const unsigned char cls = kClasses.encode[c];
-        if (cls == kPlain) {
-            *out++ = *p;
-        } else if (cls == kEncSpace) {
+    for (;;) {
+        const char* const stop = kPadded ? FindFirstOfPadded<EncodeSpecials>(p, end)
+                                         : FindFirstOf<EncodeSpecials>(p, end);
+        out = CopyRun(out, p, static_cast<std::size_t>(stop - p));
+        if (stop == end) {
+            return out;
+        }
+        const auto c = static_cast<unsigned char>(*stop);
+        if (c == ' ') {
             *out++ = '+';
         } else {
             out[0] = '%';
@@ -92,8 +79,8 @@ char* EncodeField(char* out, std::string_view text) noexcept {
             out[2] = kHexUpper[c & 0x0FU];
             out += 3;
         }
+        p = stop + 1;
     }
-    return out;
 }
 
 // The value of one escape digit as the message format defines it, unvalidated: a byte below "A"
@@ -112,19 +99,10 @@ unsigned char PlusAsSpace(char ch) noexcept {
     return ch == '+' ? static_cast<unsigned char>(' ') : static_cast<unsigned char>(ch);
 }
 
-// Decodes one field (a name or a value) into `out`, replacing its content. `special` says
-// whether the field holds a "+" or "%" at all; without one the field is copied as it is.
-// The decoded text is never longer than the field, so `out` is sized to the field and cut
-// at the end. Only the bytes of `field` are read.
-void DecodeField(std::string_view field, bool special, std::string& out) {
-    if (!special) {
-        out.assign(field);
-        return;
-    }
-    const std::size_t n = field.size();
-    out.resize(n);
-    char* const begin = out.data();
-    char* o = begin;
+// Decodes the field [field, field + n) where it is; the decoded text is never longer, and
+// each byte is written only after the bytes it comes from were read. The decoded size.
+std::size_t DecodeInPlace(char* field, std::size_t n) noexcept {
+    char* o = field;
     std::size_t i = 0;
     while (i < n) {
         const char ch = field[i];
@@ -146,14 +124,30 @@ void DecodeField(std::string_view field, bool special, std::string& out) {
             ++i;
         }
     }
-    out.resize(static_cast<std::size_t>(o - begin));
+    return static_cast<std::size_t>(o - field);
+}
+
+// A name runs up to its "=" or the pair's "&"; a value up to the "&" (an "=" in it is
+// ordinary). Either ends at the end of the text. `special` is set when the field holds a
+// "+" or "%". The end of the field.
+const char* FieldEnd(const char* p, const char* end, bool isValue, bool* special) noexcept {
+    for (;;) {
+        p = FindFirstOfPadded<DecodeStops>(p, end);
+        if (p == end || *p == '&' || (*p == '=' && !isValue)) {
+            return p;
+        }
+        if (*p != '=') {
+            *special = true;
+        }
+        ++p;
+    }
 }
 
 }  // namespace
 
 TagList::TagList(const TagList& other) {
     for (const Tag* t = other.head_; t != nullptr; t = t->next_) {
-        Append(t->name, t->value);
+        Add(other.NameText(*t), other.ValueText(*t));
     }
 }
 
@@ -162,6 +156,9 @@ TagList::TagList(TagList&& other) noexcept {
     std::swap(size_, other.size_);
     std::swap(head_, other.head_);
     std::swap(tail_, other.tail_);
+    store_.swap(other.store_);
+    std::swap(storeSize_, other.storeSize_);
+    std::swap(storeCapacity_, other.storeCapacity_);
 }
 
 TagList& TagList::operator=(const TagList& other) {
@@ -179,6 +176,9 @@ TagList& TagList::operator=(TagList&& other) noexcept {
         std::swap(size_, other.size_);
         std::swap(head_, other.head_);
         std::swap(tail_, other.tail_);
+        store_.swap(other.store_);
+        std::swap(storeSize_, other.storeSize_);
+        std::swap(storeCapacity_, other.storeCapacity_);
     }
     return *this;
 }
@@ -203,32 +203,113 @@ Tag* TagList::Keep(Tag& tag) noexcept {
     return Link(tag);
 }
 
-Tag* TagList::Append(std::string_view name, std::string_view value) {
+void TagList::GrowStore(std::size_t more) {
+    if (more > std::numeric_limits<std::size_t>::max() / 2 - storeSize_ - kSearchBlock) {
+        throw std::bad_alloc();
+    }
+    const std::size_t needed = storeSize_ + more + kSearchBlock;
+    const std::size_t capacity = std::max(needed, 2 * storeCapacity_);
+    // Zeroed, so that the padding the decoder reads past a text is never undefined.
+    auto grown = std::make_unique<char[]>(capacity);
+    if (storeSize_ != 0) {
+        std::memcpy(grown.get(), store_.get(), storeSize_);
+    }
+    // A text about to be stored may point into the old store: it is kept until the store
+    // grows again.
+    std::swap(store_, grown);
+    retired_ = std::move(grown);
+    storeCapacity_ = capacity;
+}
+
+char* TagList::StoreRoom(std::size_t more) {
+    if (more + kSearchBlock > storeCapacity_ - storeSize_) {
+        GrowStore(more);
+    }
+    return store_.get() + storeSize_;
+}
+
+std::size_t TagList::Store(std::string_view text) {
+    CopyRun(StoreRoom(text.size()), text.data(), text.size());
+    const std::size_t position = storeSize_;
+    storeSize_ += text.size();
+    return position;
+}
+
+Tag* TagList::Add(std::string_view name, std::string_view value) {
     Tag& tag = FreeTag();
-    tag.name.assign(name);
-    tag.value.assign(value);
+    // Both texts are copied after the one check for room: the store may move only there.
+    char* const at = StoreRoom(name.size() + value.size());
+    CopyRun(CopyRun(at, name.data(), name.size()), value.data(), value.size());
+    tag.nameAt_ = storeSize_;
+    tag.nameSize_ = name.size();
+    tag.valueAt_ = storeSize_ + name.size();
+    tag.valueSize_ = value.size();
+    tag.stored_ = true;
+    storeSize_ += name.size() + value.size();
     return Keep(tag);
 }
 
-Tag* TagList::Find(std::string_view name, Tag* start) noexcept {
-    for (Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
-        if (EqualsNoCase(t->name, name)) {
-            return t;
-        }
+void TagList::SetValue(Tag& tag, std::string_view value) {
+    if (!tag.stored_) {
+        tag.value.assign(value);
+        return;
     }
-    return nullptr;
+    tag.valueAt_ = Store(value);
+    tag.valueSize_ = value.size();
 }
 
-const Tag* TagList::Find(std::string_view name, const Tag* start) const noexcept {
+Tag* TagList::Opened(Tag* tag) const {
+    if (tag != nullptr && tag->stored_) {
+        tag->name.assign(NameText(*tag));
+        tag->value.assign(ValueText(*tag));
+        tag->stored_ = false;
+    }
+    return tag;
+}
+
+Tag* TagList::Append(std::string_view name, std::string_view value) {
+    return Opened(Add(name, value));
+}
+
+std::string_view TagList::NameText(const Tag& tag) const noexcept {
+    return tag.stored_ ? std::string_view(store_.get() + tag.nameAt_, tag.nameSize_)
+                       : std::string_view(tag.name);
+}
+
+std::string_view TagList::ValueText(const Tag& tag) const noexcept {
+    return tag.stored_ ? std::string_view(store_.get() + tag.valueAt_, tag.valueSize_)
+                       : std::string_view(tag.value);
+}
+
+const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
     for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
-        if (EqualsNoCase(t->name, name)) {
+        const std::string_view tagName = NameText(*t);
+        // Most names differ in length; those are passed over without a call.
+        if (tagName.size() == name.size() && EqualsNoCase(tagName, name)) {
             return t;
         }
     }
     return nullptr;
 }
 
-const std::string* TagList::ValueOf(std::string_view name) const noexcept {
+std::optional<std::string_view> TagList::ValueTextOf(std::string_view name) const noexcept {
+    const Tag* t = Locate(name);
+    if (t == nullptr) {
+        return std::nullopt;
+    }
+    return ValueText(*t);
+}
+
+Tag* TagList::Find(std::string_view name, Tag* start) {
+    // The tags are the list's own (never const objects), so handing one out may open it.
+    return Opened(const_cast<Tag*>(Locate(name, start)));
+}
+
+const Tag* TagList::Find(std::string_view name, const Tag* start) const {
+    return Opened(Locate(name, start));
+}
+
+const std::string* TagList::ValueOf(std::string_view name) const {
     const Tag* t = Find(name);
     return t != nullptr ? &t->value : nullptr;
 }
@@ -237,6 +318,7 @@ void TagList::Clear() noexcept {
     size_ = 0;
     head_ = nullptr;
     tail_ = nullptr;
+    storeSize_ = 0;
 }
 
 std::optional<std::size_t> TagList::WorstCase() const noexcept {
@@ -244,7 +326,7 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
     std::size_t sum = 0;
     constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
     for (const Tag* t = head_; t != nullptr; t = t->next_) {
-        const std::size_t add = t->name.size() + t->value.size() + 2;
+        const std::size_t add = NameText(*t).size() + ValueText(*t).size() + 2;
         if (add > kMax - sum) {
             return std::nullopt;
         }
@@ -262,9 +344,15 @@ char* TagList::EncodeInto(char* o) const noexcept {
         if (t != head_) {
             *o++ = '&';
         }
-        o = EncodeField(o, t->name);
-        *o++ = '=';
-        o = EncodeField(o, t->value);
+        if (t->stored_) {
+            o = EncodeField<true>(o, NameText(*t));
+            *o++ = '=';
+            o = EncodeField<true>(o, ValueText(*t));
+        } else {
+            o = EncodeField<false>(o, t->name);
+            *o++ = '=';
+            o = EncodeField<false>(o, t->value);
+        }
     }
     return o;
 }
@@ -298,45 +386,44 @@ bool TagList::EncodeTo(std::string& out) const {
     return true;
 }
 
+std::size_t TagList::DecodeStored(std::size_t at, std::size_t size, bool special) noexcept {
+    return special ? DecodeInPlace(store_.get() + at, size) : size;
+}
+
 int TagList::Decode(std::string_view text) {
-    // One pass over the text classifies each byte; the fields are then copied or decoded.
-    const char* p = text.data();
+    // The text is copied into the store once; fields that need decoding are decoded where
+    // they are, and every tag keeps its two texts as positions in the store.
+    const std::size_t base = Store(text);
+    const char* const begin = store_.get() + base;
+    const char* p = begin;
     const char* const end = p + text.size();
     int count = 0;
     while (p != end) {
         // Step 1: the pair runs up to the first "&" (dropped) or the end. Step 2: the name
         // is what precedes its first "=", the value what follows (further "=" belong to it).
+        bool nameSpecial = false;
         const char* const nameBegin = p;
-        unsigned char seen = 0;
-        unsigned char cls = 0;
-        while (p != end && ((cls = kClasses.decode[static_cast<unsigned char>(*p)]) &
-                            (kDecAmp | kDecEq)) == 0) {
-            seen |= cls;
-            ++p;
-        }
-        const std::string_view name(nameBegin, static_cast<std::size_t>(p - nameBegin));
-        const bool nameSpecial = (seen & kDecSpecial) != 0;
-        std::string_view value;
+        p = FieldEnd(p, end, false, &nameSpecial);
+        const char* nameEnd = p;
+        const char* valueBegin = p;
         bool valueSpecial = false;
         if (p != end && *p == '=') {
-            ++p;
-            const char* const valueBegin = p;
-            seen = 0;
-            while (p != end &&
-                   ((cls = kClasses.decode[static_cast<unsigned char>(*p)]) & kDecAmp) == 0) {
-                seen |= cls;
-                ++p;
-            }
-            value = std::string_view(valueBegin, static_cast<std::size_t>(p - valueBegin));
-            valueSpecial = (seen & kDecSpecial) != 0;
+            valueBegin = ++p;
+            p = FieldEnd(p, end, true, &valueSpecial);
         }
+        const char* const valueEnd = p;
         if (p != end) {
             ++p;  // the "&"
         }
-        // Steps 3 and 4: decode straight into the new tag's texts.
+        // Steps 3 and 4.
         Tag& tag = FreeTag();
-        DecodeField(name, nameSpecial, tag.name);
-        DecodeField(value, valueSpecial, tag.value);
+        tag.nameAt_ = static_cast<std::size_t>(nameBegin - begin) + base;
+        tag.nameSize_ =
+            DecodeStored(tag.nameAt_, static_cast<std::size_t>(nameEnd - nameBegin), nameSpecial);
+        tag.valueAt_ = static_cast<std::size_t>(valueBegin - begin) + base;
+        tag.valueSize_ = DecodeStored(tag.valueAt_, static_cast<std::size_t>(valueEnd - valueBegin),
+                                      valueSpecial);
+        tag.stored_ = true;
         Keep(tag);
         ++count;
     }
@@ -349,8 +436,8 @@ bool operator==(const TagList& a, const TagList& b) noexcept {
     }
     const Tag* x = a.head_;
     const Tag* y = b.head_;
-    for (; x != nullptr && y != nullptr; x = a.Next(x), y = b.Next(y)) {
-        if (x->name != y->name || x->value != y->value) {
+    for (; x != nullptr && y != nullptr; x = TagList::After(x), y = TagList::After(y)) {
+        if (a.NameText(*x) != b.NameText(*y) || a.ValueText(*x) != b.ValueText(*y)) {
             return false;
         }
     }

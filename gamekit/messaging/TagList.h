@@ -20,6 +20,11 @@ class TagList;
 // A name and a value, both owned texts of any length (empty allowed). Plain bytes, no
 // character-set conversion. Copying a Tag copies only the two texts, never its place in a
 // list: assigning to a tag inside a list keeps it where it is.
+//
+// A tag inside a list keeps its texts in the list's text store until it is first handed out
+// (Append, Find, First, Next, ValueOf, and the endpoint's accessors); from then on `name`
+// and `value` hold them and are the ones that count. Readers that only compare or parse go
+// through the list's views (NameText, ValueText, Locate) and never copy them out.
 class Tag {
   public:
     Tag() = default;
@@ -43,7 +48,14 @@ class Tag {
 
   private:
     friend class TagList;
+    friend class Endpoint;
     Tag* next_ = nullptr;
+    // Where the texts are in the list's store while `stored_` is set.
+    std::size_t nameAt_ = 0;
+    std::size_t nameSize_ = 0;
+    std::size_t valueAt_ = 0;
+    std::size_t valueSize_ = 0;
+    bool stored_ = false;
 };
 
 // An ordered sequence of tags that owns them. Order is the order of appending; names need
@@ -66,19 +78,27 @@ class TagList {
 
     // The first tag at or after `start` (nullptr = the first tag) whose name equals `name`
     // by EqualsNoCase; nullptr if there is none. `start` must be a tag of this list.
-    Tag* Find(std::string_view name, Tag* start = nullptr) noexcept;
-    const Tag* Find(std::string_view name, const Tag* start = nullptr) const noexcept;
+    Tag* Find(std::string_view name, Tag* start = nullptr);
+    const Tag* Find(std::string_view name, const Tag* start = nullptr) const;
 
     // The tag after `tag`, or nullptr (also for a nullptr argument).
-    Tag* Next(Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
-    const Tag* Next(const Tag* tag) const noexcept { return tag != nullptr ? tag->next_ : nullptr; }
+    Tag* Next(Tag* tag) { return Opened(tag != nullptr ? tag->next_ : nullptr); }
+    const Tag* Next(const Tag* tag) const { return Opened(tag != nullptr ? tag->next_ : nullptr); }
 
     // The first tag, or nullptr for an empty list.
-    Tag* First() noexcept { return head_; }
-    const Tag* First() const noexcept { return head_; }
+    Tag* First() { return Opened(head_); }
+    const Tag* First() const { return Opened(head_); }
 
     // The value of Find(name), or nullptr when there is no such tag.
-    const std::string* ValueOf(std::string_view name) const noexcept;
+    const std::string* ValueOf(std::string_view name) const;
+
+    // Views of a tag's texts, valid until the list or the tag changes. No copy is made.
+    std::string_view NameText(const Tag& tag) const noexcept;
+    std::string_view ValueText(const Tag& tag) const noexcept;
+    // Find without handing the tag out: the result is for NameText/ValueText and as a start.
+    const Tag* Locate(std::string_view name, const Tag* start = nullptr) const noexcept;
+    // The value of Locate(name) as a view, or none.
+    std::optional<std::string_view> ValueTextOf(std::string_view name) const noexcept;
 
     // Frees all tags; the list is empty. Every Tag* into the list becomes invalid. The
     // storage of the tags is kept for the next ones, so a list reused for message after
@@ -111,11 +131,33 @@ class TagList {
     friend bool operator==(const TagList& a, const TagList& b) noexcept;
 
   private:
+    friend class Endpoint;
+
+    // The appending and walking the endpoint does on its own lists, without handing tags
+    // out (their texts stay in the store).
+    Tag* Add(std::string_view name, std::string_view value);
+    void SetValue(Tag& tag, std::string_view value);
+    Tag* Head() const noexcept { return head_; }
+    static Tag* After(const Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
+
+    // Moves a stored tag's texts into its name and value; the tag itself (or nullptr).
+    Tag* Opened(Tag* tag) const;
+    const Tag* Opened(const Tag* tag) const { return Opened(const_cast<Tag*>(tag)); }
+
     Tag* Link(Tag& tag) noexcept;
     // The next free node (one kept from before the last Clear, or a new one); its texts are
     // whatever it held before. Keep makes it the last tag of the list.
     Tag& FreeTag();
     Tag* Keep(Tag& tag) noexcept;
+    // Room for `more` bytes at the end of the store, and kStorePadding readable bytes after
+    // them (the decoder reads whole blocks). The store's end; texts already in the store
+    // stay where they are in it, but the store itself may move.
+    char* StoreRoom(std::size_t more);
+    void GrowStore(std::size_t more);
+    // Copies `text` to the end of the store; its position there.
+    std::size_t Store(std::string_view text);
+    // Decodes the pair field [at, at + size) of the store in place; its new size.
+    std::size_t DecodeStored(std::size_t at, std::size_t size, bool special) noexcept;
     // The encoded text at `out`, which has room for the worst case; the end of the text.
     char* EncodeInto(char* out) const noexcept;
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
@@ -127,6 +169,11 @@ class TagList {
     std::size_t size_ = 0;
     Tag* head_ = nullptr;
     Tag* tail_ = nullptr;
+    // The texts of stored tags, back to back; kept across Clear like the nodes.
+    std::unique_ptr<char[]> store_;
+    std::size_t storeSize_ = 0;
+    std::size_t storeCapacity_ = 0;
+    std::unique_ptr<char[]> retired_;  // the store before it last grew
 };
 
 }  // namespace gk

@@ -1,6 +1,7 @@
 #include "gamekit/server/Cards.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "gamekit/messaging/Endpoint.h"
@@ -104,9 +105,9 @@ void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {
 int ReadCardTags(Endpoint& ep, int* suit, int* value) {
     if (!ep.FindNext("TYPE"))
         return 0;
-    const std::string* type = ep.CurrentValue();
+    const std::optional<std::string_view> type = ep.CurrentValueText();
     int found = -1;
-    for (int s = 0; s < 4 && type != nullptr; ++s)
+    for (int s = 0; s < 4 && type; ++s)
         if (*type == kSuitNames[s])
             found = s;
     if (found < 0)

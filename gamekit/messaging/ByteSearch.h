@@ -1,0 +1,101 @@
+// Finding the first of a few byte values in a text, sixteen bytes at a time: the encoder and
+// the decoder spend most of their time looking for the next byte that is not copied as is.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace gk {
+
+inline constexpr std::size_t kSearchBlock = 16;
+
+// A copy of at most 16 bytes in at most two overlapping fixed-size moves.
+inline void CopyShort(char* out, const char* from, std::size_t n) noexcept {
+    if (n >= 8) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) out[i] = from[i];
+    }
+}
+
+// memcpy for the short runs between escapes, which a call would mostly spend its time on.
+inline char* CopyRun(char* out, const char* from, std::size_t n) noexcept {
+    if (n > 16)
+        std::memcpy(out, from, n);
+    else
+        CopyShort(out, from, n);
+    return out + n;
+}
+
+// The byte values to look for (never the zero byte: the last block of a text is padded with
+// zeros).
+template <unsigned char... Bytes>
+struct ByteSet {
+    static_assert(((Bytes != 0) && ...));
+
+    static constexpr bool Contains(unsigned char c) { return ((c == Bytes) || ...); }
+
+    // Bit i is set when block[i] is one of the values, for the 16 bytes at `block`.
+    static std::uint32_t BlockMatchesPortable(const char* block) noexcept {
+        std::uint32_t mask = 0;
+        for (std::size_t i = 0; i < kSearchBlock; ++i)
+            if (Contains(static_cast<unsigned char>(block[i])))
+                mask |= std::uint32_t{1} << i;
+        return mask;
+    }
+
+    static std::uint32_t BlockMatches(const char* block) noexcept {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        __m128i hits = _mm_setzero_si128();
+        ((hits =
+              _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(Bytes))))),
+         ...);
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+#else
+        return BlockMatchesPortable(block);
+#endif
+    }
+};
+
+// The first byte in [p, end) that is in Set, or end. Reads nothing outside [p, end).
+template <typename Set>
+const char* FindFirstOf(const char* p, const char* end) noexcept {
+    for (; end - p >= static_cast<std::ptrdiff_t>(kSearchBlock); p += kSearchBlock)
+        if (const std::uint32_t found = Set::BlockMatches(p); found != 0)
+            return p + std::countr_zero(found);
+    if (p == end)
+        return end;
+    char last[kSearchBlock] = {};
+    CopyShort(last, p, static_cast<std::size_t>(end - p));
+    const std::uint32_t found = Set::BlockMatches(last);
+    return found != 0 ? p + std::countr_zero(found) : end;
+}
+
+// The same for a text followed by at least kSearchBlock readable bytes (of any value): whole
+// blocks are read, and what lies past `end` is left out of the result.
+template <typename Set>
+const char* FindFirstOfPadded(const char* p, const char* end) noexcept {
+    for (;; p += kSearchBlock) {
+        std::uint32_t found = Set::BlockMatches(p);
+        const auto left = static_cast<std::size_t>(end - p);
+        if (left < kSearchBlock)
+            found &= (std::uint32_t{1} << left) - 1;
+        if (found != 0)
+            return p + std::countr_zero(found);
+        if (left <= kSearchBlock)
+            return end;
+    }
+}
+
+}  // namespace gk
