@@ -95,12 +95,12 @@ bool RoundDriver::ReadCard(std::string_view tag, std::string_view noTagText,
 bool RoundDriver::ReadFactor(std::string_view tag, std::string_view noTagText, double* factor) {
     if (client_.FindNext(tag) == 0)
         return Failed(noTagText);
-    const std::string* text = client_.CurrentValue();
-    if (*text == txt::kNoPlay) {
+    const std::string_view text = client_.CurrentValueText().value_or(std::string_view());
+    if (text == txt::kNoPlay) {
         *factor = kFactorLose;
         return true;
     }
-    return FactorFromText(*text, factor) ? true : Failed(txt::kDriverBadFlag);
+    return FactorFromText(text, factor) ? true : Failed(txt::kDriverBadFlag);
 }
 
 // --- Session ---
@@ -355,9 +355,9 @@ bool RoundDriver::DealerPlays(RoundOutcome* outcome) {
         return false;
     // The insurance flags are read when present: "WIN" pays 2 to 1 on top of the stake.
     if (client_.FindNext(txt::kWinIns1Flag) != 0) {
-        ins1 = *client_.CurrentValue() == txt::kWin ? 3.0 : 0.0;
+        ins1 = client_.CurrentValueText() == txt::kWin ? 3.0 : 0.0;
         if (client_.FindNext(txt::kWinIns2Flag) != 0)
-            ins2 = *client_.CurrentValue() == txt::kWin ? 3.0 : 0.0;
+            ins2 = client_.CurrentValueText() == txt::kWin ? 3.0 : 0.0;
     }
     moneyLeft_ = balance_;
     outcome->staked = stake1_ + stake2_ + insurance1_ + insurance2_;

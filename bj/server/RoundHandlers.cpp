@@ -1,6 +1,7 @@
 // The handlers of the game's requests: each checks in the order the rules give and answers
 // "fail" at the first failed check, before anything of the "ok" answer is written.
 #include <cstring>
+#include <optional>
 
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
@@ -261,16 +262,16 @@ void Server::HandleInsurance(gk::Endpoint& ep, int user) {
         return Fail(ep, txt::kNoInsurance1Tag);
     if (ep.FindNext(txt::kInsuranceFlag) == 0)
         return Fail(ep, txt::kNoInsuranceFlag1Tag);
-    const std::string* flag1 = ep.CurrentValue();
-    if (flag1 == nullptr)
+    const std::optional<std::string_view> flag1 = ep.CurrentValueText();
+    if (!flag1)
         return Fail(ep, txt::kNoInsuranceFlag1Data);
     record_.insuranceWanted1 = *flag1 == txt::kYesExact ? 1 : 0;
     if (ep.FindNext(txt::kInsurance2) == 0)
         return Fail(ep, txt::kNoInsurance2Tag);
     if (ep.FindNext(txt::kInsuranceFlag) == 0)
         return Fail(ep, txt::kNoInsuranceFlag2Tag);
-    const std::string* flag2 = ep.CurrentValue();
-    if (flag2 == nullptr)
+    const std::optional<std::string_view> flag2 = ep.CurrentValueText();
+    if (!flag2)
         return Fail(ep, txt::kNoInsuranceFlag2Data);
     record_.insuranceWanted2 = *flag2 == txt::kYesExact ? 1 : 0;
     const bool dealerAce =

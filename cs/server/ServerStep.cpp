@@ -244,8 +244,8 @@ int CSServer::HandleFirstDeal(gk::Endpoint& ep, int user) {
     if (ep.FindNext(txt::kAnte) == 0)
         return FailReason(ep, txt::kNoBetTag);
     double ante = 0;
-    const std::string* text = ep.CurrentValue();
-    if (text == nullptr || !gk::ParseMoney(*text, &ante))
+    const std::optional<std::string_view> text = ep.CurrentValueText();
+    if (!text || !gk::ParseMoney(*text, &ante))
         return FailReason(ep, txt::kBadBetData);
     // Written so that a value that is not a number fails too.
     if (!(ante > 0 && ante >= record_.minAnte && ante <= record_.maxAnte))

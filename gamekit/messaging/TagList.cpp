@@ -1,6 +1,7 @@
 #include "gamekit/messaging/TagList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,40 +13,6 @@
 #include "gamekit/messaging/ByteSearch.h"
 
 namespace gk {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
-    const std::size_t n = a.size();
-    if (n != b.size()) {
-        return false;
-    }
-    // Two bytes match when they differ at most in bit 0x20; eight bytes at a time.
-    const char* x = a.data();
-    const char* y = b.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t u = 0, v = 0;
-        std::memcpy(&u, x + i, 8);
-        std::memcpy(&v, y + i, 8);
-        if (((u ^ v) & ~std::uint64_t{0x2020202020202020}) != 0) {
-            return false;
-        }
-    }
-    if (i + 4 <= n) {
-        std::uint32_t u = 0, v = 0;
-        std::memcpy(&u, x + i, 4);
-        std::memcpy(&v, y + i, 4);
-        if (((u ^ v) & ~std::uint32_t{0x20202020}) != 0) {
-            return false;
-        }
-        i += 4;
-    }
-    for (; i < n; ++i) {
-        if (((static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y[i])) & ~0x20U) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 namespace {
 
@@ -127,22 +94,6 @@ std::size_t DecodeInPlace(char* field, std::size_t n) noexcept {
     return static_cast<std::size_t>(o - field);
 }
 
-// A name runs up to its "=" or the pair's "&"; a value up to the "&" (an "=" in it is
-// ordinary). Either ends at the end of the text. `special` is set when the field holds a
-// "+" or "%". The end of the field.
-const char* FieldEnd(const char* p, const char* end, bool isValue, bool* special) noexcept {
-    for (;;) {
-        p = FindFirstOfPadded<DecodeStops>(p, end);
-        if (p == end || *p == '&' || (*p == '=' && !isValue)) {
-            return p;
-        }
-        if (*p != '=') {
-            *special = true;
-        }
-        ++p;
-    }
-}
-
 }  // namespace
 
 TagList::TagList(const TagList& other) {
@@ -195,7 +146,11 @@ Tag* TagList::Link(Tag& tag) noexcept {
 }
 
 Tag& TagList::FreeTag() {
-    return size_ < nodes_.size() ? *nodes_[size_] : *nodes_.emplace_back(std::make_unique<Tag>());
+    return size_ < nodes_.size() ? *nodes_[size_] : NewTag();
+}
+
+Tag& TagList::NewTag() {
+    return *nodes_.emplace_back(std::make_unique<Tag>());
 }
 
 Tag* TagList::Keep(Tag& tag) noexcept {
@@ -339,12 +294,21 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
 }
 
 char* TagList::EncodeInto(char* o) const noexcept {
+    // Most messages hold no byte that needs escaping: then one look over the store (the
+    // texts of all stored tags, and perhaps some left over) spares looking at every field.
+    const char* const store = store_.get();
+    const bool plainStore = storeSize_ == 0 || FindFirstOfPadded<EncodeSpecials>(
+                                                   store, store + storeSize_) == store + storeSize_;
     // Step 2: the pairs, "&" between tags.
     for (const Tag* t = head_; t != nullptr; t = t->next_) {
         if (t != head_) {
             *o++ = '&';
         }
-        if (t->stored_) {
+        if (t->stored_ && plainStore) {
+            o = CopyRun(o, store + t->nameAt_, t->nameSize_);
+            *o++ = '=';
+            o = CopyRun(o, store + t->valueAt_, t->valueSize_);
+        } else if (t->stored_) {
             o = EncodeField<true>(o, NameText(*t));
             *o++ = '=';
             o = EncodeField<true>(o, ValueText(*t));
@@ -386,45 +350,55 @@ bool TagList::EncodeTo(std::string& out) const {
     return true;
 }
 
-std::size_t TagList::DecodeStored(std::size_t at, std::size_t size, bool special) noexcept {
-    return special ? DecodeInPlace(store_.get() + at, size) : size;
+void TagList::KeepDecoded(const Field& name, const Field& value) {
+    Tag& tag = FreeTag();
+    // Steps 3 and 4: a field with "+" or "%" is decoded where it is.
+    tag.nameAt_ = name.at;
+    tag.nameSize_ = name.special ? DecodeInPlace(store_.get() + name.at, name.size) : name.size;
+    tag.valueAt_ = value.at;
+    tag.valueSize_ =
+        value.special ? DecodeInPlace(store_.get() + value.at, value.size) : value.size;
+    tag.stored_ = true;
+    Keep(tag);
 }
 
 int TagList::Decode(std::string_view text) {
-    // The text is copied into the store once; fields that need decoding are decoded where
-    // they are, and every tag keeps its two texts as positions in the store.
+    // The text is copied into the store once, and every tag keeps its two texts as places
+    // in the store. The separators and escapes are found sixteen bytes at a time and taken
+    // in order: step 1 cuts the pairs at "&", step 2 the name at its pair's first "=".
     const std::size_t base = Store(text);
-    const char* const begin = store_.get() + base;
-    const char* p = begin;
-    const char* const end = p + text.size();
+    const std::size_t end = base + text.size();
     int count = 0;
-    while (p != end) {
-        // Step 1: the pair runs up to the first "&" (dropped) or the end. Step 2: the name
-        // is what precedes its first "=", the value what follows (further "=" belong to it).
-        bool nameSpecial = false;
-        const char* const nameBegin = p;
-        p = FieldEnd(p, end, false, &nameSpecial);
-        const char* nameEnd = p;
-        const char* valueBegin = p;
-        bool valueSpecial = false;
-        if (p != end && *p == '=') {
-            valueBegin = ++p;
-            p = FieldEnd(p, end, true, &valueSpecial);
+    Field name{base, 0, false};
+    Field value{base, 0, false};
+    Field* field = &name;  // the field being read
+    for (std::size_t block = base; block < end; block += kSearchBlock) {
+        std::uint32_t stops = DecodeStops::BlockMatches(store_.get() + block);
+        if (end - block < kSearchBlock) {
+            stops &= (std::uint32_t{1} << (end - block)) - 1;  // the padding is not text
         }
-        const char* const valueEnd = p;
-        if (p != end) {
-            ++p;  // the "&"
+        for (; stops != 0; stops &= stops - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(stops));
+            const char c = store_[at];
+            if (c == '&') {
+                field->size = at - field->at;
+                KeepDecoded(name, field == &value ? value : Field{at, 0, false});
+                ++count;
+                name = Field{at + 1, 0, false};
+                field = &name;
+            } else if (c == '=' && field == &name) {
+                name.size = at - name.at;
+                value = Field{at + 1, 0, false};
+                field = &value;
+            } else if (c != '=') {
+                field->special = true;  // "+" or "%"
+            }
         }
-        // Steps 3 and 4.
-        Tag& tag = FreeTag();
-        tag.nameAt_ = static_cast<std::size_t>(nameBegin - begin) + base;
-        tag.nameSize_ =
-            DecodeStored(tag.nameAt_, static_cast<std::size_t>(nameEnd - nameBegin), nameSpecial);
-        tag.valueAt_ = static_cast<std::size_t>(valueBegin - begin) + base;
-        tag.valueSize_ = DecodeStored(tag.valueAt_, static_cast<std::size_t>(valueEnd - valueBegin),
-                                      valueSpecial);
-        tag.stored_ = true;
-        Keep(tag);
+    }
+    // The last pair, unless the text is empty or ends with its "&".
+    if (name.at < end) {
+        field->size = end - field->at;
+        KeepDecoded(name, field == &value ? value : Field{end, 0, false});
         ++count;
     }
     return count;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,7 +15,40 @@ namespace gk {
 // True when both texts have the same length and, position by position, the two bytes are
 // equal once bit 0x20 is set in both (so letters match regardless of case; the same folding
 // also pairs a few punctuation bytes, e.g. "@" with "`", "[" with "{", and 0x00 with 0x20).
-bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
+// Inline: lookups compare a name with nearly every tag they pass.
+inline bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    // Two bytes match when they differ at most in bit 0x20; eight bytes at a time.
+    const char* x = a.data();
+    const char* y = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t u = 0, v = 0;
+        std::memcpy(&u, x + i, 8);
+        std::memcpy(&v, y + i, 8);
+        if (((u ^ v) & ~std::uint64_t{0x2020202020202020}) != 0) {
+            return false;
+        }
+    }
+    if (i + 4 <= n) {
+        std::uint32_t u = 0, v = 0;
+        std::memcpy(&u, x + i, 4);
+        std::memcpy(&v, y + i, 4);
+        if (((u ^ v) & ~std::uint32_t{0x20202020}) != 0) {
+            return false;
+        }
+        i += 4;
+    }
+    for (; i < n; ++i) {
+        if (((static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y[i])) & ~0x20U) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class TagList;
 
@@ -148,6 +183,15 @@ class TagList {
     // The next free node (one kept from before the last Clear, or a new one); its texts are
     // whatever it held before. Keep makes it the last tag of the list.
     Tag& FreeTag();
+    Tag& NewTag();
+    // A decoded field: its place in the store, and whether it holds "+" or "%".
+    struct Field {
+        std::size_t at;
+        std::size_t size;
+        bool special;
+    };
+    // Appends a decoded tag from its two fields in the store.
+    void KeepDecoded(const Field& name, const Field& value);
     Tag* Keep(Tag& tag) noexcept;
     // Room for `more` bytes at the end of the store, and kStorePadding readable bytes after
     // them (the decoder reads whole blocks). The store's end; texts already in the store
@@ -156,8 +200,6 @@ class TagList {
     void GrowStore(std::size_t more);
     // Copies `text` to the end of the store; its position there.
     std::size_t Store(std::string_view text);
-    // Decodes the pair field [at, at + size) of the store in place; its new size.
-    std::size_t DecodeStored(std::size_t at, std::size_t size, bool special) noexcept;
     // The encoded text at `out`, which has room for the worst case; the end of the text.
     char* EncodeInto(char* out) const noexcept;
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
