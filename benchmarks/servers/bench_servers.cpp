@@ -8,6 +8,7 @@
 #include "VP/protocol/RoundDriver.h"
 #include "bj/protocol/RoundDriver.h"
 #include "cs/protocol/RoundDriver.h"
+#include "gamekit/server/Cards.h"
 #include "tools/sim/GameTable.h"
 #include "tools/sim/Players.h"
 #include "tools/sim/Simulator.h"
@@ -57,6 +58,18 @@ void BM_CaribbeanStudRound(benchmark::State& state) {
                                 [&](cs::RoundDriver& d) { return d.PlayRound(10, player); });
 }
 BENCHMARK(BM_CaribbeanStudRound);
+
+// One shuffled deck, as every round of every game starts with.
+void BM_FillShuffled(benchmark::State& state) {
+    gk::CardRandom random(1);
+    gk::CardPile deck{};
+    for (auto _ : state) {
+        deck.FillShuffled(random);
+        benchmark::DoNotOptimize(deck);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillShuffled);
 
 // The simulator with state.range(0) threads, each playing the same number of rounds:
 // rounds per second over all threads.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,33 @@ TEST(Cards, RandomSourceAndSeededShuffle) {
     EXPECT_EQ(seen.size(), 52u);
     EXPECT_EQ(deck.TakeCard(&suit, &value), 0);
     for (const gk::Card& c : deck.cards) EXPECT_EQ(c.suit + c.value, 0);
+}
+
+// The shuffle as the rules describe it, picking from an ordered list that the picked card
+// leaves: the deck's own picking must give the same deck for every seed.
+TEST(Cards, ShuffleMatchesPickingFromAnOrderedList) {
+    for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+        gk::CardRandom reference(seed * 2654435761u);
+        std::vector<gk::Card> ordered;
+        for (int suit = 0; suit < 4; ++suit)
+            for (int value = 1; value <= 13; ++value) ordered.push_back(gk::Card{suit, value});
+        std::vector<gk::Card> expected(52);
+        for (int slot = 51; slot >= 0; --slot) {
+            const int k = reference.Next() % static_cast<int>(ordered.size());
+            expected[static_cast<std::size_t>(slot)] = ordered[static_cast<std::size_t>(k)];
+            ordered.erase(ordered.begin() + k);
+        }
+        gk::CardRandom random(seed * 2654435761u);
+        gk::CardPile deck{};
+        ASSERT_EQ(deck.FillShuffled(random), 1);
+        ASSERT_EQ(random.state(), reference.state());
+        for (int i = 0; i < 52; ++i) {
+            ASSERT_EQ(deck.cards[i].suit, expected[static_cast<std::size_t>(i)].suit)
+                << "seed " << seed << " slot " << i;
+            ASSERT_EQ(deck.cards[i].value, expected[static_cast<std::size_t>(i)].value)
+                << "seed " << seed << " slot " << i;
+        }
+    }
 }
 
 TEST(Cards, PileLimitsAndInvalidCards) {
