@@ -182,22 +182,23 @@ int Endpoint::Send() {
     // Step 1.
     CallHook(beforeSend_);
     // Step 2.
-    std::string nested;
-    std::string& text = sending_ ? nested : sendText_;
-    if (!sendList_.EncodeTo(text)) {
+    MessageBuffer nested;
+    const std::optional<std::string_view> text =
+        sendList_.EncodeInto(sending_ ? nested : sendBuffer_);
+    if (!text) {
         return 0;
     }
-    // Step 3 (the hook may in principle have changed the state; re-check as the Part does).
+    // Step 3 (the hook may have changed the state: checked again).
     if (sendAllocated_ != kSendComposing || link_ == nullptr ||
-        text.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        text->size() >= std::numeric_limits<std::uint32_t>::max()) {
         return 0;  // step 4: the message stays
     }
     // The link's send is synchronous and may re-enter Receive on either endpoint, or even
     // this endpoint's Send; only `text` is used across it, and a nested Send has its own.
-    const auto size = static_cast<std::uint32_t>(text.size() + 1);  // terminator included
+    const auto size = static_cast<std::uint32_t>(text->size() + 1);  // terminator included
     const bool outer = !sending_;
     sending_ = true;
-    const int accepted = link_->SendText(text.c_str(), size);
+    const int accepted = link_->SendText(text->data(), size);
     if (outer) {
         sending_ = false;
     }

@@ -195,9 +195,9 @@ class Endpoint {
     TagList sendList_;
     TagList recvList_;
     std::unique_ptr<EndpointTransport> link_;
-    // The encoded text of the last Send, kept so its buffer serves the next one; a Send
-    // nested inside the link's SendText encodes into a buffer of its own instead.
-    std::string sendText_;
+    // The buffer of the last Send's text, kept for the next one; a Send nested inside the
+    // link's SendText encodes into a buffer of its own instead.
+    MessageBuffer sendBuffer_;
     bool sending_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,18 @@ bool MayContinue(const char* p, const char* end) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
 }
 
+// The end of the run of digits at p.
+const char* DigitsEnd(const char* p, const char* end) {
+    while (p != end && IsDigit(*p)) ++p;
+    return p;
+}
+
+// `start` followed by the digits [p, end) as one decimal number (no overflow check).
+std::uint64_t DigitsValue(const char* p, const char* end, std::uint64_t start) {
+    for (; p != end; ++p) start = start * 10 + static_cast<std::uint64_t>(*p - '0');
+    return start;
+}
+
 // A plain amount ("-"? digits, optionally "." digits) whose digits, read as one whole
 // number, are at most 2^53: that number and the power of ten (at most 10^19) are both exact
 // doubles, so one division rounds correctly, exactly as strtod does. The end of the number,
@@ -37,25 +50,24 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
     constexpr int kMaxDigits = 19;  // any 19 digits fit in 64 bits
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
     const bool negative = p != end && *p == '-';
-    const char* q = negative ? p + 1 : p;
-    if (q == end || !IsDigit(*q))
+    const char* const whole = negative ? p + 1 : p;
+    const char* q = DigitsEnd(whole, end);
+    if (q == whole)
         return nullptr;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    // Past 19 digits the number is refused below; nothing more is added, so no overflow.
-    auto take = [&](char c) {
-        if (++count <= kMaxDigits)
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    };
-    for (; q != end && IsDigit(*q); ++q) take(*q);
+    const char* const wholeEnd = q;
+    const char* fraction = q;
     if (q != end && *q == '.') {
-        ++q;
-        if (q == end || !IsDigit(*q))
+        fraction = q + 1;
+        q = DigitsEnd(fraction, end);
+        if (q == fraction)
             return nullptr;
-        for (; q != end && IsDigit(*q); ++q, ++decimals) take(*q);
     }
-    if (count > kMaxDigits || digits > kExactLimit || MayContinue(q, end))
+    const auto decimals = static_cast<int>(q - fraction);
+    if ((wholeEnd - whole) + decimals > kMaxDigits || MayContinue(q, end))
+        return nullptr;
+    // Both runs read as one whole number.
+    const std::uint64_t digits = DigitsValue(fraction, q, DigitsValue(whole, wholeEnd, 0));
+    if (digits > kExactLimit)
         return nullptr;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     *amount = negative ? -value : value;
@@ -153,6 +165,13 @@ bool ParseLong(std::string_view text, long* n) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* digits = p != end && *p == '-' ? p + 1 : p;
+    // Digits that cannot overflow a long are read here, as strtol would read them.
+    if (const char* digitsEnd = DigitsEnd(digits, end);
+        digitsEnd != digits && digitsEnd - digits <= std::numeric_limits<long>::digits10) {
+        const auto value = static_cast<long>(DigitsValue(digits, digitsEnd, 0));
+        *n = digits != p ? -value : value;
+        return true;
+    }
     if (digits != end && IsDigit(*digits)) {
         long value = 0;
         if (std::from_chars(p, end, value).ec == std::errc()) {

@@ -293,7 +293,7 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
     return 3 * sum;
 }
 
-char* TagList::EncodeInto(char* o) const noexcept {
+char* TagList::WriteEncoded(char* o) const noexcept {
     // Most messages hold no byte that needs escaping: then one look over the store (the
     // texts of all stored tags, and perhaps some left over) spares looking at every field.
     const char* const store = store_.get();
@@ -321,6 +321,19 @@ char* TagList::EncodeInto(char* o) const noexcept {
     return o;
 }
 
+std::optional<std::string_view> TagList::EncodeInto(MessageBuffer& buffer) const {
+    const std::optional<std::size_t> worst = WorstCase();
+    char* const begin = worst && *worst < std::numeric_limits<std::size_t>::max()
+                            ? buffer.Room(*worst + 1)
+                            : nullptr;
+    if (begin == nullptr) {
+        return std::nullopt;
+    }
+    char* const end = WriteEncoded(begin);
+    *end = '\0';  // step 3
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 std::optional<std::string> TagList::Encode() const {
     std::string out;
     if (!EncodeTo(out)) {
@@ -346,7 +359,7 @@ bool TagList::EncodeTo(std::string& out) const {
     }
     char* const begin = out.data();
     // Step 3: the terminator is the string's own (c_str()).
-    out.resize(static_cast<std::size_t>(EncodeInto(begin) - begin));
+    out.resize(static_cast<std::size_t>(WriteEncoded(begin) - begin));
     return true;
 }
 

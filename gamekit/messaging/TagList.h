@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gamekit/messaging/MessageBuffer.h"
+
 namespace gk {
 
 // True when both texts have the same length and, position by position, the two bytes are
@@ -21,28 +23,33 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
     if (n != b.size()) {
         return false;
     }
-    // Two bytes match when they differ at most in bit 0x20; eight bytes at a time.
+    // Two bytes match when they differ at most in bit 0x20. Eight (or four) bytes at a time;
+    // the last such piece overlaps the one before it rather than leaving a tail of bytes.
     const char* x = a.data();
     const char* y = b.data();
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const auto differ8 = [&](std::size_t i) {
         std::uint64_t u = 0, v = 0;
         std::memcpy(&u, x + i, 8);
         std::memcpy(&v, y + i, 8);
-        if (((u ^ v) & ~std::uint64_t{0x2020202020202020}) != 0) {
-            return false;
+        return ((u ^ v) & ~std::uint64_t{0x2020202020202020}) != 0;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (differ8(i)) {
+                return false;
+            }
         }
+        return !differ8(n - 8);
     }
-    if (i + 4 <= n) {
-        std::uint32_t u = 0, v = 0;
-        std::memcpy(&u, x + i, 4);
-        std::memcpy(&v, y + i, 4);
-        if (((u ^ v) & ~std::uint32_t{0x20202020}) != 0) {
-            return false;
-        }
-        i += 4;
+    if (n >= 4) {
+        std::uint32_t u = 0, v = 0, s = 0, t = 0;
+        std::memcpy(&u, x, 4);
+        std::memcpy(&v, y, 4);
+        std::memcpy(&s, x + n - 4, 4);
+        std::memcpy(&t, y + n - 4, 4);
+        return (((u ^ v) | (s ^ t)) & ~std::uint32_t{0x20202020}) == 0;
     }
-    for (; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (((static_cast<unsigned char>(x[i]) ^ static_cast<unsigned char>(y[i])) & ~0x20U) != 0) {
             return false;
         }
@@ -153,6 +160,10 @@ class TagList {
     // the worst case only when that is larger than its capacity). False, and `out` empty,
     // only when that memory cannot be obtained.
     bool EncodeTo(std::string& out) const;
+    // The same text, zero-terminated, in `buffer` (grown to the worst case plus the
+    // terminator only when that is larger than it is); a view of it without the terminator,
+    // valid until the buffer is used again. None when that memory cannot be obtained.
+    std::optional<std::string_view> EncodeInto(MessageBuffer& buffer) const;
 
     // Appends the tags decoded from `text` (the list is not cleared first) and returns how
     // many were appended. Exactly the bytes of `text` are read (a zero byte inside is an
@@ -201,7 +212,7 @@ class TagList {
     // Copies `text` to the end of the store; its position there.
     std::size_t Store(std::string_view text);
     // The encoded text at `out`, which has room for the worst case; the end of the text.
-    char* EncodeInto(char* out) const noexcept;
+    char* WriteEncoded(char* out) const noexcept;
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
     std::optional<std::size_t> WorstCase() const noexcept;
 

@@ -83,6 +83,21 @@ TEST(EqualsNoCase, FoldsExactlyBit0x20) {
     }
 }
 
+TEST(EqualsNoCase, EveryPositionOfEveryShortLengthCounts) {
+    // The comparison goes by pieces of 8 and 4 bytes that may overlap: a difference at any
+    // place of any length must be seen, a case difference anywhere must not.
+    for (std::size_t n = 1; n <= 40; ++n) {
+        const std::string base(n, 'k');
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string other = base;
+            other[i] = 'K';
+            EXPECT_TRUE(EqualsNoCase(base, other)) << n << " " << i;
+            other[i] = 'j';
+            EXPECT_FALSE(EqualsNoCase(base, other)) << n << " " << i;
+        }
+    }
+}
+
 // --- Worked examples ---
 
 TEST(TagListEncode, WorkedExamples) {
