@@ -50,6 +50,17 @@ char* EncodeField(char* out, std::string_view text) noexcept {
     }
 }
 
+// Copies a text of the store, which has a block of readable bytes after every text. With
+// `roomAfter` (a block of room after the end of the output) a short text is copied as one
+// whole block.
+char* CopyStored(char* out, const char* from, std::size_t n, bool roomAfter) noexcept {
+    if (roomAfter && n <= kSearchBlock) {
+        std::memcpy(out, from, kSearchBlock);
+        return out + n;
+    }
+    return CopyRun(out, from, n);
+}
+
 // The value of one escape digit as the message format defines it, unvalidated: a byte below "A"
 // counts as its code minus the code of "0"; any other byte as its code with bit 0x20
 // cleared, minus 55. Codes are the unsigned byte values 0..255.
@@ -293,7 +304,7 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
     return 3 * sum;
 }
 
-char* TagList::WriteEncoded(char* o) const noexcept {
+char* TagList::WriteEncoded(char* o, bool roomAfter) const noexcept {
     // Most messages hold no byte that needs escaping: then one look over the store (the
     // texts of all stored tags, and perhaps some left over) spares looking at every field.
     const char* const store = store_.get();
@@ -305,9 +316,9 @@ char* TagList::WriteEncoded(char* o) const noexcept {
             *o++ = '&';
         }
         if (t->stored_ && plainStore) {
-            o = CopyRun(o, store + t->nameAt_, t->nameSize_);
+            o = CopyStored(o, store + t->nameAt_, t->nameSize_, roomAfter);
             *o++ = '=';
-            o = CopyRun(o, store + t->valueAt_, t->valueSize_);
+            o = CopyStored(o, store + t->valueAt_, t->valueSize_, roomAfter);
         } else if (t->stored_) {
             o = EncodeField<true>(o, NameText(*t));
             *o++ = '=';
@@ -323,13 +334,16 @@ char* TagList::WriteEncoded(char* o) const noexcept {
 
 std::optional<std::string_view> TagList::EncodeInto(MessageBuffer& buffer) const {
     const std::optional<std::size_t> worst = WorstCase();
-    char* const begin = worst && *worst < std::numeric_limits<std::size_t>::max()
-                            ? buffer.Room(*worst + 1)
+    // Room for the terminator and a block after it, so that short texts are copied whole
+    // blocks at a time.
+    constexpr std::size_t kExtra = 1 + kSearchBlock;
+    char* const begin = worst && *worst <= std::numeric_limits<std::size_t>::max() - kExtra
+                            ? buffer.Room(*worst + kExtra)
                             : nullptr;
     if (begin == nullptr) {
         return std::nullopt;
     }
-    char* const end = WriteEncoded(begin);
+    char* const end = WriteEncoded(begin, true);
     *end = '\0';  // step 3
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
@@ -359,7 +373,7 @@ bool TagList::EncodeTo(std::string& out) const {
     }
     char* const begin = out.data();
     // Step 3: the terminator is the string's own (c_str()).
-    out.resize(static_cast<std::size_t>(WriteEncoded(begin) - begin));
+    out.resize(static_cast<std::size_t>(WriteEncoded(begin, false) - begin));
     return true;
 }
 
@@ -381,38 +395,48 @@ int TagList::Decode(std::string_view text) {
     // in order: step 1 cuts the pairs at "&", step 2 the name at its pair's first "=".
     const std::size_t base = Store(text);
     const std::size_t end = base + text.size();
+    const char* const store = store_.get();  // does not move while decoding
     int count = 0;
-    Field name{base, 0, false};
-    Field value{base, 0, false};
-    Field* field = &name;  // the field being read
+    std::size_t pair = base;   // where the pair being read starts
+    std::size_t equals = end;  // its first "=", once seen (end: none yet)
+    bool nameSpecial = false;
+    bool valueSpecial = false;
+    // The pair [pair, last) as a tag; the next pair starts after `last`.
+    const auto keep = [&](std::size_t last) {
+        const bool hasValue = equals != end;
+        const std::size_t nameEnd = hasValue ? equals : last;
+        const std::size_t valueAt = hasValue ? equals + 1 : last;
+        KeepDecoded(Field{pair, nameEnd - pair, nameSpecial},
+                    Field{valueAt, last - valueAt, valueSpecial});
+        ++count;
+        pair = last + 1;
+        equals = end;
+        nameSpecial = valueSpecial = false;
+    };
     for (std::size_t block = base; block < end; block += kSearchBlock) {
-        std::uint32_t stops = DecodeStops::BlockMatches(store_.get() + block);
+        std::uint32_t stops = DecodeStops::BlockMatches(store + block);
         if (end - block < kSearchBlock) {
             stops &= (std::uint32_t{1} << (end - block)) - 1;  // the padding is not text
         }
         for (; stops != 0; stops &= stops - 1) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(stops));
-            const char c = store_[at];
+            const char c = store[at];
             if (c == '&') {
-                field->size = at - field->at;
-                KeepDecoded(name, field == &value ? value : Field{at, 0, false});
-                ++count;
-                name = Field{at + 1, 0, false};
-                field = &name;
-            } else if (c == '=' && field == &name) {
-                name.size = at - name.at;
-                value = Field{at + 1, 0, false};
-                field = &value;
+                keep(at);
+            } else if (equals == end) {
+                if (c == '=') {
+                    equals = at;
+                } else {
+                    nameSpecial = true;  // "+" or "%"
+                }
             } else if (c != '=') {
-                field->special = true;  // "+" or "%"
+                valueSpecial = true;  // further "=" belong to the value
             }
         }
     }
     // The last pair, unless the text is empty or ends with its "&".
-    if (name.at < end) {
-        field->size = end - field->at;
-        KeepDecoded(name, field == &value ? value : Field{end, 0, false});
-        ++count;
+    if (pair < end) {
+        keep(end);
     }
     return count;
 }

@@ -211,8 +211,9 @@ class TagList {
     void GrowStore(std::size_t more);
     // Copies `text` to the end of the store; its position there.
     std::size_t Store(std::string_view text);
-    // The encoded text at `out`, which has room for the worst case; the end of the text.
-    char* WriteEncoded(char* out) const noexcept;
+    // The encoded text at `out`, which has room for the worst case (and a search block more
+    // with `roomAfter`); the end of the text.
+    char* WriteEncoded(char* out, bool roomAfter) const noexcept;
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
     std::optional<std::size_t> WorstCase() const noexcept;
 
