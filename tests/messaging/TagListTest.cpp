@@ -399,5 +399,65 @@ TEST(TagListRoundTrip, EveryByteInNameAndValue) {
     EXPECT_EQ(back, list);
 }
 
+// --- Texts in the list's store and tags handed out ---
+
+TEST(TagListStore, AHandedOutTagIsWhatTheListSendsAndFinds) {
+    TagList list;
+    ASSERT_EQ(list.Decode("command=FIRSTDEAL&BET=10.000000&BET=20"), 3);
+    // Views read the store without handing anything out.
+    EXPECT_EQ(list.ValueTextOf("bet"), std::optional<std::string_view>("10.000000"));
+    const Tag* second = list.Locate("BET", list.Next(list.Locate("BET")));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(list.ValueText(*second), "20");
+    // Once handed out, a tag's strings are its texts, also when changed in place.
+    Tag* bet = list.Find("BET");
+    ASSERT_NE(bet, nullptr);
+    EXPECT_EQ(bet->value, "10.000000");
+    bet->value = "5 & more";
+    bet->name = "STAKE";
+    EXPECT_EQ(list.ValueTextOf("stake"), std::optional<std::string_view>("5 & more"));
+    EXPECT_EQ(list.ValueTextOf("BET"), std::optional<std::string_view>("20"));
+    EXPECT_EQ(EncodeOrDie(list), "command=FIRSTDEAL&STAKE=5+%26+more&BET=20");
+    MessageBuffer buffer;
+    const std::optional<std::string_view> sent = list.EncodeInto(buffer);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(*sent, "command=FIRSTDEAL&STAKE=5+%26+more&BET=20");
+    EXPECT_EQ(sent->data()[sent->size()], '\0');
+}
+
+TEST(TagListStore, TextsFromTheListItselfSurviveTheStoreGrowing) {
+    TagList list;
+    ASSERT_EQ(list.Decode("a=first+text"), 1);
+    // The decoded tag's value is a view into the store, which grows while it is copied.
+    const Tag* source = list.Locate("a");
+    for (int i = 0; i < 200; ++i) list.Append("a", list.ValueText(*source));
+    EXPECT_EQ(list.Size(), 201u);
+    for (const Tag* t = list.First(); t != nullptr; t = list.Next(t))
+        EXPECT_EQ(t->value, "first text");
+}
+
+TEST(TagListStore, EscapesAreFoundWhereverTheyAreInTheStore) {
+    // Plain texts and texts that need escaping mixed in one list, from lists built by
+    // appending, by decoding and by both, at lengths around the 16-byte blocks.
+    for (std::size_t n = 0; n <= 40; ++n) {
+        for (const char special : {' ', '%', '&', '+', '='}) {
+            std::string value(n, 'v');
+            if (n > 0)
+                value[n - 1] = special;
+            TagList built;
+            built.Append("plain", std::string(n, 'p'));
+            built.Append("odd", value);
+            built.Append(std::string(n, 'n'), "x");
+            TagList decoded;
+            ASSERT_EQ(decoded.Decode(EncodeOrDie(built)), 3);
+            EXPECT_EQ(decoded, built) << n << " " << special;
+            decoded.Append("more", value);
+            TagList again;
+            again.Decode(EncodeOrDie(decoded));
+            EXPECT_EQ(ToPairs(again), ToPairs(decoded)) << n << " " << special;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gk
