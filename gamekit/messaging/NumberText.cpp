@@ -27,16 +27,13 @@ bool MayContinue(const char* p, const char* end) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
 }
 
-// The end of the run of digits at p.
-const char* DigitsEnd(const char* p, const char* end) {
-    while (p != end && IsDigit(*p)) ++p;
+// Reads the run of digits at p onto *value (times ten per digit, in wrapping arithmetic: the
+// caller refuses runs too long to be exact) and returns its end.
+const char* TakeDigits(const char* p, const char* end, std::uint64_t* value) {
+    std::uint64_t v = *value;
+    for (; p != end && IsDigit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+    *value = v;
     return p;
-}
-
-// `start` followed by the digits [p, end) as one decimal number (no overflow check).
-std::uint64_t DigitsValue(const char* p, const char* end, std::uint64_t start) {
-    for (; p != end; ++p) start = start * 10 + static_cast<std::uint64_t>(*p - '0');
-    return start;
 }
 
 // A plain amount ("-"? digits, optionally "." digits) whose digits, read as one whole
@@ -51,23 +48,20 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
     const bool negative = p != end && *p == '-';
     const char* const whole = negative ? p + 1 : p;
-    const char* q = DigitsEnd(whole, end);
+    std::uint64_t digits = 0;
+    const char* q = TakeDigits(whole, end, &digits);
     if (q == whole)
         return nullptr;
     const char* const wholeEnd = q;
     const char* fraction = q;
     if (q != end && *q == '.') {
         fraction = q + 1;
-        q = DigitsEnd(fraction, end);
+        q = TakeDigits(fraction, end, &digits);  // both runs read as one whole number
         if (q == fraction)
             return nullptr;
     }
     const auto decimals = static_cast<int>(q - fraction);
-    if ((wholeEnd - whole) + decimals > kMaxDigits || MayContinue(q, end))
-        return nullptr;
-    // Both runs read as one whole number.
-    const std::uint64_t digits = DigitsValue(fraction, q, DigitsValue(whole, wholeEnd, 0));
-    if (digits > kExactLimit)
+    if ((wholeEnd - whole) + decimals > kMaxDigits || digits > kExactLimit || MayContinue(q, end))
         return nullptr;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     *amount = negative ? -value : value;
@@ -166,9 +160,10 @@ bool ParseLong(std::string_view text, long* n) {
     const char* end = p + text.size();
     const char* digits = p != end && *p == '-' ? p + 1 : p;
     // Digits that cannot overflow a long are read here, as strtol would read them.
-    if (const char* digitsEnd = DigitsEnd(digits, end);
+    std::uint64_t magnitude = 0;
+    if (const char* digitsEnd = TakeDigits(digits, end, &magnitude);
         digitsEnd != digits && digitsEnd - digits <= std::numeric_limits<long>::digits10) {
-        const auto value = static_cast<long>(DigitsValue(digits, digitsEnd, 0));
+        const auto value = static_cast<long>(magnitude);
         *n = digits != p ? -value : value;
         return true;
     }
