@@ -64,63 +64,6 @@ bool Endpoint::IsOrdinary(const TagList& message) {
 
 // --- Composing and sending ---
 
-int Endpoint::CanSend() {
-    if (sendAllocated_ == kSendIdle) {
-        return 1;
-    }
-    wantToSleep_ = 1;
-    return 0;
-}
-
-int Endpoint::BeginMessage() {
-    if (sendAllocated_ != kSendIdle) {
-        return 0;
-    }
-    sendAllocated_ = kSendComposing;
-    lastTag_ = nullptr;
-    sendList_.Clear();
-    return 1;
-}
-
-int Endpoint::AddTag(std::string_view name) {
-    if (sendAllocated_ != kSendComposing) {
-        return 0;
-    }
-    lastTag_ = sendList_.Add(name, defaultValue_);
-    return 1;
-}
-
-int Endpoint::AddTag(std::string_view name, std::string_view value) {
-    if (sendAllocated_ != kSendComposing) {
-        return 0;
-    }
-    lastTag_ = sendList_.Add(name, value);
-    return 1;
-}
-
-int Endpoint::SetTagValue(std::string_view text) {
-    if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
-        return 0;
-    }
-    sendList_.SetValue(*lastTag_, text);
-    return 1;
-}
-
-int Endpoint::SetCommand(std::string_view name) {
-    sendList_.Add(msg::kCommand, name);
-    return 1;
-}
-
-int Endpoint::SetAnswer(std::string_view text) {
-    sendList_.Add(msg::kAnswer, text);
-    return 1;
-}
-
-int Endpoint::SetErrorMsg(std::string_view text) {
-    sendList_.Add(msg::kErrorMsg, text);
-    return 1;
-}
-
 std::optional<std::string_view> Endpoint::ReceivedCommand() const {
     return recvList_.ValueTextOf(msg::kCommand);
 }
@@ -166,11 +109,6 @@ int Endpoint::SetReplyCommand() {
     text.append(command->substr(0, room));
     text.append(msg::kReplySuffix);
     sendList_.Add(msg::kCommand, text);
-    return 1;
-}
-
-int Endpoint::AddYesNo(std::string_view name, int flag) {
-    sendList_.Add(name, flag != 0 ? msg::kYes : msg::kNo);
     return 1;
 }
 
@@ -239,91 +177,12 @@ int Endpoint::Receive(std::string_view text) {
     return 1;
 }
 
-int Endpoint::HasMessage() {
-    if (recvAllocated_ == kRecvHolding) {
-        if (notify_ && IsOrdinary(recvList_)) {
-            CallNotify(kNotifyReceived);
-        }
-        return 1;
-    }
-    CallNotify(kNotifyNothing);
-    wantToSleep_ = 1;
-    return 0;
-}
-
-int Endpoint::ReleaseMessage() {
-    cursor_ = nullptr;
-    recvList_.Clear();
-    recvAllocated_ = kRecvEmpty;
-    return 1;
-}
-
-void Endpoint::Rewind() {
-    cursor_ = recvList_.Head();
-    recvJustInit_ = 1;
-}
-
-int Endpoint::FindNext(std::string_view name) {
-    // Step 1.
-    if (cursor_ == nullptr) {
-        return 0;
-    }
-    // Step 2.
-    if (recvJustInit_ != 0) {
-        recvJustInit_ = 0;
-    } else {
-        cursor_ = TagList::After(cursor_);
-        if (cursor_ == nullptr) {
-            return 0;
-        }
-    }
-    // Step 3.
-    cursor_ = recvList_.Locate(name, cursor_);
-    return cursor_ != nullptr ? 1 : 0;
-}
-
-int Endpoint::IsTagValue(std::string_view tagName, std::string_view value) {
-    if (recvAllocated_ != kRecvHolding || FindNext(tagName) == 0) {
-        return 0;
-    }
-    return EqualsNoCase(recvList_.ValueText(*cursor_), value) ? 1 : 0;
-}
-
-int Endpoint::IsCommand(std::string_view name) {
-    return IsTagValue(msg::kCommand, name);
-}
-
-int Endpoint::IsAnswer(std::string_view value) {
-    return IsTagValue(msg::kAnswer, value);
-}
-
-void Endpoint::ToFirstTag() {
-    cursor_ = recvList_.Head();
-}
-
-int Endpoint::HasCurrentTag() const {
-    return recvAllocated_ == kRecvHolding && cursor_ != nullptr ? 1 : 0;
-}
-
-void Endpoint::NextTag() {
-    if (cursor_ != nullptr) {
-        cursor_ = TagList::After(cursor_);
-    }
-}
-
 const std::string* Endpoint::CurrentName() const {
     return cursor_ != nullptr ? &recvList_.Opened(cursor_)->name : nullptr;
 }
 
 const std::string* Endpoint::CurrentValue() const {
     return cursor_ != nullptr ? &recvList_.Opened(cursor_)->value : nullptr;
-}
-
-std::optional<std::string_view> Endpoint::CurrentValueText() const {
-    if (cursor_ == nullptr) {
-        return std::nullopt;
-    }
-    return recvList_.ValueText(*cursor_);
 }
 
 int Endpoint::GetYesNo(std::string_view name) const {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "gamekit/messaging/EndpointTransport.h"
+#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/TagList.h"
 
 namespace gk {
@@ -200,5 +201,148 @@ class Endpoint {
     MessageBuffer sendBuffer_;
     bool sending_ = false;
 };
+
+// The small operations every step uses, inline.
+
+inline int Endpoint::CanSend() {
+    if (sendAllocated_ == kSendIdle) {
+        return 1;
+    }
+    wantToSleep_ = 1;
+    return 0;
+}
+
+inline int Endpoint::BeginMessage() {
+    if (sendAllocated_ != kSendIdle) {
+        return 0;
+    }
+    sendAllocated_ = kSendComposing;
+    lastTag_ = nullptr;
+    sendList_.Clear();
+    return 1;
+}
+
+inline int Endpoint::AddTag(std::string_view name) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    lastTag_ = sendList_.Add(name, defaultValue_);
+    return 1;
+}
+
+inline int Endpoint::AddTag(std::string_view name, std::string_view value) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    lastTag_ = sendList_.Add(name, value);
+    return 1;
+}
+
+inline int Endpoint::SetTagValue(std::string_view text) {
+    if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
+        return 0;
+    }
+    sendList_.SetValue(*lastTag_, text);
+    return 1;
+}
+
+inline int Endpoint::SetCommand(std::string_view name) {
+    sendList_.Add(msg::kCommand, name);
+    return 1;
+}
+
+inline int Endpoint::SetAnswer(std::string_view text) {
+    sendList_.Add(msg::kAnswer, text);
+    return 1;
+}
+
+inline int Endpoint::SetErrorMsg(std::string_view text) {
+    sendList_.Add(msg::kErrorMsg, text);
+    return 1;
+}
+
+inline int Endpoint::AddYesNo(std::string_view name, int flag) {
+    sendList_.Add(name, flag != 0 ? msg::kYes : msg::kNo);
+    return 1;
+}
+
+inline int Endpoint::HasMessage() {
+    if (recvAllocated_ == kRecvHolding) {
+        if (notify_ && IsOrdinary(recvList_)) {
+            CallNotify(kNotifyReceived);
+        }
+        return 1;
+    }
+    CallNotify(kNotifyNothing);
+    wantToSleep_ = 1;
+    return 0;
+}
+
+inline int Endpoint::ReleaseMessage() {
+    cursor_ = nullptr;
+    recvList_.Clear();
+    recvAllocated_ = kRecvEmpty;
+    return 1;
+}
+
+inline void Endpoint::Rewind() {
+    cursor_ = recvList_.Head();
+    recvJustInit_ = 1;
+}
+
+inline int Endpoint::FindNext(std::string_view name) {
+    // Step 1.
+    if (cursor_ == nullptr) {
+        return 0;
+    }
+    // Step 2.
+    if (recvJustInit_ != 0) {
+        recvJustInit_ = 0;
+    } else {
+        cursor_ = TagList::After(cursor_);
+        if (cursor_ == nullptr) {
+            return 0;
+        }
+    }
+    // Step 3.
+    cursor_ = recvList_.Locate(name, cursor_);
+    return cursor_ != nullptr ? 1 : 0;
+}
+
+inline int Endpoint::IsTagValue(std::string_view tagName, std::string_view value) {
+    if (recvAllocated_ != kRecvHolding || FindNext(tagName) == 0) {
+        return 0;
+    }
+    return EqualsNoCase(recvList_.ValueText(*cursor_), value) ? 1 : 0;
+}
+
+inline int Endpoint::IsCommand(std::string_view name) {
+    return IsTagValue(msg::kCommand, name);
+}
+
+inline int Endpoint::IsAnswer(std::string_view value) {
+    return IsTagValue(msg::kAnswer, value);
+}
+
+inline void Endpoint::ToFirstTag() {
+    cursor_ = recvList_.Head();
+}
+
+inline int Endpoint::HasCurrentTag() const {
+    return recvAllocated_ == kRecvHolding && cursor_ != nullptr ? 1 : 0;
+}
+
+inline void Endpoint::NextTag() {
+    if (cursor_ != nullptr) {
+        cursor_ = TagList::After(cursor_);
+    }
+}
+
+inline std::optional<std::string_view> Endpoint::CurrentValueText() const {
+    if (cursor_ == nullptr) {
+        return std::nullopt;
+    }
+    return recvList_.ValueText(*cursor_);
+}
 
 }  // namespace gk

@@ -145,28 +145,8 @@ TagList& TagList::operator=(TagList&& other) noexcept {
     return *this;
 }
 
-Tag* TagList::Link(Tag& tag) noexcept {
-    tag.next_ = nullptr;
-    if (tail_ == nullptr) {
-        head_ = &tag;
-    } else {
-        tail_->next_ = &tag;
-    }
-    tail_ = &tag;
-    return &tag;
-}
-
-Tag& TagList::FreeTag() {
-    return size_ < nodes_.size() ? *nodes_[size_] : NewTag();
-}
-
 Tag& TagList::NewTag() {
     return *nodes_.emplace_back(std::make_unique<Tag>());
-}
-
-Tag* TagList::Keep(Tag& tag) noexcept {
-    ++size_;
-    return Link(tag);
 }
 
 void TagList::GrowStore(std::size_t more) {
@@ -187,32 +167,11 @@ void TagList::GrowStore(std::size_t more) {
     storeCapacity_ = capacity;
 }
 
-char* TagList::StoreRoom(std::size_t more) {
-    if (more + kSearchBlock > storeCapacity_ - storeSize_) {
-        GrowStore(more);
-    }
-    return store_.get() + storeSize_;
-}
-
 std::size_t TagList::Store(std::string_view text) {
     CopyRun(StoreRoom(text.size()), text.data(), text.size());
     const std::size_t position = storeSize_;
     storeSize_ += text.size();
     return position;
-}
-
-Tag* TagList::Add(std::string_view name, std::string_view value) {
-    Tag& tag = FreeTag();
-    // Both texts are copied after the one check for room: the store may move only there.
-    char* const at = StoreRoom(name.size() + value.size());
-    CopyRun(CopyRun(at, name.data(), name.size()), value.data(), value.size());
-    tag.nameAt_ = storeSize_;
-    tag.nameSize_ = name.size();
-    tag.valueAt_ = storeSize_ + name.size();
-    tag.valueSize_ = value.size();
-    tag.stored_ = true;
-    storeSize_ += name.size() + value.size();
-    return Keep(tag);
 }
 
 void TagList::SetValue(Tag& tag, std::string_view value) {
@@ -377,16 +336,15 @@ bool TagList::EncodeTo(std::string& out) const {
     return true;
 }
 
-void TagList::KeepDecoded(const Field& name, const Field& value) {
-    Tag& tag = FreeTag();
+void TagList::KeepEscaped(Field name, Field value) {
     // Steps 3 and 4: a field with "+" or "%" is decoded where it is.
-    tag.nameAt_ = name.at;
-    tag.nameSize_ = name.special ? DecodeInPlace(store_.get() + name.at, name.size) : name.size;
-    tag.valueAt_ = value.at;
-    tag.valueSize_ =
-        value.special ? DecodeInPlace(store_.get() + value.at, value.size) : value.size;
-    tag.stored_ = true;
-    Keep(tag);
+    if (name.special) {
+        name.size = DecodeInPlace(store_.get() + name.at, name.size);
+    }
+    if (value.special) {
+        value.size = DecodeInPlace(store_.get() + value.at, value.size);
+    }
+    KeepStored(name.at, name.size, value.at, value.size);
 }
 
 int TagList::Decode(std::string_view text) {
@@ -406,8 +364,12 @@ int TagList::Decode(std::string_view text) {
         const bool hasValue = equals != end;
         const std::size_t nameEnd = hasValue ? equals : last;
         const std::size_t valueAt = hasValue ? equals + 1 : last;
-        KeepDecoded(Field{pair, nameEnd - pair, nameSpecial},
-                    Field{valueAt, last - valueAt, valueSpecial});
+        if (nameSpecial || valueSpecial) {
+            KeepEscaped(Field{pair, nameEnd - pair, nameSpecial},
+                        Field{valueAt, last - valueAt, valueSpecial});
+        } else {
+            KeepStored(pair, nameEnd - pair, valueAt, last - valueAt);
+        }
         ++count;
         pair = last + 1;
         equals = end;

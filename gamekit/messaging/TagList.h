@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gamekit/messaging/ByteSearch.h"
 #include "gamekit/messaging/MessageBuffer.h"
 
 namespace gk {
@@ -181,7 +182,14 @@ class TagList {
 
     // The appending and walking the endpoint does on its own lists, without handing tags
     // out (their texts stay in the store).
-    Tag* Add(std::string_view name, std::string_view value);
+    Tag* Add(std::string_view name, std::string_view value) {
+        // Both texts are copied after the one check for room: the store may move only there.
+        char* const at = StoreRoom(name.size() + value.size());
+        CopyRun(CopyRun(at, name.data(), name.size()), value.data(), value.size());
+        const std::size_t nameAt = storeSize_;
+        storeSize_ += name.size() + value.size();
+        return KeepStored(nameAt, name.size(), nameAt + name.size(), value.size());
+    }
     void SetValue(Tag& tag, std::string_view value);
     Tag* Head() const noexcept { return head_; }
     static Tag* After(const Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
@@ -190,24 +198,52 @@ class TagList {
     Tag* Opened(Tag* tag) const;
     const Tag* Opened(const Tag* tag) const { return Opened(const_cast<Tag*>(tag)); }
 
-    Tag* Link(Tag& tag) noexcept;
+    Tag* Link(Tag& tag) noexcept {
+        tag.next_ = nullptr;
+        if (tail_ == nullptr) {
+            head_ = &tag;
+        } else {
+            tail_->next_ = &tag;
+        }
+        tail_ = &tag;
+        return &tag;
+    }
     // The next free node (one kept from before the last Clear, or a new one); its texts are
     // whatever it held before. Keep makes it the last tag of the list.
-    Tag& FreeTag();
+    Tag& FreeTag() { return size_ < nodes_.size() ? *nodes_[size_] : NewTag(); }
     Tag& NewTag();
+    Tag* Keep(Tag& tag) noexcept {
+        ++size_;
+        return Link(tag);
+    }
+    // Appends a tag whose two texts are at the places given in the store.
+    Tag* KeepStored(std::size_t nameAt, std::size_t nameSize, std::size_t valueAt,
+                    std::size_t valueSize) {
+        Tag& tag = FreeTag();
+        tag.nameAt_ = nameAt;
+        tag.nameSize_ = nameSize;
+        tag.valueAt_ = valueAt;
+        tag.valueSize_ = valueSize;
+        tag.stored_ = true;
+        return Keep(tag);
+    }
     // A decoded field: its place in the store, and whether it holds "+" or "%".
     struct Field {
         std::size_t at;
         std::size_t size;
         bool special;
     };
-    // Appends a decoded tag from its two fields in the store.
-    void KeepDecoded(const Field& name, const Field& value);
-    Tag* Keep(Tag& tag) noexcept;
+    // Decodes the escaped fields in place, then appends the tag.
+    void KeepEscaped(Field name, Field value);
     // Room for `more` bytes at the end of the store, and kStorePadding readable bytes after
     // them (the decoder reads whole blocks). The store's end; texts already in the store
     // stay where they are in it, but the store itself may move.
-    char* StoreRoom(std::size_t more);
+    char* StoreRoom(std::size_t more) {
+        if (more + kSearchBlock > storeCapacity_ - storeSize_) {
+            GrowStore(more);
+        }
+        return store_.get() + storeSize_;
+    }
     void GrowStore(std::size_t more);
     // Copies `text` to the end of the store; its position there.
     std::size_t Store(std::string_view text);
