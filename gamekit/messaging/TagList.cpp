@@ -121,6 +121,8 @@ TagList::TagList(TagList&& other) noexcept {
     store_.swap(other.store_);
     std::swap(storeSize_, other.storeSize_);
     std::swap(storeCapacity_, other.storeCapacity_);
+    std::swap(storedBytes_, other.storedBytes_);
+    std::swap(opened_, other.opened_);
 }
 
 TagList& TagList::operator=(const TagList& other) {
@@ -141,6 +143,8 @@ TagList& TagList::operator=(TagList&& other) noexcept {
         store_.swap(other.store_);
         std::swap(storeSize_, other.storeSize_);
         std::swap(storeCapacity_, other.storeCapacity_);
+        std::swap(storedBytes_, other.storedBytes_);
+        std::swap(opened_, other.opened_);
     }
     return *this;
 }
@@ -179,6 +183,7 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
         tag.value.assign(value);
         return;
     }
+    storedBytes_ += value.size() - tag.valueSize_;  // wraps back for a shorter value
     tag.valueAt_ = Store(value);
     tag.valueSize_ = value.size();
 }
@@ -188,41 +193,13 @@ Tag* TagList::Opened(Tag* tag) const {
         tag->name.assign(NameText(*tag));
         tag->value.assign(ValueText(*tag));
         tag->stored_ = false;
+        opened_ = true;  // its texts may change now without the list knowing
     }
     return tag;
 }
 
 Tag* TagList::Append(std::string_view name, std::string_view value) {
     return Opened(Add(name, value));
-}
-
-std::string_view TagList::NameText(const Tag& tag) const noexcept {
-    return tag.stored_ ? std::string_view(store_.get() + tag.nameAt_, tag.nameSize_)
-                       : std::string_view(tag.name);
-}
-
-std::string_view TagList::ValueText(const Tag& tag) const noexcept {
-    return tag.stored_ ? std::string_view(store_.get() + tag.valueAt_, tag.valueSize_)
-                       : std::string_view(tag.value);
-}
-
-const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
-    for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
-        const std::string_view tagName = NameText(*t);
-        // Most names differ in length; those are passed over without a call.
-        if (tagName.size() == name.size() && EqualsNoCase(tagName, name)) {
-            return t;
-        }
-    }
-    return nullptr;
-}
-
-std::optional<std::string_view> TagList::ValueTextOf(std::string_view name) const noexcept {
-    const Tag* t = Locate(name);
-    if (t == nullptr) {
-        return std::nullopt;
-    }
-    return ValueText(*t);
 }
 
 Tag* TagList::Find(std::string_view name, Tag* start) {
@@ -244,13 +221,17 @@ void TagList::Clear() noexcept {
     head_ = nullptr;
     tail_ = nullptr;
     storeSize_ = 0;
+    storedBytes_ = 0;
+    opened_ = false;
 }
 
 std::optional<std::size_t> TagList::WorstCase() const noexcept {
     // Step 1: the worst case (every byte escaped) bounds the output, so one allocation.
-    std::size_t sum = 0;
+    // While no tag has been handed out the sizes are known without a walk (they are in
+    // memory, so their sum cannot overflow).
     constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-    for (const Tag* t = head_; t != nullptr; t = t->next_) {
+    std::size_t sum = opened_ ? 0 : storedBytes_ + 2 * size_;
+    for (const Tag* t = opened_ ? head_ : nullptr; t != nullptr; t = t->next_) {
         const std::size_t add = NameText(*t).size() + ValueText(*t).size() + 2;
         if (add > kMax - sum) {
             return std::nullopt;

@@ -225,6 +225,7 @@ class TagList {
         tag.valueAt_ = valueAt;
         tag.valueSize_ = valueSize;
         tag.stored_ = true;
+        storedBytes_ += nameSize + valueSize;
         return Keep(tag);
     }
     // A decoded field: its place in the store, and whether it holds "+" or "%".
@@ -264,6 +265,41 @@ class TagList {
     std::size_t storeSize_ = 0;
     std::size_t storeCapacity_ = 0;
     std::unique_ptr<char[]> retired_;  // the store before it last grew
+    // The sizes of all texts as stored, and whether a tag has been handed out since the
+    // last Clear (then only its strings tell its sizes).
+    std::size_t storedBytes_ = 0;
+    mutable bool opened_ = false;
 };
+
+// The lookups, inline: a message is searched for nearly every tag read from it.
+
+inline std::string_view TagList::NameText(const Tag& tag) const noexcept {
+    return tag.stored_ ? std::string_view(store_.get() + tag.nameAt_, tag.nameSize_)
+                       : std::string_view(tag.name);
+}
+
+inline std::string_view TagList::ValueText(const Tag& tag) const noexcept {
+    return tag.stored_ ? std::string_view(store_.get() + tag.valueAt_, tag.valueSize_)
+                       : std::string_view(tag.value);
+}
+
+inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
+    for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
+        const std::string_view tagName = NameText(*t);
+        // Most names differ in length; those are passed over at once.
+        if (tagName.size() == name.size() && EqualsNoCase(tagName, name)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+inline std::optional<std::string_view> TagList::ValueTextOf(std::string_view name) const noexcept {
+    const Tag* t = Locate(name);
+    if (t == nullptr) {
+        return std::nullopt;
+    }
+    return ValueText(*t);
+}
 
 }  // namespace gk
