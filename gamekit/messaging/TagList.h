@@ -107,6 +107,9 @@ class Tag {
 // Pointers to tags stay valid until the list is cleared or destroyed (appending never moves
 // a tag), which the endpoint relies on for its cursor and last-tag pointers. Moving a list
 // moves its tags with it (their addresses do not change).
+//
+// Handing a tag out fills its strings, also through a const list: a list is not to be read
+// from several threads at once.
 class TagList {
   public:
     TagList() = default;

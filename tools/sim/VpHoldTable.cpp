@@ -205,10 +205,12 @@ void VpHoldTable::HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums
     }
     sums[31] = pays_[codes_[static_cast<std::size_t>(ranks[31])]];
     // sums[K] = sum over X >= K of (-1)^|X - K| S(X): the hands holding K and no discard.
+    // For each card, every set without it (the runs of `bit` sets below each multiple of
+    // 2 * bit) takes off its set with it.
     for (unsigned bit = 1; bit < 32; bit <<= 1U) {
-        for (unsigned m = 0; m < 32; ++m) {
-            if ((m & bit) == 0) {
-                sums[m] -= sums[m | bit];
+        for (unsigned base = 0; base < 32; base += 2 * bit) {
+            for (unsigned m = base; m < base + bit; ++m) {
+                sums[m] -= sums[m + bit];
             }
         }
     }
