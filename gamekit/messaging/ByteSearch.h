@@ -45,6 +45,13 @@ struct ByteSet {
 
     static constexpr bool Contains(unsigned char c) { return ((c == Bytes) || ...); }
 
+    // Contains as a table, for texts too short for a block.
+    struct Table {
+        bool in[256] = {};
+        constexpr Table() { ((in[Bytes] = true), ...); }
+    };
+    static constexpr Table kTable{};
+
     // Bit i is set when block[i] is one of the values, for the 16 bytes at `block`.
     static std::uint32_t BlockMatchesPortable(const char* block) noexcept {
         std::uint32_t mask = 0;
@@ -74,12 +81,8 @@ const char* FindFirstOf(const char* p, const char* end) noexcept {
     for (; end - p >= static_cast<std::ptrdiff_t>(kSearchBlock); p += kSearchBlock)
         if (const std::uint32_t found = Set::BlockMatches(p); found != 0)
             return p + std::countr_zero(found);
-    if (p == end)
-        return end;
-    char last[kSearchBlock] = {};
-    CopyShort(last, p, static_cast<std::size_t>(end - p));
-    const std::uint32_t found = Set::BlockMatches(last);
-    return found != 0 ? p + std::countr_zero(found) : end;
+    while (p != end && !Set::kTable.in[static_cast<unsigned char>(*p)]) ++p;
+    return p;
 }
 
 // The same for a text followed by at least kSearchBlock readable bytes (of any value): whole

@@ -24,21 +24,24 @@ using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
 using DecodeStops = ByteSet<'&', '=', '+', '%'>;
 
 // Writes the encoded form of `text` at `out` (at most 3 bytes per input byte) and returns
-// the position after it. Runs of plain bytes are copied whole. kPadded: the text is in a
-// tag list's store, which has readable bytes after every text.
+// the position after it, byte by byte. kPadded: the text is in a tag list's store, which
+// has readable bytes after every text; there the plain run up to the first byte that needs
+// escaping is found by blocks and copied whole (a text with one such byte, a readable
+// sentence with spaces, mostly has more).
 template <bool kPadded>
 char* EncodeField(char* out, std::string_view text) noexcept {
     const char* p = text.data();
     const char* const end = p + text.size();
-    for (;;) {
-        const char* const stop = kPadded ? FindFirstOfPadded<EncodeSpecials>(p, end)
-                                         : FindFirstOf<EncodeSpecials>(p, end);
+    if constexpr (kPadded) {
+        const char* const stop = FindFirstOfPadded<EncodeSpecials>(p, end);
         out = CopyRun(out, p, static_cast<std::size_t>(stop - p));
-        if (stop == end) {
-            return out;
-        }
-        const auto c = static_cast<unsigned char>(*stop);
-        if (c == ' ') {
+        p = stop;
+    }
+    for (; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (!EncodeSpecials::kTable.in[c]) {
+            *out++ = *p;
+        } else if (c == ' ') {
             *out++ = '+';
         } else {
             out[0] = '%';
@@ -46,8 +49,8 @@ char* EncodeField(char* out, std::string_view text) noexcept {
             out[2] = kHexUpper[c & 0x0FU];
             out += 3;
         }
-        p = stop + 1;
     }
+    return out;
 }
 
 // Copies a text of the store, which has a block of readable bytes after every text. With
@@ -248,14 +251,23 @@ char* TagList::WriteEncoded(char* o, bool roomAfter) const noexcept {
     // Most messages hold no byte that needs escaping: then one look over the store (the
     // texts of all stored tags, and perhaps some left over) spares looking at every field.
     const char* const store = store_.get();
-    const bool plainStore = storeSize_ == 0 || FindFirstOfPadded<EncodeSpecials>(
-                                                   store, store + storeSize_) == store + storeSize_;
+    // Looked at once the first stored tag comes (handed-out tags are read from their strings).
+    enum class Plain { kUnknown, kYes, kNo } plain = Plain::kUnknown;
+    const auto plainStore = [&] {
+        if (plain == Plain::kUnknown) {
+            const char* const end = store + storeSize_;
+            plain = storeSize_ == 0 || FindFirstOfPadded<EncodeSpecials>(store, end) == end
+                        ? Plain::kYes
+                        : Plain::kNo;
+        }
+        return plain == Plain::kYes;
+    };
     // Step 2: the pairs, "&" between tags.
     for (const Tag* t = head_; t != nullptr; t = t->next_) {
         if (t != head_) {
             *o++ = '&';
         }
-        if (t->stored_ && plainStore) {
+        if (t->stored_ && plainStore()) {
             o = CopyStored(o, store + t->nameAt_, t->nameSize_, roomAfter);
             *o++ = '=';
             o = CopyStored(o, store + t->valueAt_, t->valueSize_, roomAfter);
