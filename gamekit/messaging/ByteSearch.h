@@ -37,15 +37,12 @@ inline char* CopyRun(char* out, const char* from, std::size_t n) noexcept {
     return out + n;
 }
 
-// The byte values to look for (never the zero byte: the last block of a text is padded with
-// zeros).
+// The byte values to look for.
 template <unsigned char... Bytes>
 struct ByteSet {
-    static_assert(((Bytes != 0) && ...));
-
     static constexpr bool Contains(unsigned char c) { return ((c == Bytes) || ...); }
 
-    // Contains as a table, for texts too short for a block.
+    // Contains as a table, for texts read byte by byte.
     struct Table {
         bool in[256] = {};
         constexpr Table() { ((in[Bytes] = true), ...); }
@@ -75,18 +72,9 @@ struct ByteSet {
     }
 };
 
-// The first byte in [p, end) that is in Set, or end. Reads nothing outside [p, end).
-template <typename Set>
-const char* FindFirstOf(const char* p, const char* end) noexcept {
-    for (; end - p >= static_cast<std::ptrdiff_t>(kSearchBlock); p += kSearchBlock)
-        if (const std::uint32_t found = Set::BlockMatches(p); found != 0)
-            return p + std::countr_zero(found);
-    while (p != end && !Set::kTable.in[static_cast<unsigned char>(*p)]) ++p;
-    return p;
-}
-
-// The same for a text followed by at least kSearchBlock readable bytes (of any value): whole
-// blocks are read, and what lies past `end` is left out of the result.
+// The first byte in [p, end) that is in Set, or end, for a text followed by at least
+// kSearchBlock readable bytes (of any value): whole blocks are read, and what lies past
+// `end` is left out of the result.
 template <typename Set>
 const char* FindFirstOfPadded(const char* p, const char* end) noexcept {
     for (;; p += kSearchBlock) {
