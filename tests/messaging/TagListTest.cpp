@@ -177,9 +177,9 @@ TEST_P(TagListDecodeCases, Decodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Part21, TagListDecodeCases,
+    EdgeCases, TagListDecodeCases,
     ::testing::Values(
-        // The Part's edge cases.
+        // The format's edge cases.
         DecodeCase{"", {}}, DecodeCase{"a", {{"a", ""}}}, DecodeCase{"a=", {{"a", ""}}},
         DecodeCase{"=x", {{"", "x"}}}, DecodeCase{"a=b=c", {{"a", "b=c"}}},
         DecodeCase{"a=1&&b=2", {{"a", "1"}, {"", ""}, {"b", "2"}}},
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"a=%2525", {{"a", "%25"}}},  // the produced "%" is not rescanned
         DecodeCase{"a=%00", {{"a", Bytes({0x00})}}},
         DecodeCase{"a=%FF%80%ff", {{"a", Bytes({0xFF, 0x80, 0xFF})}}},
-        // Unvalidated digits, by the Part's formula (result modulo 256).
+        // Unvalidated digits, by the decoding formula (result modulo 256).
         DecodeCase{"a=%zz", {{"a", "S"}}},            // 35*16+35 = 595 -> 83
         DecodeCase{"a=%G0", {{"a", Bytes({0x00})}}},  // 16*16+0 = 256 -> 0
         DecodeCase{"a=%++", {{"a", Bytes({0xF0})}}},  // "+" is a space: -16*16-16 -> 240
