@@ -17,12 +17,6 @@ namespace bj {
 
 namespace {
 
-constexpr int kAce = 1;
-
-int Total(const gk::CardPile& hand) {
-    return HandTotals(hand).first;
-}
-
 std::string_view ValueOr(const gk::TagList& list, std::string_view name) {
     const std::string* value = list.ValueOf(name);
     return value != nullptr ? std::string_view(*value) : std::string_view();
@@ -48,7 +42,7 @@ bool Client::DealerShowsAce() const {
 // Hand 1's offer; the money it takes is no longer there for hand 2.
 bool Client::OfferInsurance1(double* left) {
     ClientRecord& r = R();
-    if (!DealerShowsAce() || Total(r.finished1) < 1 ||
+    if (!DealerShowsAce() || FirstTotal(r.finished1) < 1 ||
         !((r.chips[kStake1] + r.chips[kDouble1]) / 2 <= *left))
         return false;
     Voice(txt::kInsuranceWave, 0);
@@ -68,7 +62,7 @@ bool Client::OfferInsurance1(double* left) {
 
 void Client::OfferInsurance2(double left, bool soundPlayed) {
     ClientRecord& r = R();
-    if (r.splitState != 2 || !DealerShowsAce() || Total(r.finished2) < 1 ||
+    if (r.splitState != 2 || !DealerShowsAce() || FirstTotal(r.finished2) < 1 ||
         !((r.chips[kStake2] + r.chips[kDouble2]) / 2 <= left))
         return;
     if (!soundPlayed)
@@ -153,7 +147,8 @@ void Client::DealerPlay() {
         case 1: {
             if (!Idle())
                 return;
-            const bool standing = Total(r.finished1) < 22 || (split && Total(r.finished2) < 22);
+            const bool standing =
+                FirstTotal(r.finished1) < 22 || (split && FirstTotal(r.finished2) < 22);
             const bool insured = r.chips[kInsurance1] + r.chips[kInsurance2] > 0;
             if (r.dealer.count > 1 && (standing || insured))
                 SpeakDealerTotal();

@@ -13,13 +13,8 @@ namespace bj {
 
 namespace {
 
-constexpr int kAce = 1;
 constexpr std::uint32_t kSecondTotalDelayMs = 50;
 constexpr int kBustPauseFrames = 50;
-
-int Total(const gk::CardPile& hand) {
-    return HandTotals(hand).first;
-}
 
 }  // namespace
 
@@ -99,7 +94,7 @@ void Client::TurnSetup() {
     } else if (phase_ == 1 && !SpeakPlayerTotal(r.current, r.splitState != 0)) {
         return;
     }
-    const int total = Total(r.current);
+    const int total = FirstTotal(r.current);
     if (r.doubleState == 0) {
         if (total < 21)
             buttons.Enable(layout::kHit);
@@ -121,7 +116,7 @@ void Client::TurnSetup() {
 void Client::PlayerTurn() {
     ClientRecord& r = R();
     Requests& q = r.requests;
-    const int total = Total(r.current);
+    const int total = FirstTotal(r.current);
     ClientState next = ClientState::kPlayerTurn;
     if (r.acesLock != 0 || total == 21) {
         next = ClientState::kSendStand;
@@ -272,7 +267,7 @@ void Client::NextHand() {
     if (phase_ == 1) {
         if (!Idle())
             return;
-        if (Total(r.finished1) > 21) {
+        if (FirstTotal(r.finished1) > 21) {
             r.savedStake1 = r.chips[kStake1];
             r.savedDouble1 = r.chips[kDouble1];
             m_.view.QueueStackToDealer(kStake1);

@@ -11,7 +11,6 @@ namespace {
 
 // An exchange takes a few server steps; far more means the server is not answering.
 constexpr int kMaxStepsPerExchange = 64;
-constexpr int kAce = 1;
 
 }  // namespace
 

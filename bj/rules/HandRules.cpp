@@ -7,7 +7,6 @@ namespace bj {
 
 namespace {
 
-constexpr int kAce = 1;
 constexpr int kBlackjackTotal = 21;
 constexpr int kDealerStands = 17;
 

@@ -19,6 +19,9 @@ inline constexpr double kFactorPush = 1.0;
 inline constexpr double kFactorWin = 2.0;
 inline constexpr double kFactorNatural = 2.5;
 
+// The value cards give the ace.
+inline constexpr int kAce = 1;
+
 // Ace 1, pip cards their value, jack to king 10; anything that is not a card counts 0.
 int CardPoints(int value);
 
@@ -31,6 +34,10 @@ struct Totals {
 // not bust; a hand of 21 either way shows 21 alone.
 int HandTotals(const gk::CardPile& hand, Totals* totals);
 Totals HandTotals(const gk::CardPile& hand);
+// The first total alone.
+inline int FirstTotal(const gk::CardPile& hand) {
+    return HandTotals(hand).first;
+}
 // The second total when it lies in 1..21, else the first.
 int BestTotal(const gk::CardPile& hand);
 // An ace counted as 11 without busting.

@@ -14,8 +14,6 @@ namespace bj {
 
 namespace {
 
-constexpr int kAce = 1;
-
 bool HoldsCards(const gk::CardPile& pile) {
     return pile.count > 0;
 }

@@ -21,8 +21,7 @@ namespace {
 
 using Cards = std::vector<gk::Card>;
 using Strings = std::vector<std::string>;
-
-constexpr int kAce = 1;
+using bj::kAce;
 
 bool HardTotal(const gk::Card& a, const gk::Card& b, int low, int high) {
     const int total = Points(a) + Points(b);
