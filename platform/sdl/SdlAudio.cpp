@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "headless/SoundFileInfo.h"
 #include "sdl/SoundFont.h"
@@ -120,6 +121,8 @@ std::uint64_t NextPlay() {
 struct SdlAudio::Piece {
     std::vector<std::uint8_t> bytes;  // the music reads from them while it plays
     Mix_Music* music = nullptr;       // none: silent, timed by the clock
+    std::thread loader;               // while the synthesizer is being loaded
+    bool sounding = false;            // the mixer plays this piece's current play
     std::uint32_t lengthMs = 0;
     MidiMode mode = MidiMode::kStopped;
     std::uint32_t position = 0;  // while playing: at startedAt
@@ -149,10 +152,12 @@ SdlAudio::SdlAudio(Files& files, MidiEndHook onMidiEnd, Options options)
 SdlAudio::~SdlAudio() {
     if (gActive.load() != shared_.get())
         return;
+    std::unique_lock lock(musicMutex_);
+    for (auto& [id, piece] : pieces_) Halt(*piece, MidiMode::kStopped);
     for (auto& [id, piece] : pieces_) {
-        Halt(*piece, MidiMode::kStopped);
+        JoinLoader(*piece, lock);
         if (piece->music != nullptr)
-            Mix_FreeMusic(piece->music);
+            FreeMusic(piece->music);
     }
     pieces_.clear();
     StopWaves();
@@ -267,10 +272,16 @@ MidiError SdlAudio::OpenMidi(std::string_view path, MidiDevice* device) {
     auto piece = std::make_unique<Piece>();
     piece->bytes = std::move(*bytes);
     std::optional<std::uint32_t> length = MidiLengthMs(piece->bytes);
-    if (device_) {
+    std::unique_lock lock(musicMutex_);
+    if (device_ && length) {
+        LoadInBackground(*piece);
+    } else if (device_) {
         SDL_RWops* rw =
             SDL_RWFromConstMem(piece->bytes.data(), static_cast<int>(piece->bytes.size()));
-        piece->music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
+        {
+            std::lock_guard loading(loadMutex_);
+            piece->music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
+        }
         if (piece->music != nullptr && !length) {
             double seconds = Mix_MusicDuration(piece->music);
             if (seconds > 0)
@@ -279,7 +290,7 @@ MidiError SdlAudio::OpenMidi(std::string_view path, MidiDevice* device) {
     }
     if (!length) {
         if (piece->music != nullptr)
-            Mix_FreeMusic(piece->music);
+            FreeMusic(piece->music);
         return MidiError::kInvalidFile;
     }
     piece->lengthMs = *length;
@@ -311,8 +322,9 @@ void SdlAudio::Settle(Piece& piece) {
         piece.position = piece.lengthMs;
         piece.play = 0;
         piece.timer = 0;  // it has fired
-        if (piece.music != nullptr)
+        if (piece.sounding)
             Mix_HaltMusic();  // the fading notes of a piece that has ended
+        piece.sounding = false;
     }
 }
 
@@ -336,6 +348,7 @@ MidiError SdlAudio::Start(MidiDevice id, Piece& piece, std::uint32_t fromMs, HWN
             shared_->Disarm(play);
             return MidiError::kHardware;
         }
+        piece.sounding = true;
         if (from > 0 && Mix_SetMusicPosition(from / 1000.0) != 0)
             from = 0;  // this synthesizer cannot seek: the piece starts over
     }
@@ -362,11 +375,13 @@ void SdlAudio::Halt(Piece& piece, MidiMode mode) {
     if (piece.timer != 0)
         SDL_RemoveTimer(piece.timer);
     piece.timer = 0;
-    if (piece.music != nullptr) {
-        if (mode == MidiMode::kPaused)
+    if (piece.sounding) {
+        if (mode == MidiMode::kPaused) {
             Mix_PauseMusic();
-        else
+        } else {
             Mix_HaltMusic();
+            piece.sounding = false;
+        }
     }
     piece.position = PositionOf(piece);
     piece.mode = mode;
@@ -374,7 +389,49 @@ void SdlAudio::Halt(Piece& piece, MidiMode mode) {
         piece.play = 0;
 }
 
+void SdlAudio::LoadInBackground(Piece& piece) {
+    piece.loader = std::thread([this, &piece] {
+        SDL_RWops* rw =
+            SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
+        Mix_Music* music = nullptr;
+        {
+            // The synthesizer's loader is not safe to run twice at once.
+            std::lock_guard loading(loadMutex_);
+            music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
+        }
+        std::lock_guard lock(musicMutex_);
+        piece.music = music;
+        if (music == nullptr || piece.mode != MidiMode::kPlaying)
+            return;
+        // It has been playing silently: it sounds from where it has got to.
+        if (Mix_PlayMusic(music, 1) != 0)
+            return;
+        piece.sounding = true;
+        if (std::uint32_t at = PositionOf(piece); at > 0)
+            Mix_SetMusicPosition(at / 1000.0);
+    });
+}
+
+void SdlAudio::FreeMusic(Mix_Music* music) {
+    std::lock_guard loading(loadMutex_);
+    Mix_FreeMusic(music);
+}
+
+bool SdlAudio::MusicSounding() {
+    std::lock_guard lock(musicMutex_);
+    return device_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+void SdlAudio::JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock) {
+    if (!piece.loader.joinable())
+        return;
+    lock.unlock();  // the loader takes the lock to hand its result over
+    piece.loader.join();
+    lock.lock();
+}
+
 MidiError SdlAudio::PlayMidi(MidiDevice device, std::uint32_t fromMs, HWND notify) {
+    std::lock_guard lock(musicMutex_);
     Piece* piece = Find(device);
     if (piece == nullptr)
         return MidiError::kInvalidDevice;
@@ -382,6 +439,7 @@ MidiError SdlAudio::PlayMidi(MidiDevice device, std::uint32_t fromMs, HWND notif
 }
 
 MidiError SdlAudio::ResumeMidi(MidiDevice device, HWND notify) {
+    std::lock_guard lock(musicMutex_);
     Piece* piece = Find(device);
     if (piece == nullptr)
         return MidiError::kInvalidDevice;
@@ -389,7 +447,7 @@ MidiError SdlAudio::ResumeMidi(MidiDevice device, HWND notify) {
         shared_->Arm(piece->play, notify, device);
         return MidiError::kNone;
     }
-    if (piece->mode == MidiMode::kStopped || piece->music == nullptr)
+    if (piece->mode == MidiMode::kStopped || piece->music == nullptr || !piece->sounding)
         return Start(device, *piece, piece->position, notify);
     // Paused on the mixer: it goes on where it stood.
     std::uint64_t play = NextPlay();
@@ -400,6 +458,7 @@ MidiError SdlAudio::ResumeMidi(MidiDevice device, HWND notify) {
 }
 
 MidiError SdlAudio::PauseMidi(MidiDevice device) {
+    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) {
         if (piece.mode == MidiMode::kPlaying)
             Halt(piece, MidiMode::kPaused);
@@ -407,27 +466,34 @@ MidiError SdlAudio::PauseMidi(MidiDevice device) {
 }
 
 MidiError SdlAudio::StopMidi(MidiDevice device) {
+    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { Halt(piece, MidiMode::kStopped); });
 }
 
 MidiError SdlAudio::CloseMidi(MidiDevice device) {
+    std::unique_lock lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) {
+        // Stopped first, so its end cannot come while the load is waited for.
         Halt(piece, MidiMode::kStopped);
+        JoinLoader(piece, lock);
         if (piece.music != nullptr)
-            Mix_FreeMusic(piece.music);
+            FreeMusic(piece.music);
         pieces_.erase(device);
     });
 }
 
 MidiError SdlAudio::GetMidiMode(MidiDevice device, MidiMode* mode) {
+    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *mode = piece.mode; });
 }
 
 MidiError SdlAudio::GetMidiPosition(MidiDevice device, std::uint32_t* ms) {
+    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *ms = PositionOf(piece); });
 }
 
 MidiError SdlAudio::GetMidiLength(MidiDevice device, std::uint32_t* ms) {
+    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *ms = piece.lengthMs; });
 }
 

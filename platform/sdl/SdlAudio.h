@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/Files.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;  // SDL_mixer's Mix_Music
 
 namespace plat {
 
@@ -47,6 +49,8 @@ class SdlAudio final : public Audio {
     const std::string& DeviceError() const { return deviceError_; }
     // The soundfont in use, empty when none was found.
     const std::string& SoundFont() const { return soundFont_; }
+    // The mixer is sounding a piece now (a piece still loading plays silently).
+    bool MusicSounding();
 
     bool PlaysWavesFromMemory() const override { return true; }
     bool PlayWave(std::span<const std::uint8_t> wave, WavePlay how,
@@ -89,6 +93,11 @@ class SdlAudio final : public Audio {
     // Brings a piece whose end has passed to its stopped state.
     void Settle(Piece& piece);
     std::uint32_t PositionOf(const Piece& piece) const;
+    // Loads the synthesizer of a piece off the caller's thread (the soundfont takes tens of
+    // milliseconds); a piece playing meanwhile is timed silently and sounds once loaded.
+    void LoadInBackground(Piece& piece);
+    void JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock);
+    void FreeMusic(::_Mix_Music* music);
 
     Files& files_;
     std::shared_ptr<Shared> shared_;
@@ -97,6 +106,10 @@ class SdlAudio final : public Audio {
     std::string soundFont_;
     Mix_Chunk* wave_ = nullptr;  // the sample on the channel
     std::map<MidiDevice, std::unique_ptr<Piece>> pieces_;
+    // Guards the pieces and the mixer's music against the loader threads.
+    std::mutex musicMutex_;
+    // Held while a synthesizer is loaded or freed.
+    std::mutex loadMutex_;
     MidiDevice nextDevice_ = 1;
 };
 

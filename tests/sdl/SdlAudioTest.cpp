@@ -193,6 +193,36 @@ TEST_P(SdlAudioTest, PiecePlayedToItsEndNotifiesItsWindowOnce) {
     EXPECT_EQ(ends[1].first, plat::HWND{8});
 }
 
+// The synthesizer loads off the caller's thread: a piece played at once is timed at once
+// and sounds once loaded; one stopped or closed meanwhile never sounds.
+TEST_P(SdlAudioTest, PiecePlayedWhileItsSynthesizerLoadsSoundsOnceLoaded) {
+    plat::MidiDevice device = Open(3000);
+    ASSERT_EQ(audio().PlayMidi(device, 0, 7), MidiError::kNone);
+    EXPECT_EQ(Mode(device), MidiMode::kPlaying);
+    // Without a device nothing ever sounds, so only the dummy device is waited for.
+    bool sounded = audio().MusicSounding();
+    for (auto until = Clock::now() + 5s;
+         !sounded && GetParam() == Output::kDummyDevice && Clock::now() < until;
+         std::this_thread::sleep_for(10ms))
+        sounded = audio().MusicSounding();
+    EXPECT_EQ(sounded, GetParam() == Output::kDummyDevice);
+    EXPECT_EQ(audio().PauseMidi(device), MidiError::kNone);
+    EXPECT_FALSE(audio().MusicSounding());
+    EXPECT_EQ(audio().ResumeMidi(device, 7), MidiError::kNone);
+    EXPECT_EQ(audio().MusicSounding(), GetParam() == Output::kDummyDevice);
+    EXPECT_EQ(audio().CloseMidi(device), MidiError::kNone);
+
+    plat::MidiDevice stopped = Open(3000);
+    ASSERT_EQ(audio().PlayMidi(stopped, 0, 7), MidiError::kNone);
+    EXPECT_EQ(audio().StopMidi(stopped), MidiError::kNone);
+    plat::MidiDevice closed = Open(3000);
+    ASSERT_EQ(audio().PlayMidi(closed, 0, 7), MidiError::kNone);
+    EXPECT_EQ(audio().CloseMidi(closed), MidiError::kNone);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(audio().MusicSounding());
+    EXPECT_EQ(Mode(stopped), MidiMode::kStopped);
+}
+
 TEST_P(SdlAudioTest, StoppedClosedOrReplayedPiecesDoNotNotifyForThatPlay) {
     plat::MidiDevice device = Open(400);
     ASSERT_EQ(audio().PlayMidi(device, 0, 7), MidiError::kNone);
