@@ -401,14 +401,17 @@ void SdlAudio::LoadInBackground(Piece& piece) {
         }
         std::lock_guard lock(musicMutex_);
         piece.music = music;
-        if (music == nullptr || piece.mode != MidiMode::kPlaying)
+        if (music == nullptr || piece.mode == MidiMode::kStopped)
             return;
-        // It has been playing silently: it sounds from where it has got to.
+        // It has been playing (or was paused) silently: it sounds from where it has got
+        // to, or waits on the mixer to be resumed there.
         if (Mix_PlayMusic(music, 1) != 0)
             return;
         piece.sounding = true;
         if (std::uint32_t at = PositionOf(piece); at > 0)
             Mix_SetMusicPosition(at / 1000.0);
+        if (piece.mode == MidiMode::kPaused)
+            Mix_PauseMusic();
     });
 }
 

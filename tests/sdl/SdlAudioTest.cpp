@@ -212,6 +212,19 @@ TEST_P(SdlAudioTest, PiecePlayedWhileItsSynthesizerLoadsSoundsOnceLoaded) {
     EXPECT_EQ(audio().MusicSounding(), GetParam() == Output::kDummyDevice);
     EXPECT_EQ(audio().CloseMidi(device), MidiError::kNone);
 
+    // Paused before its synthesizer is ready, it goes on from its place once resumed.
+    plat::MidiDevice paused = Open(3000);
+    ASSERT_EQ(audio().PlayMidi(paused, 0, 7), MidiError::kNone);
+    std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(audio().PauseMidi(paused), MidiError::kNone);
+    const std::uint32_t at = Position(paused);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(audio().MusicSounding());
+    ASSERT_EQ(audio().ResumeMidi(paused, 7), MidiError::kNone);
+    EXPECT_GE(Position(paused), at);
+    EXPECT_EQ(Mode(paused), MidiMode::kPlaying);
+    EXPECT_EQ(audio().CloseMidi(paused), MidiError::kNone);
+
     plat::MidiDevice stopped = Open(3000);
     ASSERT_EQ(audio().PlayMidi(stopped, 0, 7), MidiError::kNone);
     EXPECT_EQ(audio().StopMidi(stopped), MidiError::kNone);
