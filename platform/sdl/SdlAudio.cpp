@@ -399,20 +399,26 @@ void SdlAudio::LoadInBackground(Piece& piece) {
             std::lock_guard loading(loadMutex_);
             music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
         }
-        std::lock_guard lock(musicMutex_);
-        piece.music = music;
-        if (music == nullptr || piece.mode == MidiMode::kStopped)
-            return;
-        // It has been playing (or was paused) silently: it sounds from where it has got
-        // to, or waits on the mixer to be resumed there.
-        if (Mix_PlayMusic(music, 1) != 0)
-            return;
-        piece.sounding = true;
-        if (std::uint32_t at = PositionOf(piece); at > 0)
-            Mix_SetMusicPosition(at / 1000.0);
-        if (piece.mode == MidiMode::kPaused)
-            Mix_PauseMusic();
+        HandOver(piece, music);
+        // SDL keeps per-thread data (its error text) that only its own threads free.
+        SDL_TLSCleanup();
     });
+}
+
+void SdlAudio::HandOver(Piece& piece, Mix_Music* music) {
+    std::lock_guard lock(musicMutex_);
+    piece.music = music;
+    if (music == nullptr || piece.mode == MidiMode::kStopped)
+        return;
+    // It has been playing (or was paused) silently: it sounds from where it has got to,
+    // or waits on the mixer to be resumed there.
+    if (Mix_PlayMusic(music, 1) != 0)
+        return;
+    piece.sounding = true;
+    if (std::uint32_t at = PositionOf(piece); at > 0)
+        Mix_SetMusicPosition(at / 1000.0);
+    if (piece.mode == MidiMode::kPaused)
+        Mix_PauseMusic();
 }
 
 void SdlAudio::FreeMusic(Mix_Music* music) {

@@ -97,6 +97,8 @@ class SdlAudio final : public Audio {
     // milliseconds); a piece playing meanwhile is timed silently and sounds once loaded.
     void LoadInBackground(Piece& piece);
     void JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock);
+    // The loaded synthesizer into its piece, sounding it if the piece plays meanwhile.
+    void HandOver(Piece& piece, ::_Mix_Music* music);
     void FreeMusic(::_Mix_Music* music);
 
     Files& files_;
