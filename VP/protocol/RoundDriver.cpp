@@ -140,8 +140,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
         return std::nullopt;
     client_.ReleaseMessage();
 
-    if (!Simple(text::kEndPlay,
-                {text::kEndPlayAnswer, text::kEndPlayWrongAnswer, text::kEndPlayNotOk}))
+    if (!Simple(text::kEndPlay, {text::kEndPlayAnswer, text::kEndPlayInvalid, text::kEndPlayNotOk}))
         return std::nullopt;
     outcome.staked = coins * coinValue;
     return outcome;
@@ -152,9 +151,9 @@ bool RoundDriver::Close() {
     return Simple(text::kBeginPlay,
                   {text::kBeginPlayAnswer, text::kBeginPlayWrongAnswer, text::kBeginPlayNotOk}) &&
            Simple(text::kEndPlay,
-                  {text::kEndPlayAnswer, text::kEndPlayQuitWrongAnswer, text::kEndPlayQuitNotOk}) &&
+                  {text::kEndPlayAnswer, text::kEndPlayQuitInvalid, text::kEndPlayQuitNotOk}) &&
            Simple(text::kClientExit,
-                  {text::kClientExitAnswer, text::kClientExitWrongAnswer, text::kClientExitNotOk});
+                  {text::kClientExitAnswer, text::kClientExitInvalid, text::kClientExitNotOk});
 }
 
 }  // namespace vp

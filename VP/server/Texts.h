@@ -85,15 +85,12 @@ inline constexpr std::string_view kFinalDealNoMoneyLeft =
     "WAITFINALDEALANSWER: Can't find tag MONEYLEFT";
 inline constexpr std::string_view kFinalDealBadMoneyLeft =
     "WAITFINALDEALANSWER: Can't get moneyAmount";
-inline constexpr std::string_view kEndPlayWrongAnswer =
-    "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
-inline constexpr std::string_view kEndPlayNotOk = "WAITENDPLAYANSWER: Answer != ok";
-inline constexpr std::string_view kEndPlayQuitWrongAnswer =
-    "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
-inline constexpr std::string_view kEndPlayQuitNotOk = "WAITENDPLAYQUITANSWER: Answer != ok";
-inline constexpr std::string_view kClientExitWrongAnswer =
-    "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER";
-inline constexpr std::string_view kClientExitNotOk = "WAITCLIENTEXITANSWER: Answer != ok";
+using gk::frame::kClientExitInvalid;
+using gk::frame::kClientExitNotOk;
+using gk::frame::kEndPlayInvalid;
+using gk::frame::kEndPlayNotOk;
+using gk::frame::kEndPlayQuitInvalid;
+using gk::frame::kEndPlayQuitNotOk;
 
 // The round driver's own texts, for what the protocol has no text for.
 inline constexpr std::string_view kDriverCantSend =

@@ -195,15 +195,12 @@ inline constexpr std::string_view kDealerNoWinFlag1Tag =
     "WAITWANTDEALERCARDSANSWER: Can't find tag WINFLAG1";
 inline constexpr std::string_view kDealerNoWinFlag2Tag =
     "WAITWANTDEALERCARDSANSWER: Can't find tag WINFLAG2";
-inline constexpr std::string_view kEndPlayInvalid =
-    "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
-inline constexpr std::string_view kEndPlayNotOk = "WAITENDPLAYANSWER: Answer != ok";
-inline constexpr std::string_view kEndPlayQuitInvalid =
-    "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
-inline constexpr std::string_view kEndPlayQuitNotOk = "WAITENDPLAYQUITANSWER: Answer != ok";
-inline constexpr std::string_view kClientExitInvalid =
-    "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER";
-inline constexpr std::string_view kClientExitNotOk = "WAITCLIENTEXITANSWER: Answer != ok";
+using gk::frame::kClientExitInvalid;
+using gk::frame::kClientExitNotOk;
+using gk::frame::kEndPlayInvalid;
+using gk::frame::kEndPlayNotOk;
+using gk::frame::kEndPlayQuitInvalid;
+using gk::frame::kEndPlayQuitNotOk;
 
 // The round driver's own texts.
 inline constexpr std::string_view kDriverNotOpen = "RoundDriver: no open session (Open first)";

@@ -18,4 +18,15 @@ inline constexpr std::string_view kMoneyAmount = "MONEYAMOUNT";
 inline constexpr std::string_view kMinBet = "MINBET";
 inline constexpr std::string_view kMaxBet = "MAXBET";
 
+// A client's checks of the answers that end a round and a game, alike in every game.
+inline constexpr std::string_view kEndPlayInvalid =
+    "WAITENDPLAYANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
+inline constexpr std::string_view kEndPlayNotOk = "WAITENDPLAYANSWER: Answer != ok";
+inline constexpr std::string_view kEndPlayQuitInvalid =
+    "WAITENDPLAYQUITANSWER: Invalid answerstring: wanted ENDPLAYANSWER";
+inline constexpr std::string_view kEndPlayQuitNotOk = "WAITENDPLAYQUITANSWER: Answer != ok";
+inline constexpr std::string_view kClientExitInvalid =
+    "WAITCLIENTEXITANSWER: Invalid answerstring: wanted CLIENTEXITANSWER";
+inline constexpr std::string_view kClientExitNotOk = "WAITCLIENTEXITANSWER: Answer != ok";
+
 }  // namespace gk::frame
