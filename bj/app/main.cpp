@@ -7,23 +7,12 @@
 #include <memory>
 
 #include "bj/module/BjGame.h"
+#include "gamekit/shell/ModuleLaunch.h"
 #include "headless/HeadlessPlatform.h"
 #include "posix/SocketTransport.h"
 #include "qt/QtPlatform.h"
 
 namespace {
-
-// The main client names the show command in the environment; anything else is refused.
-int ShowCommandFromEnvironment() {
-    const char* text = std::getenv("CASINO_SHOW_COMMAND");
-    if (text == nullptr)
-        return plat::SW_SHOWNORMAL;
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    bool known = value == plat::SW_SHOWNORMAL || value == plat::SW_SHOWMAXIMIZED ||
-                 value == plat::SW_SHOWMINIMIZED || value == plat::SW_HIDE;
-    return end != text && *end == '\0' && known ? static_cast<int>(value) : plat::SW_SHOWNORMAL;
-}
 
 std::unique_ptr<plat::Platform> MakeHeadlessPlatform(plat::Transport& transport) {
     plat::HeadlessPlatform::Options options;
@@ -34,7 +23,7 @@ std::unique_ptr<plat::Platform> MakeHeadlessPlatform(plat::Transport& transport)
     // default answer.
     platform->SetMessageBoxResponder([](const plat::MessageBoxRecord& box) {
         std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
-        return (box.type & 0x0F) == plat::MB_YESNO ? plat::IDNO : plat::IDOK;
+        return plat::UnattendedAnswer(box.type);
     });
     return platform;
 }
@@ -49,8 +38,7 @@ std::unique_ptr<plat::Platform> MakePlatform(plat::Transport& transport, bool he
     options.argc = argc;
     options.argv = argv;
     // Automated runs (the lobby's end-to-end test) have nobody to answer the boxes.
-    const char* unattended = std::getenv("CASINO_UNATTENDED");
-    options.unattended = unattended != nullptr && std::strcmp(unattended, "1") == 0;
+    options.unattended = gk::UnattendedFromText(std::getenv(gk::kUnattendedVariable));
     return plat::CreateQtPlatform(std::move(options));
 }
 
@@ -68,5 +56,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto platform = MakePlatform(transport, headless, argc, argv);
-    return bj::RunBlackJack(*platform, ShowCommandFromEnvironment());
+    return bj::RunBlackJack(*platform,
+                            gk::ShowCommandFromText(std::getenv(gk::kShowCommandVariable)));
 }

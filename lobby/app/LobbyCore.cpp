@@ -11,6 +11,7 @@
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/messaging/TagList.h"
 #include "gamekit/shell/CasinoOptions.h"
+#include "gamekit/shell/ModuleLaunch.h"
 #include "lobby/app/LobbyTexts.h"
 #include "lobby/app/QtText.h"
 #include "lobby/wallet/Settlement.h"
@@ -283,7 +284,7 @@ void LobbyCore::Start(const GameEntry& game) {
     process->setWorkingDirectory(QString::fromStdString(dir.string()));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kShowCommandVariable,
+    env.insert(gk::kShowCommandVariable,
                QString::number(maximised ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL));
     process->setProcessEnvironment(env);
     const GameEntry* entry = &game;

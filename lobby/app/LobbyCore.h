@@ -22,9 +22,6 @@ class QProcess;
 
 namespace lobby {
 
-// The show command goes to a module the way its process is started: in this variable.
-inline constexpr const char* kShowCommandVariable = "CASINO_SHOW_COMMAND";
-
 class LobbyCore : public QObject {
     Q_OBJECT
 

@@ -51,14 +51,6 @@ std::vector<Choice> ChoicesOf(UINT type) {
 
 }  // namespace
 
-int UnattendedAnswer(UINT type) {
-    std::vector<Choice> choices = ChoicesOf(type);
-    for (const Choice& choice : choices)
-        if (choice.answer == IDNO)
-            return IDNO;
-    return choices.front().answer;
-}
-
 int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type,
                   bool unattended) {
     QMessageBox box(IconOf(type), Text(caption), Text(text), QMessageBox::NoButton, owner);

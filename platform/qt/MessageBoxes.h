@@ -14,7 +14,4 @@ namespace plat {
 int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type,
                   bool unattended = false);
 
-// What an unattended box answers: No to a question, else its first button.
-int UnattendedAnswer(UINT type);
-
 }  // namespace plat

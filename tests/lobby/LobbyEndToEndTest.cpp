@@ -22,6 +22,7 @@
 
 #include "LobbyFixtures.h"
 #include "gamekit/shell/CasinoOptions.h"
+#include "gamekit/shell/ModuleLaunch.h"
 #include "headless/HeadlessPlatform.h"
 #include "lobby/wallet/Wallet.h"
 #include "posix/PosixFiles.h"
@@ -200,7 +201,7 @@ class LobbyEndToEnd : public ::testing::Test {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The game runs on the desktop backend; its boxes answer themselves.
-        setenv("CASINO_UNATTENDED", "1", 1);
+        setenv(gk::kUnattendedVariable, "1", 1);
         // A table of its own size, no animations: the clicks land where the table shows.
         fs::create_directories(root_ / "games/BJ");
         plat::PosixFiles files((root_ / "games/BJ").string());

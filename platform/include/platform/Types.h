@@ -135,6 +135,13 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// What a box answers when nobody is at the screen: No to a question, else its first
+// button (OK).
+inline constexpr int UnattendedAnswer(UINT type) {
+    UINT buttons = type & kMbTypeMask;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDOK;
+}
+
 // Virtual keys.
 inline constexpr WPARAM VK_RETURN = 0x0D;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
