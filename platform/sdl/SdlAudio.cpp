@@ -276,12 +276,7 @@ MidiError SdlAudio::OpenMidi(std::string_view path, MidiDevice* device) {
     if (device_ && length) {
         LoadInBackground(*piece);
     } else if (device_) {
-        SDL_RWops* rw =
-            SDL_RWFromConstMem(piece->bytes.data(), static_cast<int>(piece->bytes.size()));
-        {
-            std::lock_guard loading(loadMutex_);
-            piece->music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-        }
+        piece->music = LoadMusic(*piece);
         if (piece->music != nullptr && !length) {
             double seconds = Mix_MusicDuration(piece->music);
             if (seconds > 0)
@@ -391,15 +386,7 @@ void SdlAudio::Halt(Piece& piece, MidiMode mode) {
 
 void SdlAudio::LoadInBackground(Piece& piece) {
     piece.loader = std::thread([this, &piece] {
-        SDL_RWops* rw =
-            SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
-        Mix_Music* music = nullptr;
-        {
-            // The synthesizer's loader is not safe to run twice at once.
-            std::lock_guard loading(loadMutex_);
-            music = rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-        }
-        HandOver(piece, music);
+        HandOver(piece, LoadMusic(piece));
         // SDL keeps per-thread data (its error text) that only its own threads free.
         SDL_TLSCleanup();
     });
@@ -419,6 +406,13 @@ void SdlAudio::HandOver(Piece& piece, Mix_Music* music) {
         Mix_SetMusicPosition(at / 1000.0);
     if (piece.mode == MidiMode::kPaused)
         Mix_PauseMusic();
+}
+
+Mix_Music* SdlAudio::LoadMusic(const Piece& piece) {
+    SDL_RWops* rw = SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
+    // The synthesizer's loader is not safe to run twice at once.
+    std::lock_guard loading(loadMutex_);
+    return rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
 }
 
 void SdlAudio::FreeMusic(Mix_Music* music) {

@@ -99,6 +99,8 @@ class SdlAudio final : public Audio {
     void JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock);
     // The loaded synthesizer into its piece, sounding it if the piece plays meanwhile.
     void HandOver(Piece& piece, ::_Mix_Music* music);
+    // A piece's synthesizer, or none; loads and frees run one at a time.
+    ::_Mix_Music* LoadMusic(const Piece& piece);
     void FreeMusic(::_Mix_Music* music);
 
     Files& files_;
