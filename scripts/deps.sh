@@ -15,6 +15,6 @@ deps_install() {
         "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-mixer-dev timgm6mb-soundfont libsqlite3-dev qt6-base-dev fonts-liberation
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libsqlite3-dev qt6-base-dev fonts-liberation
     libfreetype-dev fonts-dejavu-core espeak-ng sox)
 TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev)

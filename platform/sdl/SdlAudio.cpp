@@ -8,9 +8,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "headless/SoundFileInfo.h"
+#include "sdl/MidiRendering.h"
+#include "sdl/MusicCache.h"
 #include "sdl/SoundFont.h"
 
 namespace plat {
@@ -20,8 +21,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaveChannel = 0;
-constexpr int kSampleRate = 44100;
-constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
 // A synchronous wave whose end is never reported (a stalled device) still returns.
 constexpr std::uint32_t kWaveWaitMarginMs = 250;
@@ -52,13 +51,13 @@ struct SdlAudio::Shared {
         waveEnded.notify_all();
     }
 
-    // On an SDL thread: the play reached its end (0: whichever music play is armed).
+    // On SDL's timer thread: the play reached its end.
     void MusicEnded(std::uint64_t play) {
         HWND to = 0;
         MidiDevice id = 0;
         {
             std::lock_guard lock(mutex);
-            if (armedPlay == 0 || (play != 0 && play != armedPlay))
+            if (armedPlay == 0 || play != armedPlay)
                 return;  // halted, paused or played again meanwhile
             endedPlay = armedPlay;
             armedPlay = 0;
@@ -100,9 +99,8 @@ void SDLCALL OnChannelFinished(int channel) {
         shared->WaveEnded();
 }
 
-void SDLCALL OnMusicFinished() {
-    if (SdlAudio::Shared* shared = gActive.load())
-        shared->MusicEnded(0);
+void SDLCALL FillMusic(void* stream, Uint8* out, int bytes) {
+    static_cast<MusicStream*>(stream)->Fill(out, static_cast<std::size_t>(bytes));
 }
 
 Uint32 SDLCALL OnPieceEnd(Uint32, void* param) {
@@ -119,10 +117,8 @@ std::uint64_t NextPlay() {
 }  // namespace
 
 struct SdlAudio::Piece {
-    std::vector<std::uint8_t> bytes;  // the music reads from them while it plays
-    Mix_Music* music = nullptr;       // none: silent, timed by the clock
-    std::thread loader;               // while the synthesizer is being loaded
-    bool sounding = false;            // the mixer plays this piece's current play
+    std::shared_ptr<MidiRendering> rendering;  // none: silent, timed by the clock
+    bool sounding = false;                     // the stream plays this piece's current play
     std::uint32_t lengthMs = 0;
     MidiMode mode = MidiMode::kStopped;
     std::uint32_t position = 0;  // while playing: at startedAt
@@ -132,7 +128,9 @@ struct SdlAudio::Piece {
 };
 
 SdlAudio::SdlAudio(Files& files, MidiEndHook onMidiEnd, Options options)
-    : files_(files), shared_(std::make_shared<Shared>()) {
+    : files_(files),
+      shared_(std::make_shared<Shared>()),
+      musicCacheDir_(options.musicCacheDir.value_or(DefaultMusicCacheDir())) {
     shared_->hook = std::move(onMidiEnd);
     SdlAudio::Shared* expected = nullptr;
     if (!gActive.compare_exchange_strong(expected, shared_.get())) {
@@ -152,16 +150,10 @@ SdlAudio::SdlAudio(Files& files, MidiEndHook onMidiEnd, Options options)
 SdlAudio::~SdlAudio() {
     if (gActive.load() != shared_.get())
         return;
-    std::unique_lock lock(musicMutex_);
     for (auto& [id, piece] : pieces_) Halt(*piece, MidiMode::kStopped);
-    for (auto& [id, piece] : pieces_) {
-        JoinLoader(*piece, lock);
-        if (piece->music != nullptr)
-            FreeMusic(piece->music);
-    }
-    pieces_.clear();
     StopWaves();
     CloseDevice();
+    pieces_.clear();  // the renderings stop where they stand
     SDL_QuitSubSystem(SDL_INIT_TIMER);
     gActive.store(nullptr);
 }
@@ -173,19 +165,18 @@ void SdlAudio::OpenDevice(const Options& options) {
     }
     soundFont_ = FindSoundFont(options.soundFont.empty() ? DebianSoundFonts()
                                                          : std::vector{options.soundFont});
-    if (!soundFont_.empty())
-        Mix_SetSoundFonts(soundFont_.c_str());
-    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0 || soundFont_.empty())
-        deviceError_ = "MIDI music cannot sound (no synthesizer or soundfont); it is timed only";
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, kChannels, kBufferFrames) != 0) {
+    if (soundFont_.empty())
+        deviceError_ = "MIDI music cannot sound (no General MIDI soundfont); it is timed only";
+    // The format is not left to the device: the renderings are made in exactly this one.
+    if (Mix_OpenAudioDevice(PcmTrack::kRate, AUDIO_S16SYS, PcmTrack::kChannels, kBufferFrames,
+                            nullptr, 0) != 0) {
         deviceError_ = std::string("no audio device: ") + Mix_GetError();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(1);
     Mix_ChannelFinished(OnChannelFinished);
-    Mix_HookMusicFinished(OnMusicFinished);
+    Mix_HookMusic(FillMusic, &stream_);
     device_ = true;
 }
 
@@ -193,10 +184,9 @@ void SdlAudio::CloseDevice() {
     if (!device_)
         return;
     // Once these return, no hook runs any more.
-    Mix_HookMusicFinished(nullptr);
+    Mix_HookMusic(nullptr, nullptr);
     Mix_ChannelFinished(nullptr);
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = false;
 }
@@ -237,7 +227,7 @@ bool SdlAudio::StartWave(std::span<const std::uint8_t> wave, WavePlay how) {
     wave_ = chunk;
     if (how == WavePlay::kSync) {
         // The decoded sample's own length: the device's format, 16-bit frames.
-        constexpr std::uint32_t kBytesPerMs = kSampleRate / 1000 * kChannels * 2;
+        constexpr std::uint32_t kBytesPerMs = PcmTrack::kRate / 1000 * PcmTrack::kChannels * 2;
         WaitWave(play, length.value_or(chunk->alen / kBytesPerMs));
     }
     return true;
@@ -269,29 +259,28 @@ MidiError SdlAudio::OpenMidi(std::string_view path, MidiDevice* device) {
     auto bytes = files_.Read(path);
     if (!bytes)
         return MidiError::kFileNotFound;
-    auto piece = std::make_unique<Piece>();
-    piece->bytes = std::move(*bytes);
-    std::optional<std::uint32_t> length = MidiLengthMs(piece->bytes);
-    std::unique_lock lock(musicMutex_);
-    if (device_ && length) {
-        LoadInBackground(*piece);
-    } else if (device_) {
-        piece->music = LoadMusic(*piece);
-        if (piece->music != nullptr && !length) {
-            double seconds = Mix_MusicDuration(piece->music);
-            if (seconds > 0)
-                length = static_cast<std::uint32_t>(seconds * 1000.0);
-        }
-    }
-    if (!length) {
-        if (piece->music != nullptr)
-            FreeMusic(piece->music);
+    std::optional<std::uint32_t> length = MidiLengthMs(*bytes);
+    if (!length)
         return MidiError::kInvalidFile;
-    }
+    auto piece = std::make_unique<Piece>();
     piece->lengthMs = *length;
+    if (device_ && !soundFont_.empty())
+        piece->rendering = RenderingOf(std::move(*bytes), *length);
     *device = nextDevice_++;
     pieces_[*device] = std::move(piece);
     return MidiError::kNone;
+}
+
+std::shared_ptr<MidiRendering> SdlAudio::RenderingOf(std::vector<std::uint8_t> midi,
+                                                     std::uint32_t lengthMs) {
+    std::erase_if(renderings_, [](const auto& entry) { return entry.second.expired(); });
+    const std::uint64_t key = RenderingKey(midi, soundFont_);
+    if (auto it = renderings_.find(key); it != renderings_.end())
+        return it->second.lock();
+    auto rendering = std::make_shared<MidiRendering>(
+        MidiRendering::Source{std::move(midi), soundFont_, lengthMs, key, musicCacheDir_});
+    renderings_.emplace(key, rendering);
+    return rendering;
 }
 
 SdlAudio::Piece* SdlAudio::Find(MidiDevice device) {
@@ -318,7 +307,7 @@ void SdlAudio::Settle(Piece& piece) {
         piece.play = 0;
         piece.timer = 0;  // it has fired
         if (piece.sounding)
-            Mix_HaltMusic();  // the fading notes of a piece that has ended
+            stream_.Stop();  // the fading notes of a piece that has ended
         piece.sounding = false;
     }
 }
@@ -338,14 +327,9 @@ MidiError SdlAudio::Start(MidiDevice id, Piece& piece, std::uint32_t fromMs, HWN
     std::uint32_t from = std::min(fromMs, piece.lengthMs);
     std::uint64_t play = NextPlay();
     shared_->Arm(play, notify, id);
-    if (piece.music != nullptr) {
-        if (Mix_PlayMusic(piece.music, 1) != 0) {
-            shared_->Disarm(play);
-            return MidiError::kHardware;
-        }
+    if (piece.rendering != nullptr) {
+        stream_.Play(piece.rendering->Track(), FramesOf(from));
         piece.sounding = true;
-        if (from > 0 && Mix_SetMusicPosition(from / 1000.0) != 0)
-            from = 0;  // this synthesizer cannot seek: the piece starts over
     }
     piece.position = from;
     Run(piece, play);
@@ -372,9 +356,9 @@ void SdlAudio::Halt(Piece& piece, MidiMode mode) {
     piece.timer = 0;
     if (piece.sounding) {
         if (mode == MidiMode::kPaused) {
-            Mix_PauseMusic();
+            stream_.Pause();
         } else {
-            Mix_HaltMusic();
+            stream_.Stop();
             piece.sounding = false;
         }
     }
@@ -384,57 +368,11 @@ void SdlAudio::Halt(Piece& piece, MidiMode mode) {
         piece.play = 0;
 }
 
-void SdlAudio::LoadInBackground(Piece& piece) {
-    piece.loader = std::thread([this, &piece] {
-        HandOver(piece, LoadMusic(piece));
-        // SDL keeps per-thread data (its error text) that only its own threads free.
-        SDL_TLSCleanup();
-    });
-}
-
-void SdlAudio::HandOver(Piece& piece, Mix_Music* music) {
-    std::lock_guard lock(musicMutex_);
-    piece.music = music;
-    if (music == nullptr || piece.mode == MidiMode::kStopped)
-        return;
-    // It has been playing (or was paused) silently: it sounds from where it has got to,
-    // or waits on the mixer to be resumed there.
-    if (Mix_PlayMusic(music, 1) != 0)
-        return;
-    piece.sounding = true;
-    if (std::uint32_t at = PositionOf(piece); at > 0)
-        Mix_SetMusicPosition(at / 1000.0);
-    if (piece.mode == MidiMode::kPaused)
-        Mix_PauseMusic();
-}
-
-Mix_Music* SdlAudio::LoadMusic(const Piece& piece) {
-    SDL_RWops* rw = SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
-    // The synthesizer's loader is not safe to run twice at once.
-    std::lock_guard loading(loadMutex_);
-    return rw == nullptr ? nullptr : Mix_LoadMUSType_RW(rw, MUS_MID, 1);
-}
-
-void SdlAudio::FreeMusic(Mix_Music* music) {
-    std::lock_guard loading(loadMutex_);
-    Mix_FreeMusic(music);
-}
-
-bool SdlAudio::MusicSounding() {
-    std::lock_guard lock(musicMutex_);
-    return device_ && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
-}
-
-void SdlAudio::JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock) {
-    if (!piece.loader.joinable())
-        return;
-    lock.unlock();  // the loader takes the lock to hand its result over
-    piece.loader.join();
-    lock.lock();
+bool SdlAudio::MusicSounding() const {
+    return device_ && stream_.Sounding();
 }
 
 MidiError SdlAudio::PlayMidi(MidiDevice device, std::uint32_t fromMs, HWND notify) {
-    std::lock_guard lock(musicMutex_);
     Piece* piece = Find(device);
     if (piece == nullptr)
         return MidiError::kInvalidDevice;
@@ -442,7 +380,6 @@ MidiError SdlAudio::PlayMidi(MidiDevice device, std::uint32_t fromMs, HWND notif
 }
 
 MidiError SdlAudio::ResumeMidi(MidiDevice device, HWND notify) {
-    std::lock_guard lock(musicMutex_);
     Piece* piece = Find(device);
     if (piece == nullptr)
         return MidiError::kInvalidDevice;
@@ -450,18 +387,17 @@ MidiError SdlAudio::ResumeMidi(MidiDevice device, HWND notify) {
         shared_->Arm(piece->play, notify, device);
         return MidiError::kNone;
     }
-    if (piece->mode == MidiMode::kStopped || piece->music == nullptr || !piece->sounding)
+    if (piece->mode == MidiMode::kStopped || !piece->sounding)
         return Start(device, *piece, piece->position, notify);
-    // Paused on the mixer: it goes on where it stood.
+    // Paused on the stream: it goes on where it stood.
     std::uint64_t play = NextPlay();
     shared_->Arm(play, notify, device);
-    Mix_ResumeMusic();
+    stream_.Resume();
     Run(*piece, play);
     return MidiError::kNone;
 }
 
 MidiError SdlAudio::PauseMidi(MidiDevice device) {
-    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) {
         if (piece.mode == MidiMode::kPlaying)
             Halt(piece, MidiMode::kPaused);
@@ -469,34 +405,25 @@ MidiError SdlAudio::PauseMidi(MidiDevice device) {
 }
 
 MidiError SdlAudio::StopMidi(MidiDevice device) {
-    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { Halt(piece, MidiMode::kStopped); });
 }
 
 MidiError SdlAudio::CloseMidi(MidiDevice device) {
-    std::unique_lock lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) {
-        // Stopped first, so its end cannot come while the load is waited for.
         Halt(piece, MidiMode::kStopped);
-        JoinLoader(piece, lock);
-        if (piece.music != nullptr)
-            FreeMusic(piece.music);
         pieces_.erase(device);
     });
 }
 
 MidiError SdlAudio::GetMidiMode(MidiDevice device, MidiMode* mode) {
-    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *mode = piece.mode; });
 }
 
 MidiError SdlAudio::GetMidiPosition(MidiDevice device, std::uint32_t* ms) {
-    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *ms = PositionOf(piece); });
 }
 
 MidiError SdlAudio::GetMidiLength(MidiDevice device, std::uint32_t* ms) {
-    std::lock_guard lock(musicMutex_);
     return WithPiece(device, [&](Piece& piece) { *ms = piece.lengthMs; });
 }
 

@@ -1,5 +1,7 @@
 // Waves and MIDI music through SDL2_mixer. One sample channel (a new wave cuts the one
-// sounding) and the mixer's music stream; MIDI is rendered with a General MIDI soundfont.
+// sounding) and the mixer's music stream. A MIDI piece is rendered to samples once, with a
+// General MIDI soundfont, and kept in a cache on disk: synthesizing it live would cost a
+// few percent of a core for as long as it plays.
 // Without an audio device (none present, or SDL_AUDIODRIVER=dummy failing to open) it
 // stays silent but keeps working: files are still checked, lengths come from the files,
 // a piece's position follows the clock and its end is still notified.
@@ -11,22 +13,24 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "sdl/MusicStream.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;  // SDL_mixer's Mix_Music
 
 namespace plat {
 
+class MidiRendering;
+
 class SdlAudio final : public Audio {
   public:
-    // A piece played to its end. Called on one of SDL's own threads (the audio or the
-    // timer thread): the receiver must only hand it over to its user-interface thread
+    // A piece played to its end. Called on SDL's timer thread: the receiver must only
+    // hand it over to its user-interface thread
     // (post MM_MCINOTIFY there) and call nothing of this object from inside it.
     using MidiEndHook = std::function<void(HWND notify, MidiDevice device)>;
 
@@ -35,6 +39,9 @@ class SdlAudio final : public Audio {
         std::string soundFont;
         // Open no audio device at all (a silent run).
         bool silent = false;
+        // Where renderings of pieces are kept; none: the user's cache directory; empty:
+        // nowhere (each piece is rendered again in every process).
+        std::optional<std::string> musicCacheDir;
     };
 
     SdlAudio(Files& files, MidiEndHook onMidiEnd, Options options);
@@ -49,8 +56,9 @@ class SdlAudio final : public Audio {
     const std::string& DeviceError() const { return deviceError_; }
     // The soundfont in use, empty when none was found.
     const std::string& SoundFont() const { return soundFont_; }
-    // The mixer is sounding a piece now (a piece still loading plays silently).
-    bool MusicSounding();
+    // The mixer is sounding a piece now (a piece not rendered so far plays silently).
+    bool MusicSounding() const;
+    const std::string& MusicCacheDir() const { return musicCacheDir_; }
 
     bool PlaysWavesFromMemory() const override { return true; }
     bool PlayWave(std::span<const std::uint8_t> wave, WavePlay how,
@@ -93,15 +101,9 @@ class SdlAudio final : public Audio {
     // Brings a piece whose end has passed to its stopped state.
     void Settle(Piece& piece);
     std::uint32_t PositionOf(const Piece& piece) const;
-    // Loads the synthesizer of a piece off the caller's thread (the soundfont takes tens of
-    // milliseconds); a piece playing meanwhile is timed silently and sounds once loaded.
-    void LoadInBackground(Piece& piece);
-    void JoinLoader(Piece& piece, std::unique_lock<std::mutex>& lock);
-    // The loaded synthesizer into its piece, sounding it if the piece plays meanwhile.
-    void HandOver(Piece& piece, ::_Mix_Music* music);
-    // A piece's synthesizer, or none; loads and frees run one at a time.
-    ::_Mix_Music* LoadMusic(const Piece& piece);
-    void FreeMusic(::_Mix_Music* music);
+    // The rendering of these bytes, shared by every piece open with them.
+    std::shared_ptr<MidiRendering> RenderingOf(std::vector<std::uint8_t> midi,
+                                               std::uint32_t lengthMs);
 
     Files& files_;
     std::shared_ptr<Shared> shared_;
@@ -109,11 +111,10 @@ class SdlAudio final : public Audio {
     std::string deviceError_;
     std::string soundFont_;
     Mix_Chunk* wave_ = nullptr;  // the sample on the channel
+    std::string musicCacheDir_;
+    MusicStream stream_;  // read by the mixer's thread while the device is open
     std::map<MidiDevice, std::unique_ptr<Piece>> pieces_;
-    // Guards the pieces and the mixer's music against the loader threads.
-    std::mutex musicMutex_;
-    // Held while a synthesizer is loaded or freed.
-    std::mutex loadMutex_;
+    std::map<std::uint64_t, std::weak_ptr<MidiRendering>> renderings_;  // by their key
     MidiDevice nextDevice_ = 1;
 };
 

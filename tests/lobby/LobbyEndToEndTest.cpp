@@ -197,6 +197,8 @@ class LobbyEndToEnd : public ::testing::Test {
         fs::create_directories(runtime_);
         fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
         setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        // The game's music renderings stay with the test too.
+        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
         setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -74,6 +74,7 @@ class SdlAudioTest : public ::testing::TestWithParam<Output> {
         setenv("SDL_AUDIODRIVER", GetParam() == Output::kNoDriver ? "no-such-driver" : "dummy", 1);
         plat::SdlAudio::Options options;
         options.silent = GetParam() == Output::kSilent;
+        options.musicCacheDir = "";  // every piece rendered afresh, nothing left on disk
         audio_.emplace(files_, ends_.Hook(), options);
     }
     void TearDown() override { audio_.reset(); }
@@ -193,9 +194,9 @@ TEST_P(SdlAudioTest, PiecePlayedToItsEndNotifiesItsWindowOnce) {
     EXPECT_EQ(ends[1].first, plat::HWND{8});
 }
 
-// The synthesizer loads off the caller's thread: a piece played at once is timed at once
-// and sounds once loaded; one stopped or closed meanwhile never sounds.
-TEST_P(SdlAudioTest, PiecePlayedWhileItsSynthesizerLoadsSoundsOnceLoaded) {
+// The piece is rendered off the caller's thread: a piece played at once is timed at once
+// and sounds once rendered; one stopped or closed meanwhile never sounds.
+TEST_P(SdlAudioTest, PiecePlayedWhileItIsRenderedSoundsOnceRendered) {
     plat::MidiDevice device = Open(3000);
     ASSERT_EQ(audio().PlayMidi(device, 0, 7), MidiError::kNone);
     EXPECT_EQ(Mode(device), MidiMode::kPlaying);
@@ -212,7 +213,7 @@ TEST_P(SdlAudioTest, PiecePlayedWhileItsSynthesizerLoadsSoundsOnceLoaded) {
     EXPECT_EQ(audio().MusicSounding(), GetParam() == Output::kDummyDevice);
     EXPECT_EQ(audio().CloseMidi(device), MidiError::kNone);
 
-    // Paused before its synthesizer is ready, it goes on from its place once resumed.
+    // Paused before it is rendered, it goes on from its place once resumed.
     plat::MidiDevice paused = Open(3000);
     ASSERT_EQ(audio().PlayMidi(paused, 0, 7), MidiError::kNone);
     std::this_thread::sleep_for(20ms);
