@@ -20,6 +20,8 @@ constexpr std::uint32_t kTailMs = 1000;
 constexpr std::size_t kBlockFrames = 1024;
 // Rendering is background work: the game's own threads come first.
 constexpr int kRenderNice = 10;
+// Renderings unused for this long are removed when a new one is stored.
+constexpr int kKeepUnusedDays = 60;
 
 // The synthesizer's notes and warnings (unknown controllers, missing presets) are of no
 // use to a player; its errors still reach standard error.
@@ -101,11 +103,13 @@ void MidiRendering::Run(std::stop_token stop) {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRenderNice);
     const bool cached = !source_.cacheDir.empty();
     const std::string path = cached ? RenderingPath(source_.cacheDir, source_.key) : "";
-    if (!cached || !LoadRendering(path, *track_, stop)) {
+    if (cached && LoadRendering(path, *track_, stop)) {
+        TouchRendering(path);
+    } else {
         bool whole =
             SynthesizeMidi(source_.midi, source_.soundFont, *track_, stop) && track_->Room() == 0;
-        if (whole && cached)
-            StoreRendering(path, *track_);
+        if (whole && cached && StoreRendering(path, *track_))
+            PruneRenderings(source_.cacheDir, kKeepUnusedDays);
     }
     source_.midi = {};  // no longer needed: the track holds the piece
     track_->Finish();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,19 @@ std::array<std::uint8_t, kHeaderBytes> Header(std::size_t frames) {
     return h;
 }
 
+// <16 hex digits>.wav, or that with .<pid>.tmp after it.
+bool IsCacheFileName(const std::string& name) {
+    constexpr std::size_t kKeyDigits = 16;
+    if (name.size() < kKeyDigits + 4 || name.find_first_not_of("0123456789abcdef") != kKeyDigits ||
+        name.compare(kKeyDigits, 4, ".wav") != 0)
+        return false;
+    const std::string rest = name.substr(kKeyDigits + 4);
+    if (rest.empty())
+        return true;
+    return rest.size() > 5 && rest.front() == '.' && rest.ends_with(".tmp") &&
+           rest.find_first_not_of("0123456789", 1) == rest.size() - 4;
+}
+
 }  // namespace
 
 std::string DefaultMusicCacheDir() {
@@ -141,6 +155,24 @@ bool StoreRendering(const std::string& path, const PcmTrack& track) {
         return true;
     fs::remove(temporary, error);
     return false;
+}
+
+void TouchRendering(const std::string& path) {
+    std::error_code error;
+    fs::last_write_time(path, fs::file_time_type::clock::now(), error);
+}
+
+void PruneRenderings(const std::string& dir, int maxAgeDays) {
+    const auto oldest = fs::file_time_type::clock::now() - std::chrono::hours(24 * maxAgeDays);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, error)) {
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError) ||
+            !IsCacheFileName(entry.path().filename().string()))
+            continue;
+        if (auto written = entry.last_write_time(entryError); !entryError && written < oldest)
+            fs::remove(entry.path(), entryError);
+    }
 }
 
 }  // namespace plat

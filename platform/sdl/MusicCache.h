@@ -30,4 +30,12 @@ bool LoadRendering(const std::string& path, PcmTrack& track, std::stop_token sto
 // a reader never sees half a file; false when it could not.
 bool StoreRendering(const std::string& path, const PcmTrack& track);
 
+// Marks a rendering as used now (its modification time), so pruning keeps it.
+void TouchRendering(const std::string& path);
+
+// Removes the renderings and left-over temporary files in dir that were not used for
+// maxAgeDays: pieces or soundfonts that changed leave theirs behind, two dozen megabytes
+// each. Files that are not this cache's are left alone.
+void PruneRenderings(const std::string& dir, int maxAgeDays);
+
 }  // namespace plat

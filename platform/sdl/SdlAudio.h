@@ -29,9 +29,9 @@ class MidiRendering;
 
 class SdlAudio final : public Audio {
   public:
-    // A piece played to its end. Called on SDL's timer thread: the receiver must only
-    // hand it over to its user-interface thread
-    // (post MM_MCINOTIFY there) and call nothing of this object from inside it.
+    // A piece played to its end. Called on SDL's timer thread: the receiver must only hand
+    // it over to its user-interface thread (post MM_MCINOTIFY there) and call nothing of
+    // this object from inside it.
     using MidiEndHook = std::function<void(HWND notify, MidiDevice device)>;
 
     struct Options {

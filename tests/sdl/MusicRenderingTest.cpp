@@ -166,6 +166,47 @@ TEST(MusicRendering, StoppedOrUncacheableRenderingsLeaveNoFileBehind) {
     EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"blocked"});
 }
 
+TEST(MusicRendering, RenderingsUnusedForLongArePrunedAndUsedOnesKept) {
+    sound_fixtures::ScratchDir dir;
+    const auto now = fs::file_time_type::clock::now();
+    auto make = [&](const std::string& name, int daysOld) {
+        std::ofstream(dir.path() / name) << "x";
+        fs::last_write_time(dir.path() / name, now - std::chrono::hours(24 * daysOld));
+    };
+    make("00000000000000aa.wav", 90);
+    make("00000000000000bb.wav", 10);
+    make("00000000000000cc.wav.4242.tmp", 90);  // a write that never finished
+    make("00000000000000dd.wav.tmp", 90);       // not one of ours
+    make("0123.wav", 90);
+    make("notes.txt", 90);
+    fs::create_directory(dir.path() / "00000000000000ee.wav");
+    fs::last_write_time(dir.path() / "00000000000000ee.wav", now - std::chrono::hours(24 * 90));
+    plat::PruneRenderings(dir.path().string(), 60);
+    auto left = FilesIn(dir.path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"00000000000000bb.wav", "00000000000000dd.wav.tmp",
+                                              "00000000000000ee.wav", "0123.wav", "notes.txt"}));
+    plat::PruneRenderings((dir.path() / "none").string(), 60);  // no directory: nothing
+}
+
+TEST(MusicRendering, RenderingFoundInTheCacheCountsAsUsed) {
+    const std::string font = SoundFontOrSkip();
+    if (font.empty())
+        GTEST_SKIP() << "no General MIDI soundfont installed";
+    sound_fixtures::ScratchDir dir;
+    auto source = SourceOf(Piece(300), 300, font, dir.path().string());
+    const std::string path = plat::RenderingPath(dir.path().string(), source.key);
+    {
+        plat::MidiRendering first(source);
+        WaitComplete(*first.Track());
+    }
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 50);
+    fs::last_write_time(path, old);
+    plat::MidiRendering again(source);
+    WaitComplete(*again.Track());
+    EXPECT_GT(fs::last_write_time(path), old + std::chrono::hours(24));
+}
+
 TEST(MusicRendering, KeyFollowsThePieceAndTheSoundFont) {
     sound_fixtures::ScratchDir dir;
     const fs::path font = dir.path() / "a.sf2";
