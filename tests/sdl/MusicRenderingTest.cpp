@@ -116,15 +116,26 @@ TEST(MusicRendering, RenderingIsCachedAndFoundAgainWithoutTheSynthesizer) {
     EXPECT_TRUE(SameSamples(*first.Track(), *again.Track()));
 }
 
-TEST(MusicRendering, DamagedCacheFilesAreRenderedAgainAndReplaced) {
-    const std::string font = SoundFontOrSkip();
-    if (font.empty())
-        GTEST_SKIP() << "no General MIDI soundfont installed";
+// A short piece rendered once into a cache directory of its own.
+class CachedPiece : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string font = SoundFontOrSkip();
+        if (font.empty())
+            GTEST_SKIP() << "no General MIDI soundfont installed";
+        source = SourceOf(Piece(300), 300, font, dir.path().string());
+        path = plat::RenderingPath(dir.path().string(), source.key);
+        reference = std::make_unique<plat::MidiRendering>(source);
+        WaitComplete(*reference->Track());
+    }
+
     sound_fixtures::ScratchDir dir;
-    auto source = SourceOf(Piece(300), 300, font, dir.path().string());
-    const std::string path = plat::RenderingPath(dir.path().string(), source.key);
-    plat::MidiRendering reference(source);
-    WaitComplete(*reference.Track());
+    plat::MidiRendering::Source source;
+    std::string path;
+    std::unique_ptr<plat::MidiRendering> reference;
+};
+
+TEST_F(CachedPiece, DamagedCacheFilesAreRenderedAgainAndReplaced) {
     const auto whole = fs::file_size(path);
 
     const std::vector<std::function<void()>> damages = {
@@ -141,7 +152,7 @@ TEST(MusicRendering, DamagedCacheFilesAreRenderedAgainAndReplaced) {
         damages[i]();
         plat::MidiRendering rendering(source);
         WaitComplete(*rendering.Track());
-        EXPECT_TRUE(SameSamples(*reference.Track(), *rendering.Track())) << "damage " << i;
+        EXPECT_TRUE(SameSamples(*reference->Track(), *rendering.Track())) << "damage " << i;
         EXPECT_EQ(fs::file_size(path), whole) << "damage " << i;
     }
 }
@@ -189,17 +200,7 @@ TEST(MusicRendering, RenderingsUnusedForLongArePrunedAndUsedOnesKept) {
     plat::PruneRenderings((dir.path() / "none").string(), 60);  // no directory: nothing
 }
 
-TEST(MusicRendering, RenderingFoundInTheCacheCountsAsUsed) {
-    const std::string font = SoundFontOrSkip();
-    if (font.empty())
-        GTEST_SKIP() << "no General MIDI soundfont installed";
-    sound_fixtures::ScratchDir dir;
-    auto source = SourceOf(Piece(300), 300, font, dir.path().string());
-    const std::string path = plat::RenderingPath(dir.path().string(), source.key);
-    {
-        plat::MidiRendering first(source);
-        WaitComplete(*first.Track());
-    }
+TEST_F(CachedPiece, RenderingFoundInTheCacheCountsAsUsed) {
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 50);
     fs::last_write_time(path, old);
     plat::MidiRendering again(source);
