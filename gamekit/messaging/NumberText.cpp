@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -90,6 +91,25 @@ const char* ScanfMoney(std::string_view text, double* amount) {
     return text.data() + used;
 }
 
+// "00" .. "99".
+struct DigitPairs {
+    char text[200] = {};
+    constexpr DigitPairs() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// n (below 10^6) as exactly six digits, leading zeros included, two at a time.
+void WriteSixDigits(char* out, std::uint32_t n) {
+    std::memcpy(out, kDigitPairs.text + 2 * (n / 10000), 2);
+    std::memcpy(out + 2, kDigitPairs.text + 2 * (n / 100 % 100), 2);
+    std::memcpy(out + 4, kDigitPairs.text + 2 * (n % 100), 2);
+}
+
 // Room for ShortMoney's text: a sign, 16 digits, the point and six decimals.
 constexpr std::ptrdiff_t kShortMoneyTextSize = 24;
 
@@ -115,10 +135,7 @@ char* ShortMoney(char* out, double amount) {
         *out++ = '-';
     out = std::to_chars(out, out + 17, units).ptr;
     *out = '.';
-    for (int i = 6; i >= 1; --i) {
-        out[i] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
-    }
+    WriteSixDigits(out + 1, fraction);
     return out + 7;
 }
 
