@@ -38,9 +38,9 @@ const char* TakeDigits(const char* p, const char* end, std::uint64_t* value) {
 }
 
 // A plain amount ("-"? digits, optionally "." digits) whose digits, read as one whole
-// number, are at most 2^53: that number and the power of ten (at most 10^19) are both exact
-// doubles, so one division rounds correctly, exactly as strtod does. The end of the number,
-// or nullptr for any other text.
+// number, are at most 2^53 once the zeros that end the fraction are left off: that number and the
+// power of ten (at most 10^19) are both exact doubles, so one division rounds correctly, exactly as
+// strtod does. The end of the number, or nullptr for any other text.
 const char* ExactMoney(const char* p, const char* end, double* amount) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
@@ -61,8 +61,16 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
         if (q == fraction)
             return nullptr;
     }
-    const auto decimals = static_cast<int>(q - fraction);
-    if ((wholeEnd - whole) + decimals > kMaxDigits || digits > kExactLimit || MayContinue(q, end))
+    auto decimals = static_cast<int>(q - fraction);
+    if ((wholeEnd - whole) + decimals > kMaxDigits || MayContinue(q, end))
+        return nullptr;
+    // Zeros that end the fraction do not change the number: a large balance's ".000000"
+    // leaves its whole part, which may still be exact.
+    while (digits > kExactLimit && decimals > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --decimals;
+    }
+    if (digits > kExactLimit)
         return nullptr;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     *amount = negative ? -value : value;

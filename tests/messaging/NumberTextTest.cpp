@@ -201,6 +201,26 @@ TEST(NumberText, MoneyReadsAsScanfLf) {
     }
 }
 
+// Large amounts whose fraction ends in zeros, around where the whole number stops being
+// exact: read as sscanf reads them, bit for bit, with the same end.
+TEST(NumberText, LargeAmountsWithTrailingZerosReadAsScanfLf) {
+    const std::string texts[] = {
+        "1000000000000.000000",    "-1000000000000.000000",  "9007199254740992.000000",
+        "9007199254740993.000000", "9007199254740993.0",     "90071992547409930.000000",
+        "900719925474099.300000",  "900719925474099.310000", "123456789012.340000x",
+        "999999999999999.900000",  "1234567890123456789.0",  "0.000000000000000000"};
+    for (const std::string& s : texts) {
+        double expected = -1;
+        double got = -2;
+        int used = 0;
+        ASSERT_EQ(std::sscanf(s.c_str(), "%lf%n", &expected, &used), 1) << s;
+        const char* end = gk::ScanMoney(s, &got);
+        ASSERT_NE(end, nullptr) << s;
+        EXPECT_EQ(end - s.data(), used) << s;
+        EXPECT_TRUE(SameBits(got, expected)) << s << " " << got << " " << expected;
+    }
+}
+
 TEST(NumberText, PrintedAmountsReadBackBitForBit) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> amounts(-1e9, 1e9);

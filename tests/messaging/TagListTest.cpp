@@ -1,6 +1,7 @@
 // TagList, its text form and EqualsNoCase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -383,6 +384,52 @@ TEST(TagListRoundTrip, DecodeInvertsEncodeForRandomLists) {
         ASSERT_EQ(count, n) << "round " << round;
         ASSERT_EQ(back, list) << "round " << round << " text " << text;
         ASSERT_EQ(EncodeOrDie(back), text);
+    }
+}
+
+// The cutting into pairs as the format states it, for texts with nothing to unescape.
+Pairs SplitPlain(std::string_view text) {
+    Pairs pairs;
+    std::size_t pair = 0;
+    while (pair < text.size()) {
+        const std::size_t amp = std::min(text.find('&', pair), text.size());
+        const std::string_view field = text.substr(pair, amp - pair);
+        const std::size_t eq = field.find('=');
+        if (eq == std::string_view::npos) {
+            pairs.emplace_back(std::string(field), "");
+        } else {
+            pairs.emplace_back(std::string(field.substr(0, eq)), std::string(field.substr(eq + 1)));
+        }
+        pair = amp + 1;
+    }
+    return pairs;
+}
+
+// Texts of separators and letters only, of every length across several blocks, with runs of
+// "=" and "&" and long fields: each cut exactly as the format says.
+TEST(TagListDecode, PlainTextsCutAsTheFormatSays) {
+    std::mt19937 rng(77U);
+    std::uniform_int_distribution<int> kind(0, 9);
+    std::uniform_int_distribution<int> longField(0, 40);
+    for (int round = 0; round < 6000; ++round) {
+        const std::size_t length = static_cast<std::size_t>(round % 100);
+        std::string text;
+        while (text.size() < length) {
+            const int k = kind(rng);
+            if (k < 2) {
+                text.push_back('&');
+            } else if (k < 4) {
+                text.push_back('=');
+            } else if (k == 4) {
+                text.append(static_cast<std::size_t>(longField(rng)), 'x');
+            } else {
+                text.push_back(static_cast<char>('a' + k));
+            }
+        }
+        int count = 0;
+        const Pairs expected = SplitPlain(text);
+        ASSERT_EQ(DecodeExact(text, &count), expected) << "text " << text;
+        ASSERT_EQ(count, static_cast<int>(expected.size())) << "text " << text;
     }
 }
 
