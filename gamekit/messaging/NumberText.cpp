@@ -45,6 +45,26 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
                                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
                                          1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+    static constexpr std::uint64_t kWholePowers[] = {1,
+                                                     10,
+                                                     100,
+                                                     1000,
+                                                     10000,
+                                                     100000,
+                                                     1000000,
+                                                     10000000,
+                                                     100000000,
+                                                     1000000000,
+                                                     10000000000,
+                                                     100000000000,
+                                                     1000000000000,
+                                                     10000000000000,
+                                                     100000000000000,
+                                                     1000000000000000,
+                                                     10000000000000000,
+                                                     100000000000000000,
+                                                     1000000000000000000,
+                                                     10000000000000000000U};
     constexpr int kMaxDigits = 19;  // any 19 digits fit in 64 bits
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
     const bool negative = p != end && *p == '-';
@@ -66,9 +86,11 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
         return nullptr;
     // Zeros that end the fraction do not change the number: a large balance's ".000000"
     // leaves its whole part, which may still be exact.
-    while (digits > kExactLimit && decimals > 0 && digits % 10 == 0) {
-        digits /= 10;
-        --decimals;
+    if (digits > kExactLimit) {
+        int zeros = 0;
+        while (zeros < decimals && q[-1 - zeros] == '0') ++zeros;
+        digits /= kWholePowers[zeros];
+        decimals -= zeros;
     }
     if (digits > kExactLimit)
         return nullptr;

@@ -15,6 +15,9 @@ namespace gk {
 namespace {
 
 constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
+// "%ld" of the values 1 (ace) to 13 (king).
+constexpr std::string_view kValueTexts[] = {"",  "1", "2", "3",  "4",  "5",  "6",
+                                            "7", "8", "9", "10", "11", "12", "13"};
 
 }  // namespace
 
@@ -58,7 +61,11 @@ std::string_view SuitName(int suit) {
 
 void WriteCardTags(Endpoint& ep, int suit, int value) {
     ep.AddTag("TYPE", SuitName(suit));
-    AddLongTag(ep, "VALUE", value);
+    // A card's own values are written from their texts, anything else as "%ld" writes it.
+    if (value >= 1 && value <= 13)
+        ep.AddTag("VALUE", kValueTexts[value]);
+    else
+        AddLongTag(ep, "VALUE", value);
 }
 
 void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {
@@ -71,7 +78,7 @@ int ReadCardTags(Endpoint& ep, int* suit, int* value) {
         return 0;
     const std::optional<std::string_view> type = ep.CurrentValueText();
     int found = -1;
-    for (int s = 0; s < 4 && type; ++s)
+    for (int s = 0; s < 4 && type && found < 0; ++s)
         if (*type == kSuitNames[s])
             found = s;
     if (found < 0)

@@ -199,6 +199,16 @@ TEST(Cards, LabelledCardTags) {
                                                                        {"VALUE", "-4"}}));
 }
 
+// Every value a card can carry, and the ones around them, as "%ld" writes it.
+TEST(Cards, ValueTagIsThePercentLdText) {
+    for (int value = -2; value <= 15; ++value) {
+        gk::Endpoint ep;
+        ep.BeginMessage();
+        gk::WriteCardTags(ep, 1, value);
+        EXPECT_EQ(*ep.sendList().ValueOf("VALUE"), std::to_string(value)) << value;
+    }
+}
+
 // --- save store ----------------------------------------------------------------------------
 
 class SaveStoreTest : public testing::Test {
