@@ -1,6 +1,9 @@
 #include "tools/sim/VpHoldTable.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace sim {
@@ -113,8 +116,16 @@ int VpHandCode(const std::array<gk::Card, 5>& hand) {
 }
 
 VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays) {
-    codes_.assign(kHands, 0);
-    for (int k = 0; k < 5; ++k) {
+    // A set of one card or more is in at most C(51, 4) hands, so its S fits 32 bits while no
+    // hand pays more than this; only the empty set's S needs more.
+    constexpr int kMaxPay =
+        static_cast<int>(std::numeric_limits<std::int32_t>::max() / kBinom.c[kDeck - 1][4]);
+    for (const int pay : pays_) {
+        if (pay < 0 || pay > kMaxPay) {
+            throw std::invalid_argument("VpHoldTable: a pay must be 0.." + std::to_string(kMaxPay));
+        }
+    }
+    for (int k = 1; k < 5; ++k) {
         sums_[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(kBinom.c[kDeck][k]), 0);
     }
     // Every hand adds its pay to S of each of its 31 proper subsets (the empty one included).
@@ -140,8 +151,6 @@ VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays
                     std::int64_t innerPay = 0;
                     for (c[0] = 0; c[0] < c[1]; ++c[0]) {
                         const int code = CodeOfIndexes(c);
-                        codes_[static_cast<std::size_t>(c[0] + with[15])] =
-                            static_cast<std::uint8_t>(code);
                         const int pay = pays_[static_cast<std::size_t>(code)];
                         if (pay == 0) {
                             continue;
@@ -153,9 +162,11 @@ VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays
                         }
                     }
                     if (innerPay != 0) {
-                        for (unsigned y = 0; y < 16; ++y) {
+                        emptySum_ += innerPay;
+                        for (unsigned y = 1; y < 16; ++y) {
                             sums_[static_cast<std::size_t>(kSets.size[y])]
-                                 [static_cast<std::size_t>(without[y])] += innerPay;
+                                 [static_cast<std::size_t>(without[y])] +=
+                                static_cast<std::int32_t>(innerPay);
                         }
                     }
                 }
@@ -199,11 +210,14 @@ unsigned VpHoldTable::BestOf(const std::int64_t (&sums)[32]) {
 void VpHoldTable::HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums)[32]) const {
     int ranks[32];
     SubsetRanks(sorted, ranks);
-    for (unsigned m = 0; m < 31; ++m) {
+    sums[0] = emptySum_;
+    for (unsigned m = 1; m < 31; ++m) {
         sums[m] =
             sums_[static_cast<std::size_t>(kSets.size[m])][static_cast<std::size_t>(ranks[m])];
     }
-    sums[31] = pays_[codes_[static_cast<std::size_t>(ranks[31])]];
+    // The whole deal is one hand: its own pay, rated directly rather than looked up in a
+    // table of every hand that would not stay in the cache.
+    sums[31] = pays_[static_cast<std::size_t>(CodeOfIndexes(sorted))];
     // sums[K] = sum over X >= K of (-1)^|X - K| S(X): the hands holding K and no discard.
     // For each card, every set without it (the runs of `bit` sets below each multiple of
     // 2 * bit) takes off its set with it.

@@ -5,8 +5,8 @@
 // and none of the discarded cards D, so by inclusion and exclusion their total pay is
 //   sum over X with K <= X <= K + D of (-1)^|X - K| S(X),
 // and the expectation of the hold is that over C(47, 5 - |K|). The table keeps S for every
-// set of up to four cards and the hand code of every five-card hand (built once, in one pass
-// over the 2,598,960 hands), so the 32 holds of a deal cost 32 look-ups and one transform.
+// set of up to four cards (built once, in one pass over the 2,598,960 hands); the deal itself
+// is rated directly, so the 32 holds of a deal cost 31 look-ups, one rating and one transform.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ int VpHandCode(const std::array<gk::Card, 5>& hand);
 
 class VpHoldTable {
   public:
-    // pays[code]: what the hand pays, in coins, at the number of coins bet.
+    // pays[code]: what the hand pays, in coins, at the number of coins bet; 0 to 8593 each
+    // (std::invalid_argument otherwise), which keeps the table's sums in 32 bits.
     explicit VpHoldTable(const std::array<int, kVpHandCodes>& pays);
 
     // Five valid, distinct cards.
@@ -56,8 +57,8 @@ class VpHoldTable {
     static unsigned BestOf(const std::int64_t (&sums)[32]);
 
     std::array<int, kVpHandCodes> pays_;
-    std::vector<std::uint8_t> codes_;                // by rank of the five-card hand
-    std::array<std::vector<std::int64_t>, 5> sums_;  // S by size 0..4 and rank of the set
+    std::int64_t emptySum_ = 0;                      // S of the empty set: every hand's pay
+    std::array<std::vector<std::int32_t>, 5> sums_;  // S by size 1..4 and rank of the set
 };
 
 }  // namespace sim
