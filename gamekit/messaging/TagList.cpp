@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -18,8 +19,6 @@ namespace {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 
-// Bytes the encoder does not copy as they are.
-using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
 // Bytes that end a field ("&", "=") or make it need decoding ("+", "%").
 using DecodeStops = ByteSet<'&', '=', '+', '%'>;
 
@@ -51,17 +50,6 @@ char* EncodeField(char* out, std::string_view text) noexcept {
         }
     }
     return out;
-}
-
-// Copies a text of the store, which has a block of readable bytes after every text. With
-// `roomAfter` (a block of room after the end of the output) a short text is copied as one
-// whole block.
-char* CopyStored(char* out, const char* from, std::size_t n, bool roomAfter) noexcept {
-    if (roomAfter && n <= kSearchBlock) {
-        std::memcpy(out, from, kSearchBlock);
-        return out + n;
-    }
-    return CopyRun(out, from, n);
 }
 
 // The value of one escape digit as the message format defines it, unvalidated: a byte below "A"
@@ -126,6 +114,7 @@ TagList::TagList(TagList&& other) noexcept {
     std::swap(storeCapacity_, other.storeCapacity_);
     std::swap(storedBytes_, other.storedBytes_);
     std::swap(opened_, other.opened_);
+    std::swap(inOrder_, other.inOrder_);
 }
 
 TagList& TagList::operator=(const TagList& other) {
@@ -148,6 +137,7 @@ TagList& TagList::operator=(TagList&& other) noexcept {
         std::swap(storeCapacity_, other.storeCapacity_);
         std::swap(storedBytes_, other.storedBytes_);
         std::swap(opened_, other.opened_);
+        std::swap(inOrder_, other.inOrder_);
     }
     return *this;
 }
@@ -187,8 +177,24 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
         return;
     }
     storedBytes_ += value.size() - tag.valueSize_;  // wraps back for a shorter value
+    // The last pair's value, last in the store, is written over where it is, its "&" after
+    // it: the list stays its own encoding. A value from the store itself is stored apart.
+    const std::less<const char*> before;
+    const bool fromStore =
+        !before(value.data(), store_.get()) && before(value.data(), store_.get() + storeCapacity_);
+    if (&tag == tail_ && tag.valueAt_ + tag.valueSize_ + 1 == storeSize_ && !fromStore) {
+        storeSize_ = tag.valueAt_;
+        char* const at = StoreRoom(value.size() + 1);
+        char* const end = CopyRun(at, value.data(), value.size());
+        *end = '&';
+        storeSize_ += value.size() + 1;
+        tag.valueSize_ = value.size();
+        inOrder_ = inOrder_ && FindFirstOfPadded<EncodeSpecials>(at, end) == end;
+        return;
+    }
     tag.valueAt_ = Store(value);
     tag.valueSize_ = value.size();
+    inOrder_ = false;
 }
 
 Tag* TagList::Opened(Tag* tag) const {
@@ -197,6 +203,7 @@ Tag* TagList::Opened(Tag* tag) const {
         tag->value.assign(ValueText(*tag));
         tag->stored_ = false;
         opened_ = true;  // its texts may change now without the list knowing
+        inOrder_ = false;
     }
     return tag;
 }
@@ -226,6 +233,7 @@ void TagList::Clear() noexcept {
     storeSize_ = 0;
     storedBytes_ = 0;
     opened_ = false;
+    inOrder_ = true;
 }
 
 std::optional<std::size_t> TagList::WorstCase() const noexcept {
@@ -247,31 +255,16 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
     return 3 * sum;
 }
 
-char* TagList::WriteEncoded(char* o, bool roomAfter) const noexcept {
-    // Most messages hold no byte that needs escaping: then one look over the store (the
-    // texts of all stored tags, and perhaps some left over) spares looking at every field.
-    const char* const store = store_.get();
-    // Looked at once the first stored tag comes (handed-out tags are read from their strings).
-    enum class Plain { kUnknown, kYes, kNo } plain = Plain::kUnknown;
-    const auto plainStore = [&] {
-        if (plain == Plain::kUnknown) {
-            const char* const end = store + storeSize_;
-            plain = storeSize_ == 0 || FindFirstOfPadded<EncodeSpecials>(store, end) == end
-                        ? Plain::kYes
-                        : Plain::kNo;
-        }
-        return plain == Plain::kYes;
-    };
+char* TagList::WriteEncoded(char* o) const noexcept {
+    if (inOrder_) {
+        return CopyRun(o, store_.get(), size_ == 0 ? 0 : storeSize_ - 1);
+    }
     // Step 2: the pairs, "&" between tags.
     for (const Tag* t = head_; t != nullptr; t = t->next_) {
         if (t != head_) {
             *o++ = '&';
         }
-        if (t->stored_ && plainStore()) {
-            o = CopyStored(o, store + t->nameAt_, t->nameSize_, roomAfter);
-            *o++ = '=';
-            o = CopyStored(o, store + t->valueAt_, t->valueSize_, roomAfter);
-        } else if (t->stored_) {
+        if (t->stored_) {
             o = EncodeField<true>(o, NameText(*t));
             *o++ = '=';
             o = EncodeField<true>(o, ValueText(*t));
@@ -286,8 +279,7 @@ char* TagList::WriteEncoded(char* o, bool roomAfter) const noexcept {
 
 std::optional<std::string_view> TagList::EncodeInto(MessageBuffer& buffer) const {
     const std::optional<std::size_t> worst = WorstCase();
-    // Room for the terminator and a block after it, so that short texts are copied whole
-    // blocks at a time.
+    // Room for the terminator, and a block after it for readers that look at whole blocks.
     constexpr std::size_t kExtra = 1 + kSearchBlock;
     char* const begin = worst && *worst <= std::numeric_limits<std::size_t>::max() - kExtra
                             ? buffer.Room(*worst + kExtra)
@@ -295,7 +287,7 @@ std::optional<std::string_view> TagList::EncodeInto(MessageBuffer& buffer) const
     if (begin == nullptr) {
         return std::nullopt;
     }
-    char* const end = WriteEncoded(begin, true);
+    char* const end = WriteEncoded(begin);
     *end = '\0';  // step 3
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
@@ -325,7 +317,7 @@ bool TagList::EncodeTo(std::string& out) const {
     }
     char* const begin = out.data();
     // Step 3: the terminator is the string's own (c_str()).
-    out.resize(static_cast<std::size_t>(WriteEncoded(begin, false) - begin));
+    out.resize(static_cast<std::size_t>(WriteEncoded(begin) - begin));
     return true;
 }
 
@@ -346,6 +338,9 @@ int TagList::Decode(std::string_view text) {
     // in order: step 1 cuts the pairs at "&", step 2 the name at its pair's first "=".
     const std::size_t base = Store(text);
     const std::size_t end = base + text.size();
+    if (!text.empty()) {
+        inOrder_ = false;  // the store holds the text as it came
+    }
     const char* const store = store_.get();  // does not move while decoding
     int count = 0;
     std::size_t pair = base;   // where the pair being read starts

@@ -60,6 +60,9 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
 
 class TagList;
 
+// Bytes the encoder does not copy as they are.
+using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
+
 // A name and a value, both owned texts of any length (empty allowed). Plain bytes, no
 // character-set conversion. Copying a Tag copies only the two texts, never its place in a
 // list: assigning to a tag inside a list keeps it where it is.
@@ -186,12 +189,33 @@ class TagList {
     // The appending and walking the endpoint does on its own lists, without handing tags
     // out (their texts stay in the store).
     Tag* Add(std::string_view name, std::string_view value) {
-        // Both texts are copied after the one check for room: the store may move only there.
-        char* const at = StoreRoom(name.size() + value.size());
-        CopyRun(CopyRun(at, name.data(), name.size()), value.data(), value.size());
+        // The pair goes in as the text form has it, "name=value&": a list composed of plain
+        // texts is then its own encoding. Both texts are copied after the one check for
+        // room: the store may move only there.
+        const std::size_t n = name.size();
+        const std::size_t v = value.size();
+        char* const at = StoreRoom(n + v + 2);
+        char* const equals = CopyRun(at, name.data(), n);
+        *equals = '=';
+        *CopyRun(equals + 1, value.data(), v) = '&';
         const std::size_t nameAt = storeSize_;
-        storeSize_ += name.size() + value.size();
-        return KeepStored(nameAt, name.size(), nameAt + name.size(), value.size());
+        storeSize_ += n + v + 2;
+        inOrder_ = inOrder_ && IsPlainPair(at, n, v);
+        return KeepStored(nameAt, n, nameAt + n + 1, v);
+    }
+    // Whether the pair just written at `at` needs no escaping: of the bytes the encoder
+    // changes, it holds only its own "=". The store is readable a block past it.
+    static bool IsPlainPair(const char* at, std::size_t nameSize, std::size_t valueSize) noexcept {
+        const std::size_t size = nameSize + 1 + valueSize;
+        if (size <= kSearchBlock) {
+            const std::uint32_t found =
+                EncodeSpecials::BlockMatches(at) & ((std::uint32_t{1} << size) - 1);
+            return found == std::uint32_t{1} << nameSize;
+        }
+        const char* const equals = at + nameSize;
+        const char* const end = equals + 1 + valueSize;
+        return FindFirstOfPadded<EncodeSpecials>(at, equals) == equals &&
+               FindFirstOfPadded<EncodeSpecials>(equals + 1, end) == end;
     }
     void SetValue(Tag& tag, std::string_view value);
     Tag* Head() const noexcept { return head_; }
@@ -251,9 +275,8 @@ class TagList {
     void GrowStore(std::size_t more);
     // Copies `text` to the end of the store; its position there.
     std::size_t Store(std::string_view text);
-    // The encoded text at `out`, which has room for the worst case (and a search block more
-    // with `roomAfter`); the end of the text.
-    char* WriteEncoded(char* out, bool roomAfter) const noexcept;
+    // The encoded text at `out`, which has room for the worst case; the end of the text.
+    char* WriteEncoded(char* out) const noexcept;
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
     std::optional<std::size_t> WorstCase() const noexcept;
 
@@ -272,6 +295,10 @@ class TagList {
     // last Clear (then only its strings tell its sizes).
     std::size_t storedBytes_ = 0;
     mutable bool opened_ = false;
+    // The store holds every tag, in order, as "name=value&" of plain texts, and nothing else:
+    // the encoded list is the store less its last "&". Cleared by anything else that writes
+    // the store (decoding, a value stored apart) and by handing a tag out.
+    mutable bool inOrder_ = true;
 };
 
 // The lookups, inline: a message is searched for nearly every tag read from it.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -229,6 +230,91 @@ TEST_F(EndpointTest, AddTagAndSetTagValueNeedComposing) {
     ASSERT_EQ(ep.Send(), 1);
     EXPECT_EQ(ep.SetTagValue("x"), 0);
     EXPECT_EQ(ep.AddTag("x"), 0);
+}
+
+// The text form written out byte by byte, as the format states it.
+std::string EncodeByRule(const Pairs& pairs) {
+    std::string out;
+    const auto field = [&out](const std::string& text) {
+        for (const char c : text) {
+            if (c == ' ') {
+                out += '+';
+            } else if (c == '%' || c == '&' || c == '+' || c == '=') {
+                static const char kHex[] = "0123456789ABCDEF";
+                out += '%';
+                out += kHex[static_cast<unsigned char>(c) >> 4];
+                out += kHex[static_cast<unsigned char>(c) & 0x0F];
+            } else {
+                out += c;
+            }
+        }
+    };
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i > 0) {
+            out += '&';
+        }
+        field(pairs[i].first);
+        out += '=';
+        field(pairs[i].second);
+    }
+    return out;
+}
+
+// Messages composed every way the endpoint allows: tags with their values, values set and
+// set again on the last tag (longer, shorter, with bytes to escape), set after other tags
+// were appended, and a tag handed out and changed: the text sent is always the format's.
+TEST_F(EndpointTest, ComposedMessagesSendTheirTextForm) {
+    const std::vector<std::string> values = {
+        "",    "1",     "10.000000",         "a value longer than one block", "with space", "x=y",
+        "50%", "a&b+c", std::string(40, 'v')};
+    std::mt19937 rng(5U);
+    std::uniform_int_distribution<std::size_t> pick(0, values.size() - 1);
+    std::uniform_int_distribution<int> action(0, 5);
+    for (int round = 0; round < 3000; ++round) {
+        ASSERT_EQ(ep.BeginMessage(), 1);
+        Pairs expected;
+        std::size_t last = 0;  // the tag SetTagValue changes
+        bool haveLast = false;
+        const int steps = 1 + round % 9;
+        for (int i = 0; i < steps; ++i) {
+            const std::string name = i % 4 == 3 ? values[pick(rng)] : "T" + std::to_string(i);
+            const std::string& value = values[pick(rng)];
+            switch (action(rng)) {
+                case 0:
+                case 1:
+                    ep.AddTag(name, value);
+                    expected.emplace_back(name, value);
+                    last = expected.size() - 1;
+                    haveLast = true;
+                    break;
+                case 2:
+                    ep.AddTag(name);
+                    expected.emplace_back(name, "");
+                    last = expected.size() - 1;
+                    haveLast = true;
+                    [[fallthrough]];
+                case 3:
+                    if (haveLast) {
+                        ep.SetTagValue(value);
+                        expected[last].second = value;
+                    }
+                    break;
+                case 4:
+                    ep.SetAnswer(value);  // appended; lastTag stays where it was
+                    expected.emplace_back("answer", value);
+                    break;
+                default:
+                    if (round % 7 == 0 && !expected.empty()) {
+                        Tag* first = ep.sendList().First();  // handed out, then changed
+                        first->value = value;
+                        expected.front().second = value;
+                    }
+                    break;
+            }
+        }
+        ASSERT_EQ(ep.Send(), 1);
+        ASSERT_EQ(state->offered.back(), EncodeByRule(expected)) << "round " << round;
+    }
 }
 
 // A tag added with its value is the last tag, as AddTag then SetTagValue leave it.
