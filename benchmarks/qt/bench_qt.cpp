@@ -3,16 +3,22 @@
 // the window; and the two ways to keep a window's picture, compared on their own: 32-bit
 // pixels converted while copying (what the backend does) against 8-bit pixels with a
 // colour table that Qt converts while painting. A frame is due every 20 ms.
+// And the cost of a module at rest: each idle round of its loop looks for messages and then
+// sleeps until its next frame, with a shown window and the socket transport watched.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "posix/SocketTransport.h"
 #include "qt/QtPlatform.h"
 
 namespace {
@@ -38,9 +44,10 @@ plat::PaletteEntries Palette() {
 
 class Desktop {
   public:
-    Desktop() : pixels_(Picture()) {
+    explicit Desktop(plat::Transport* transport = nullptr) : pixels_(Picture()) {
         plat::QtPlatform::Options options;
         options.silent = true;
+        options.transport = transport;
         platform_ = std::make_unique<plat::QtPlatform>(std::move(options));
         plat::WindowClass wc;
         wc.name = "Bench";
@@ -67,6 +74,7 @@ class Desktop {
         plat::MSG msg;
         while (platform_->PeekMessage(&msg, true)) platform_->DispatchMessage(msg);
     }
+    plat::QtPlatform& platform() { return *platform_; }
 
   private:
     std::vector<std::uint8_t> pixels_;
@@ -144,6 +152,55 @@ void BM_KeepIndexed8ConvertOnPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KeepIndexed8ConvertOnPaint)->Unit(benchmark::kMicrosecond);
+
+// A runtime directory of our own, and a peer connected to the window, as the main client
+// is connected to a module.
+class Connected {
+  public:
+    Connected() : dir_(MakeDir()), ours_(dir_), peer_(dir_), desktop_(&ours_) {
+        peer_.Connect(plat::PublishedClassName("Bench"));
+        for (int i = 0; i < 100 && ours_.Descriptors().size() < 2; ++i) {
+            desktop_.Settle();
+            desktop_.platform().WaitMessage(10);
+        }
+    }
+    ~Connected() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    bool ready() const { return ours_.Descriptors().size() == 2; }
+    plat::QtPlatform& platform() { return desktop_.platform(); }
+
+  private:
+    static std::string MakeDir() {
+        std::string pattern = "/tmp/casino-bench-XXXXXX";
+        return ::mkdtemp(pattern.data()) == nullptr ? std::string() : pattern;
+    }
+    std::string dir_;
+    plat::SocketTransport ours_, peer_;
+    Desktop desktop_;
+};
+
+// One idle round of a module's loop: it looks for messages, then sleeps until its next frame
+// is due. With a sleep of 0 this is the platform's part alone; with 1 ms the processor time
+// per round is what each frame at rest costs, waking included (the wall time is mostly the
+// sleep).
+void BM_IdleRound(benchmark::State& state) {
+    App();
+    Connected rig;
+    if (!rig.ready()) {
+        state.SkipWithError("the peer did not connect");
+        return;
+    }
+    plat::QtPlatform& p = rig.platform();
+    const auto sleepMs = static_cast<std::uint32_t>(state.range(0));
+    plat::MSG msg;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p.PeekMessage(&msg, true));
+        benchmark::DoNotOptimize(p.WaitMessage(sleepMs));
+    }
+}
+BENCHMARK(BM_IdleRound)->ArgName("sleepMs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "qt/QtPlatform.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLabel>
@@ -53,6 +54,9 @@ QtPlatform::QtPlatform(Options options)
     sound.silent = options_.silent;
     audio_ = std::make_unique<SdlAudio>(
         *files_, [this](HWND notify, MidiDevice device) { MidiEnded(notify, device); }, sound);
+    waitTimer_ = std::make_unique<QTimer>();
+    waitTimer_->setSingleShot(true);
+    waitTimer_->setTimerType(Qt::PreciseTimer);
     cursors_ = std::make_unique<CursorLibrary>(*files_);
     help_ = std::make_unique<HelpViewers>(*files_);
     if (auto* sockets = dynamic_cast<SocketTransport*>(options_.transport)) {
@@ -443,8 +447,12 @@ void QtPlatform::MidiEnded(HWND notify, MidiDevice device) {
 }
 
 void QtPlatform::Wake() {
-    if (waitLoop_ != nullptr)
-        waitLoop_->quit();
+    ++wakes_;
+    // A message posted from one of Qt's posted events would otherwise leave the dispatcher
+    // free to sleep on before the wait looks again.
+    if (waiting_ > 0)
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->interrupt();
 }
 
 void QtPlatform::TransportReady() {
@@ -472,9 +480,31 @@ bool QtPlatform::PeekMessage(MSG* msg, bool remove) {
     // watch their descriptors any more.
     if (watch_)
         watch_->Sync();
-    // Input and window events become messages only while Qt handles its events.
-    QCoreApplication::processEvents();
+    // Input and window events become messages only while Qt handles its events. Right
+    // after a wait that ran to its end they were handled as late as could be; only what
+    // was posted since is new.
+    if (std::exchange(eventsJustHandled_, false))
+        QCoreApplication::sendPostedEvents();
+    else
+        QCoreApplication::processEvents();
     return WindowSystem::PeekMessage(msg, remove);
+}
+
+bool QtPlatform::SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                     std::function<void(LRESULT)> done) {
+    if (!done)
+        return false;
+    // Shared with the done, which may outlive us inside the transport.
+    std::shared_ptr<int> pending = asyncPending_;
+    ++*pending;
+    bool sent = WindowSystem::SendMessageCallback(
+        hwnd, msg, wParam, lParam, [pending, done = std::move(done)](LRESULT result) {
+            --*pending;
+            done(result);
+        });
+    if (!sent)
+        --*pending;
+    return sent;
 }
 
 LRESULT QtPlatform::DispatchMessage(const MSG& msg) {
@@ -484,23 +514,52 @@ LRESULT QtPlatform::DispatchMessage(const MSG& msg) {
     return WindowSystem::DispatchMessage(msg);
 }
 
+void QtPlatform::ArmWaitTimer(std::chrono::steady_clock::time_point deadline) {
+    if (waitTimer_->isActive() && armedFor_ == deadline)
+        return;
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    waitTimer_->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+    armedFor_ = deadline;
+}
+
 void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
+    eventsJustHandled_ = false;
     if (watch_)
         watch_->Sync();
-    QCoreApplication::processEvents();
-    if (HasQueuedMessages() || timeoutMs == 0u)
+    if (timeoutMs == 0u) {
+        QCoreApplication::processEvents();
         return;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    limit.start(static_cast<int>(std::min(timeoutMs.value_or(kLongestWaitMs), kLongestWaitMs)));
-    QEventLoop* outer = std::exchange(waitLoop_, &loop);
-    loop.exec();
-    waitLoop_ = outer;
-    if (transport() != nullptr)
-        transport()->Pump(0);
+    }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() +
+        std::chrono::milliseconds(std::min(timeoutMs.value_or(kLongestWaitMs), kLongestWaitMs));
+    const std::uint64_t wakes = wakes_;
+    ++waiting_;
+    // Each round handles what is there, or sleeps until something arrives: input, a
+    // socket, a posted event, the timer.
+    bool timedOut = false;
+    while (wakes_ == wakes && !HasQueuedMessages()) {
+        if (Clock::now() >= deadline) {
+            timedOut = true;
+            break;
+        }
+        ArmWaitTimer(deadline);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    --waiting_;
+    // Ended early: the timer must not wake whoever waits next. An outer wait re-arms it.
+    if (waitTimer_->isActive() && armedFor_ == deadline)
+        waitTimer_->stop();
+    // What was deleted later from outside any event handler goes now, as an event loop
+    // would have done.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Qt looked at the sockets a moment ago; what only a pump notices is an asynchronous
+    // send past its time.
+    bool pumped =
+        transport() != nullptr && (!timedOut || *asyncPending_ > 0) && transport()->Pump(0);
+    eventsJustHandled_ = timedOut && !pumped && waiting_ == 0;
 }
 
 // --- cursors, help -----------------------------------------------------------------------------

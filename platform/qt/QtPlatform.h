@@ -8,6 +8,7 @@
 #include <QObject>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,7 +20,7 @@
 
 class QApplication;
 class QDialog;
-class QEventLoop;
+class QTimer;
 class QLabel;
 class QWidget;
 
@@ -63,6 +64,8 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     bool InvalidateRect(HWND hwnd, const RECT* rect) override;
 
     bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                             std::function<void(LRESULT)> done) override;
     bool PeekMessage(MSG* msg, bool remove) override;
     void PostQuitMessage(int exitCode) override;
     LRESULT DispatchMessage(const MSG& msg) override;
@@ -119,7 +122,10 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     void PostPaint(HWND hwnd);
     void ApplyShow(PictureWindow& window, const Window& w);
     void MidiEnded(HWND notify, MidiDevice device);
+    // Ends the waits in progress, once control returns to them.
     void Wake();
+    // Makes the wait timer fire at the deadline of the innermost wait.
+    void ArmWaitTimer(std::chrono::steady_clock::time_point deadline);
     void TransportReady();
     void ApplicationStateChanged(bool active);
 
@@ -143,7 +149,17 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     std::unique_ptr<CursorLibrary> cursors_;
     std::unique_ptr<HelpViewers> help_;
     std::map<WPARAM, int> typed_;  // the character each virtual key last typed
-    QEventLoop* waitLoop_ = nullptr;
+    // One timer for every wait: made once, started per wait, so an idle frame costs no
+    // objects of its own.
+    std::unique_ptr<QTimer> waitTimer_;
+    std::chrono::steady_clock::time_point armedFor_;
+    std::uint64_t wakes_ = 0;  // a wait ends when this changes
+    int waiting_ = 0;          // waits in progress, one inside another
+    // A wait just ran to its timeout: Qt handled its events as late as it could, and the
+    // next PeekMessage has nothing to add by handling them again.
+    bool eventsJustHandled_ = false;
+    // Sends to other processes whose done has not run yet.
+    std::shared_ptr<int> asyncPending_ = std::make_shared<int>(0);
     HWND underMouse_ = 0;
     bool applicationActive_ = true;
 };

@@ -1,10 +1,21 @@
 #include "qt/SocketWatch.h"
 
+#include <algorithm>
 #include <set>
 
 #include "posix/SocketTransport.h"
 
 namespace plat {
+
+namespace {
+
+bool SameDescriptors(const std::vector<pollfd>& a, const std::vector<pollfd>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const pollfd& x, const pollfd& y) {
+        return x.fd == y.fd && x.events == y.events;
+    });
+}
+
+}  // namespace
 
 SocketWatch::SocketWatch(SocketTransport& transport, std::function<void()> ready)
     : transport_(transport), ready_(std::move(ready)) {}
@@ -20,8 +31,16 @@ void SocketWatch::Ready() {
 void SocketWatch::Sync() {
     if (signalling_ == 0)
         retired_.clear();
+    std::vector<pollfd> now = transport_.Descriptors();
+    if (SameDescriptors(now, synced_))
+        return;
+    Apply(now);
+    synced_ = std::move(now);
+}
+
+void SocketWatch::Apply(const std::vector<pollfd>& descriptors) {
     std::set<int> wanted;
-    for (const pollfd& fd : transport_.Descriptors()) {
+    for (const pollfd& fd : descriptors) {
         wanted.insert(fd.fd);
         Watched& w = watched_[fd.fd];
         if (!w.read) {

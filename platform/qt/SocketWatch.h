@@ -2,6 +2,8 @@
 // notifier per descriptor it wants watched, and a call back when one is ready.
 #pragma once
 
+#include <poll.h>
+
 #include <QSocketNotifier>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@ class SocketWatch {
     SocketWatch& operator=(const SocketWatch&) = delete;
 
     // Follows the transport's descriptors: new channels, closed ones, pending writes.
+    // Cheap when they are as at the last call, as between two idle frames.
     void Sync();
 
   private:
@@ -30,10 +33,12 @@ class SocketWatch {
     };
 
     void Ready();
+    void Apply(const std::vector<pollfd>& wanted);
 
     SocketTransport& transport_;
     std::function<void()> ready_;
     std::map<int, Watched> watched_;
+    std::vector<pollfd> synced_;  // the descriptors as last followed
     // Notifiers dropped while one of them was signalling; freed at a later Sync.
     std::vector<Watched> retired_;
     int signalling_ = 0;

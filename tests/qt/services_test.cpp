@@ -1,7 +1,9 @@
 // Help viewer, resource cursors, and waiting: a wait ends on a posted message, on a frame
-// from another process and on its timeout, and sleeps meanwhile.
+// from another process and on its timeout, and sleeps meanwhile; waits inside waits keep
+// their own timeouts and end together.
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -137,6 +139,68 @@ TEST_F(QtWaitTest, InputEndsTheWait) {
     Drain();
     QTimer::singleShot(50, [&] { Widget(hwnd)->close(); });
     EXPECT_TRUE(platform_->WaitMessage(5000));
+    Drain();
+    EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
+}
+
+TEST_F(QtWaitTest, MessagePostedFromAnotherThreadsQueuedCallEndsTheWaitAtOnce) {
+    HWND hwnd = MakeWindow();
+    // As the mixer reports the end of a piece: a queued call that posts on our thread.
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        QMetaObject::invokeMethod(
+            qApp, [&] { platform_->PostMessage(hwnd, WM_USER + 6, 0, 0); }, Qt::QueuedConnection);
+    });
+    auto start = Clock::now();
+    EXPECT_TRUE(platform_->WaitMessage(3000));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(800));
+    other.join();
+}
+
+// A procedure may wait while the loop waits (a send from another process handled inside a
+// wait, say): inner and outer wait each keep their timeout, and the message that ends the
+// inner one ends the outer one too.
+TEST_F(QtWaitTest, WaitsInsideAWaitKeepTheirTimeoutsAndEndTogether) {
+    HWND hwnd = MakeWindow();
+    struct Case {
+        bool postDuringInner;
+        std::uint32_t innerMs, outerMs;
+    };
+    for (Case c : {Case{false, 60, 250}, Case{true, 2000, 3000}}) {
+        SCOPED_TRACE(c.postDuringInner ? "posted during the inner wait" : "timeouts only");
+        Drain();
+        bool innerWoken = false;
+        double innerSeconds = 0;
+        QTimer::singleShot(20, [&] {
+            if (c.postDuringInner)
+                QTimer::singleShot(20, [&] { platform_->PostMessage(hwnd, WM_USER + 7, 0, 0); });
+            auto start = Clock::now();
+            innerWoken = platform_->WaitMessage(c.innerMs);
+            innerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        });
+        auto start = Clock::now();
+        bool outerWoken = platform_->WaitMessage(c.outerMs);
+        double outerSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_EQ(innerWoken, c.postDuringInner);
+        EXPECT_EQ(outerWoken, c.postDuringInner);
+        if (c.postDuringInner) {
+            EXPECT_LT(innerSeconds, 0.8);
+            EXPECT_LT(outerSeconds, 0.8);
+        } else {
+            EXPECT_GE(innerSeconds, 0.055);
+            EXPECT_GE(outerSeconds, 0.245);
+            EXPECT_LT(outerSeconds, 0.9);
+        }
+    }
+}
+
+TEST_F(QtWaitTest, WhatQtWasGivenRightAfterAWaitEndedReachesTheNextPeek) {
+    HWND hwnd = MakeWindow();
+    platform_->ShowWindow(hwnd, SW_SHOWNORMAL);
+    Drain();
+    Forget();
+    EXPECT_FALSE(platform_->WaitMessage(20));
+    QCoreApplication::postEvent(Widget(hwnd), new QCloseEvent);
     Drain();
     EXPECT_EQ(Of(WM_CLOSE).size(), 1u);
 }
