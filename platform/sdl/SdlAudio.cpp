@@ -21,7 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaveChannel = 0;
-constexpr int kBufferFrames = 1024;
+// 46 ms a period: the table's sounds need no tighter timing, and every period wakes the
+// mixer's thread, at rest too.
+constexpr int kBufferFrames = 2048;
 // A synchronous wave whose end is never reported (a stalled device) still returns.
 constexpr std::uint32_t kWaveWaitMarginMs = 250;
 
