@@ -89,7 +89,8 @@ bool SynthesizeMidi(const std::vector<std::uint8_t>& midi, const std::string& so
 
 MidiRendering::MidiRendering(Source source)
     : source_(std::move(source)),
-      track_(std::make_shared<PcmTrack>(FramesOf(std::uint64_t{source_.lengthMs} + kTailMs))) {
+      track_(std::make_shared<PcmTrack>(FramesOf(
+          std::min<std::uint64_t>(std::uint64_t{source_.lengthMs} + kTailMs, kLongestMs)))) {
     worker_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 

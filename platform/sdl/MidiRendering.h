@@ -24,6 +24,11 @@ class MidiRendering {
         std::string cacheDir;        // empty: nothing is read from or written to disk
     };
 
+    // The most of a piece that is rendered (about 100 MB of samples); a longer piece goes
+    // on silently, timed by its clock, past it.
+    static constexpr std::uint32_t kLongestMs = 10 * 60 * 1000;
+
+    // Throws std::bad_alloc when the track's memory cannot be had.
     explicit MidiRendering(Source source);
     // Stops the work where it stands; the track keeps what was made.
     ~MidiRendering();

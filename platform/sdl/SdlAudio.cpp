@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 #include "headless/SoundFileInfo.h"
 #include "sdl/MidiRendering.h"
@@ -279,8 +280,13 @@ std::shared_ptr<MidiRendering> SdlAudio::RenderingOf(std::vector<std::uint8_t> m
     const std::uint64_t key = RenderingKey(midi, soundFont_);
     if (auto it = renderings_.find(key); it != renderings_.end())
         return it->second.lock();
-    auto rendering = std::make_shared<MidiRendering>(
-        MidiRendering::Source{std::move(midi), soundFont_, lengthMs, key, musicCacheDir_});
+    std::shared_ptr<MidiRendering> rendering;
+    try {
+        rendering = std::make_shared<MidiRendering>(
+            MidiRendering::Source{std::move(midi), soundFont_, lengthMs, key, musicCacheDir_});
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // no memory for its sound: the piece is timed, silently
+    }
     renderings_.emplace(key, rendering);
     return rendering;
 }

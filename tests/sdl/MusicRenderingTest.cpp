@@ -79,6 +79,16 @@ TEST(MusicRendering, NoteSoundsAtAModestLevelAndThePieceFillsItsTrack) {
     EXPECT_LT(Peak(*track), 32768 * 9 / 10);
 }
 
+TEST(MusicRendering, PieceOfHoursIsRenderedOnlyToItsLongestPart) {
+    // Sixteen seconds a beat: five hours claimed by a file of a few bytes.
+    const auto hours = sound_fixtures::Smf(
+        0, 1,
+        {sound_fixtures::Track({sound_fixtures::Tempo(0, 16'000'000), sound_fixtures::NoteOn(0),
+                                sound_fixtures::EndOfTrack(1125)})});
+    plat::MidiRendering rendering(SourceOf(hours, 5 * 3600 * 1000, "/no/such.sf2", ""));
+    EXPECT_EQ(rendering.Track()->Capacity(), plat::FramesOf(plat::MidiRendering::kLongestMs));
+}
+
 TEST(MusicRendering, BadSoundFontOrPieceLeavesASilentCompleteTrack) {
     const std::string font = SoundFontOrSkip();
     sound_fixtures::ScratchDir dir;

@@ -176,6 +176,23 @@ TEST_P(SdlAudioTest, PieceOpensWithItsLengthAndRefusesBadFiles) {
     EXPECT_EQ(audio().GetMidiLength(device, &length), MidiError::kInvalidDevice);
 }
 
+TEST_P(SdlAudioTest, PieceOfHoursOpensPlaysAndCloses) {
+    // Sixteen seconds a beat, one tick a beat: five hours in a few bytes.
+    files_.Write("hours.mid",
+                 sound_fixtures::Smf(0, 1,
+                                     {sound_fixtures::Track({sound_fixtures::Tempo(0, 16'000'000),
+                                                             sound_fixtures::NoteOn(0),
+                                                             sound_fixtures::EndOfTrack(1125)})}));
+    plat::MidiDevice device = 0;
+    ASSERT_EQ(audio().OpenMidi("hours.mid", &device), MidiError::kNone);
+    std::uint32_t length = 0;
+    EXPECT_EQ(audio().GetMidiLength(device, &length), MidiError::kNone);
+    EXPECT_EQ(length, 5u * 3600 * 1000);
+    ASSERT_EQ(audio().PlayMidi(device, 4 * 3600 * 1000, 7), MidiError::kNone);
+    EXPECT_GE(Position(device), 4u * 3600 * 1000);
+    EXPECT_EQ(audio().CloseMidi(device), MidiError::kNone);
+}
+
 TEST_P(SdlAudioTest, PiecePlayedToItsEndNotifiesItsWindowOnce) {
     plat::MidiDevice device = Open(300);
     ASSERT_EQ(audio().PlayMidi(device, 0, 7), MidiError::kNone);
