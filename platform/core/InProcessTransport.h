@@ -41,6 +41,8 @@ class InProcessTransport final : public Transport {
                    std::function<void(std::optional<LRESULT>)> done) override;
     bool Post(ChannelId channel, const WireMessage& message) override;
     bool Pump(std::uint32_t) override { return false; }
+    // Every done runs before SendAsync returns.
+    bool AsyncSendsOutstanding() const override { return false; }
 
   private:
     struct Peer {

@@ -601,4 +601,10 @@ bool SocketTransport::Pump(std::uint32_t timeoutMs) {
     }
 }
 
+bool SocketTransport::AsyncSendsOutstanding() const {
+    return !finished_.empty() ||
+           std::any_of(pending_.begin(), pending_.end(),
+                       [](const auto& entry) { return static_cast<bool>(entry.second.done); });
+}
+
 }  // namespace plat

@@ -51,6 +51,7 @@ class SocketTransport final : public Transport {
                    std::function<void(std::optional<LRESULT>)> done) override;
     bool Post(ChannelId channel, const WireMessage& message) override;
     bool Pump(std::uint32_t timeoutMs) override;
+    bool AsyncSendsOutstanding() const override;
 
     // For an outside event loop: watch these, and call Pump(0) when one is ready.
     std::vector<pollfd> Descriptors() const;

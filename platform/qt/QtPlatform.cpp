@@ -490,23 +490,6 @@ bool QtPlatform::PeekMessage(MSG* msg, bool remove) {
     return WindowSystem::PeekMessage(msg, remove);
 }
 
-bool QtPlatform::SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                     std::function<void(LRESULT)> done) {
-    if (!done)
-        return false;
-    // Shared with the done, which may outlive us inside the transport.
-    std::shared_ptr<int> pending = asyncPending_;
-    ++*pending;
-    bool sent = WindowSystem::SendMessageCallback(
-        hwnd, msg, wParam, lParam, [pending, done = std::move(done)](LRESULT result) {
-            --*pending;
-            done(result);
-        });
-    if (!sent)
-        --*pending;
-    return sent;
-}
-
 LRESULT QtPlatform::DispatchMessage(const MSG& msg) {
     if (msg.message == WM_PAINT)
         if (PictureWindow* window = PictureOf(msg.hwnd))
@@ -557,8 +540,8 @@ void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Qt looked at the sockets a moment ago; what only a pump notices is an asynchronous
     // send past its time.
-    bool pumped =
-        transport() != nullptr && (!timedOut || *asyncPending_ > 0) && transport()->Pump(0);
+    bool pumped = transport() != nullptr && (!timedOut || transport()->AsyncSendsOutstanding()) &&
+                  transport()->Pump(0);
     eventsJustHandled_ = timedOut && !pumped && waiting_ == 0;
 }
 

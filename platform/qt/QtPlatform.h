@@ -64,8 +64,6 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     bool InvalidateRect(HWND hwnd, const RECT* rect) override;
 
     bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    bool SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                             std::function<void(LRESULT)> done) override;
     bool PeekMessage(MSG* msg, bool remove) override;
     void PostQuitMessage(int exitCode) override;
     LRESULT DispatchMessage(const MSG& msg) override;
@@ -158,8 +156,6 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     // A wait just ran to its timeout: Qt handled its events as late as it could, and the
     // next PeekMessage has nothing to add by handling them again.
     bool eventsJustHandled_ = false;
-    // Sends to other processes whose done has not run yet.
-    std::shared_ptr<int> asyncPending_ = std::make_shared<int>(0);
     HWND underMouse_ = 0;
     bool applicationActive_ = true;
 };

@@ -179,6 +179,8 @@ class HeldTransport : public plat::Transport {
     }
     bool Post(plat::ChannelId, const plat::WireMessage&) override { return false; }
     bool Pump(std::uint32_t) override { return false; }
+    // The test runs the held dones itself.
+    bool AsyncSendsOutstanding() const override { return false; }
 
     std::vector<Open> open;
 };

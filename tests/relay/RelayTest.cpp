@@ -48,6 +48,7 @@ class LaterTransport : public plat::Transport {
         for (Open& open : now) open.done(inner_.Send(open.channel, open.message, 0));
         return !now.empty();
     }
+    bool AsyncSendsOutstanding() const override { return !onTheWay_.empty(); }
     std::size_t OnTheWay() const { return onTheWay_.size(); }
 
   private:

@@ -72,6 +72,9 @@ class Transport {
     // Handles everything that has arrived, waiting up to timeoutMs for the first event
     // (0 = only what is there). True when something was handled.
     virtual bool Pump(std::uint32_t timeoutMs) = 0;
+    // Some asynchronous send's done has not run yet: only a Pump or a wait runs it, also
+    // when its time is up.
+    virtual bool AsyncSendsOutstanding() const = 0;
 };
 
 }  // namespace plat
