@@ -105,6 +105,10 @@ TagList::TagList(const TagList& other) {
 }
 
 TagList::TagList(TagList&& other) noexcept {
+    SwapContents(other);
+}
+
+void TagList::SwapContents(TagList& other) noexcept {
     nodes_.swap(other.nodes_);
     std::swap(size_, other.size_);
     std::swap(head_, other.head_);
@@ -128,16 +132,7 @@ TagList& TagList::operator=(const TagList& other) {
 TagList& TagList::operator=(TagList&& other) noexcept {
     if (this != &other) {
         Clear();
-        nodes_.swap(other.nodes_);
-        std::swap(size_, other.size_);
-        std::swap(head_, other.head_);
-        std::swap(tail_, other.tail_);
-        store_.swap(other.store_);
-        std::swap(storeSize_, other.storeSize_);
-        std::swap(storeCapacity_, other.storeCapacity_);
-        std::swap(storedBytes_, other.storedBytes_);
-        std::swap(opened_, other.opened_);
-        std::swap(inOrder_, other.inOrder_);
+        SwapContents(other);
     }
     return *this;
 }

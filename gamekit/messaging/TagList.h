@@ -218,6 +218,9 @@ class TagList {
                FindFirstOfPadded<EncodeSpecials>(equals + 1, end) == end;
     }
     void SetValue(Tag& tag, std::string_view value);
+    // Exchanges the tags and the store with other (the store kept from before it last
+    // grew stays with each list).
+    void SwapContents(TagList& other) noexcept;
     Tag* Head() const noexcept { return head_; }
     static Tag* After(const Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
 

@@ -44,7 +44,7 @@ class PcmTrack {
     std::atomic<bool> complete_{false};
 };
 
-// Frames of the track's format in ms milliseconds, and back.
+// Frames of the track's format in ms milliseconds.
 constexpr std::size_t FramesOf(std::uint64_t ms) {
     return static_cast<std::size_t>(ms * PcmTrack::kRate / 1000);
 }

@@ -92,16 +92,18 @@ TEST(MusicRendering, PieceOfHoursIsRenderedOnlyToItsLongestPart) {
 TEST(MusicRendering, BadSoundFontOrPieceLeavesASilentCompleteTrack) {
     const std::string font = SoundFontOrSkip();
     sound_fixtures::ScratchDir dir;
-    std::vector<std::vector<std::uint8_t>> pieces = {Piece(300),
-                                                     std::vector<std::uint8_t>(40, 0x42)};
-    for (const std::string& withFont : {std::string("/no/such.sf2"), font}) {
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (withFont == font && (font.empty() || i == 0))
-                continue;  // the one pair that renders
-            plat::MidiRendering rendering(SourceOf(pieces[i], 300, withFont, dir.path()));
-            WaitComplete(*rendering.Track());
-            EXPECT_EQ(rendering.Track()->Ready(), 0u) << withFont << " piece " << i;
-        }
+    const std::vector<std::uint8_t> junk(40, 0x42);
+    struct Case {
+        std::string font;
+        std::vector<std::uint8_t> piece;
+    };
+    std::vector<Case> cases = {{"/no/such.sf2", Piece(300)}, {"/no/such.sf2", junk}};
+    if (!font.empty())
+        cases.push_back({font, junk});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        plat::MidiRendering rendering(SourceOf(cases[i].piece, 300, cases[i].font, dir.path()));
+        WaitComplete(*rendering.Track());
+        EXPECT_EQ(rendering.Track()->Ready(), 0u) << "case " << i;
     }
     EXPECT_TRUE(FilesIn(dir.path()).empty());  // nothing failed is cached
 }
