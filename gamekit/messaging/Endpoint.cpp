@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "gamekit/messaging/MessageTags.h"
@@ -112,36 +113,23 @@ int Endpoint::SetReplyCommand() {
     return 1;
 }
 
-int Endpoint::Send() {
-    // Idle: nothing to send, and the link is offered nothing.
-    if (sendAllocated_ != kSendComposing) {
-        return 0;
-    }
-    // Step 1.
-    CallHook(beforeSend_);
-    // Step 2.
-    MessageBuffer nested;
-    const std::optional<std::string_view> text =
-        sendList_.EncodeInto(sending_ ? nested : sendBuffer_);
-    if (!text) {
-        return 0;
-    }
+template <typename Handover>
+int Endpoint::Deliver(std::size_t textSize, Handover&& handover) {
     // Step 3 (the hook may have changed the state: checked again).
     if (sendAllocated_ != kSendComposing || link_ == nullptr ||
-        text->size() >= std::numeric_limits<std::uint32_t>::max()) {
+        textSize >= std::numeric_limits<std::uint32_t>::max()) {
         return 0;  // step 4: the message stays
     }
     // The link's send is synchronous and may re-enter Receive on either endpoint, or even
-    // this endpoint's Send; only `text` is used across it, and a nested Send has its own.
-    const auto size = static_cast<std::uint32_t>(text->size() + 1);  // terminator included
+    // this endpoint's Send; a nested Send encodes into a buffer of its own.
     const bool outer = !sending_;
     sending_ = true;
-    const int accepted = link_->SendText(text->data(), size);
+    const int accepted = handover();
     if (outer) {
         sending_ = false;
     }
-    if (accepted == 0) {
-        return 0;  // step 4: refused; the next Send encodes and offers it again
+    if (accepted <= 0) {
+        return accepted;  // step 4: refused, the next Send offers it again; or text wanted
     }
     sendAllocated_ = kSendIdle;
     CallHook(afterSend_);
@@ -151,9 +139,36 @@ int Endpoint::Send() {
     return 1;
 }
 
+int Endpoint::Send() {
+    // Idle: nothing to send, and the link is offered nothing.
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    // Step 1.
+    CallHook(beforeSend_);
+    // A plain message goes to a peer in this process as it is, if the link can take it.
+    if (sendList_.IsPlain() && link_ != nullptr) {
+        const int accepted =
+            Deliver(sendList_.PlainTextSize(), [&] { return link_->SendPlain(sendList_); });
+        if (accepted >= 0) {
+            return accepted;
+        }
+    }
+    // Step 2.
+    MessageBuffer nested;
+    const std::optional<std::string_view> text =
+        sendList_.EncodeInto(sending_ ? nested : sendBuffer_);
+    if (!text) {
+        return 0;
+    }
+    const auto size = static_cast<std::uint32_t>(text->size() + 1);  // terminator included
+    return Deliver(text->size(), [&] { return link_->SendText(text->data(), size) != 0 ? 1 : 0; });
+}
+
 // --- Receiving and reading ---
 
-int Endpoint::Receive(std::string_view text) {
+template <typename Fill>
+int Endpoint::Accept(Fill&& fill) {
     // Step 1.
     if (recvAllocated_ != kRecvEmpty) {
         return 0;
@@ -162,7 +177,7 @@ int Endpoint::Receive(std::string_view text) {
     cursor_ = recvList_.Head();
     CallHook(beforeReceive_);
     // Step 3.
-    recvList_.Decode(text);
+    fill();
     recvAllocated_ = kRecvHolding;
     Rewind();
     // Step 4.
@@ -175,6 +190,22 @@ int Endpoint::Receive(std::string_view text) {
     }
     // Step 6.
     return 1;
+}
+
+int Endpoint::Receive(std::string_view text) {
+    return Accept([&] { recvList_.Decode(text); });
+}
+
+int Endpoint::ReceivePlain(const TagList& message) {
+    if (!message.IsPlain()) {
+        // Taken as its text form, cut at a zero byte as a link would deliver it.
+        std::string text;
+        if (!message.EncodeTo(text)) {
+            return 0;
+        }
+        return Receive(std::string_view(text.c_str()));
+    }
+    return Accept([&] { recvList_.AppendPlain(message); });
 }
 
 const std::string* Endpoint::CurrentName() const {

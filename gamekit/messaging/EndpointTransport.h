@@ -5,6 +5,8 @@
 
 namespace gk {
 
+class TagList;
+
 class EndpointTransport {
   public:
     virtual ~EndpointTransport() = default;
@@ -18,6 +20,11 @@ class EndpointTransport {
     virtual int WakeDelivered() = 0;
     // Fifth slot, unused by the main-client link.
     virtual void Reserved(int value) = 0;
+
+    // Not one of the five: a link to an endpoint in this process may take a plain composed
+    // message (TagList::IsPlain) as it is, which spares encoding it and decoding it again.
+    // 1 accepted, 0 refused, as SendText; -1 when the link carries texts only.
+    virtual int SendPlain(const TagList& /*message*/) { return -1; }
 };
 
 }  // namespace gk

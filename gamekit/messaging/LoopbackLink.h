@@ -19,6 +19,9 @@ class LoopbackLink final : public EndpointTransport {
     int SendText(const char* data, std::uint32_t size) override {
         return peer_ == nullptr ? 0 : peer_->Receive(ReceivedText(data, size));
     }
+    int SendPlain(const TagList& message) override {
+        return peer_ == nullptr ? 0 : peer_->ReceivePlain(message);
+    }
     int Activate() override { return 1; }
     void RetryWake() override {}
     int WakeDelivered() override { return 1; }

@@ -184,7 +184,7 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
         *end = '&';
         storeSize_ += value.size() + 1;
         tag.valueSize_ = value.size();
-        inOrder_ = inOrder_ && FindFirstOfPadded<EncodeSpecials>(at, end) == end;
+        inOrder_ = inOrder_ && FindFirstOfPadded<NotPlainBytes>(at, end) == end;
         return;
     }
     tag.valueAt_ = Store(value);
@@ -384,6 +384,17 @@ int TagList::Decode(std::string_view text) {
         keep(end);
     }
     return count;
+}
+
+void TagList::AppendPlain(const TagList& other) {
+    // The other store is nothing but its pairs as "name=value&", so after the copy it is
+    // still true of this one if it was before; a tag's places move by where the copy starts.
+    // Counted, not walked to the end: the list may be this one.
+    const std::size_t base = Store(std::string_view(other.store_.get(), other.storeSize_));
+    const Tag* t = other.head_;
+    for (std::size_t n = other.size_; n != 0; --n, t = t->next_) {
+        KeepStored(base + t->nameAt_, t->nameSize_, base + t->valueAt_, t->valueSize_);
+    }
 }
 
 bool operator==(const TagList& a, const TagList& b) noexcept {

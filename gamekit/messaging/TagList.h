@@ -62,6 +62,10 @@ class TagList;
 
 // Bytes the encoder does not copy as they are.
 using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
+// Bytes a stored pair may not hold, besides its own "=", for the store to be the message's
+// text exactly as a peer receives it: those the encoder changes, and the zero byte, which
+// ends a text on its way.
+using NotPlainBytes = ByteSet<'\0', ' ', '%', '&', '+', '='>;
 
 // A name and a value, both owned texts of any length (empty allowed). Plain bytes, no
 // character-set conversion. Copying a Tag copies only the two texts, never its place in a
@@ -183,6 +187,15 @@ class TagList {
     // Same tags (names and values compared exactly) in the same order.
     friend bool operator==(const TagList& a, const TagList& b) noexcept;
 
+    // Whether the list is composed of plain texts only, no tag handed out: its text form is
+    // then its store as it is, and a peer decoding that text gets exactly these tags back.
+    bool IsPlain() const noexcept { return inOrder_; }
+    // The length of a plain list's text form.
+    std::size_t PlainTextSize() const noexcept { return size_ == 0 ? 0 : storeSize_ - 1; }
+    // For a plain `other` (IsPlain), what Decode(other's text form) appends, without writing
+    // or scanning that text: its store is copied and its tags keep their places in it.
+    void AppendPlain(const TagList& other);
+
   private:
     friend class Endpoint;
 
@@ -203,19 +216,19 @@ class TagList {
         inOrder_ = inOrder_ && IsPlainPair(at, n, v);
         return KeepStored(nameAt, n, nameAt + n + 1, v);
     }
-    // Whether the pair just written at `at` needs no escaping: of the bytes the encoder
-    // changes, it holds only its own "=". The store is readable a block past it.
+    // Whether the pair just written at `at` is plain: of NotPlainBytes it holds only its own
+    // "=". The store is readable a block past it.
     static bool IsPlainPair(const char* at, std::size_t nameSize, std::size_t valueSize) noexcept {
         const std::size_t size = nameSize + 1 + valueSize;
         if (size <= kSearchBlock) {
             const std::uint32_t found =
-                EncodeSpecials::BlockMatches(at) & ((std::uint32_t{1} << size) - 1);
+                NotPlainBytes::BlockMatches(at) & ((std::uint32_t{1} << size) - 1);
             return found == std::uint32_t{1} << nameSize;
         }
         const char* const equals = at + nameSize;
         const char* const end = equals + 1 + valueSize;
-        return FindFirstOfPadded<EncodeSpecials>(at, equals) == equals &&
-               FindFirstOfPadded<EncodeSpecials>(equals + 1, end) == end;
+        return FindFirstOfPadded<NotPlainBytes>(at, equals) == equals &&
+               FindFirstOfPadded<NotPlainBytes>(equals + 1, end) == end;
     }
     void SetValue(Tag& tag, std::string_view value);
     // Exchanges the tags and the store with other (the store kept from before it last
@@ -298,9 +311,10 @@ class TagList {
     // last Clear (then only its strings tell its sizes).
     std::size_t storedBytes_ = 0;
     mutable bool opened_ = false;
-    // The store holds every tag, in order, as "name=value&" of plain texts, and nothing else:
-    // the encoded list is the store less its last "&". Cleared by anything else that writes
-    // the store (decoding, a value stored apart) and by handing a tag out.
+    // The store holds every tag, in order, as "name=value&" of plain texts (no NotPlainBytes
+    // but the "="), and nothing else: the encoded list is the store less its last "&".
+    // Cleared by anything else that writes the store (decoding, a value stored apart) and by
+    // handing a tag out.
     mutable bool inOrder_ = true;
 };
 

@@ -9,7 +9,9 @@
 
 #include "FakeTransport.h"
 #include "TagPairs.h"
+#include "gamekit/messaging/AccountRecord.h"
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/messaging/MessageTags.h"
 
 namespace gk {
@@ -824,6 +826,88 @@ TEST(EndpointPair, ReceiveOnTheSameEndpointDuringItsOwnSend) {
     e.Rewind();
     EXPECT_EQ(e.IsCommand("REPLY"), 1);
     EXPECT_EQ(ToPairs(e.sendList()), (Pairs{{"command", "REQUEST"}}));
+}
+
+// A loopback that carries texts only, as every link did before plain messages were handed
+// over: the reference for what the peer must get.
+class TextLoopback final : public EndpointTransport {
+  public:
+    explicit TextLoopback(Endpoint& peer) : peer_(peer) {}
+    int SendText(const char* data, std::uint32_t size) override {
+        return peer_.Receive(ReceivedText(data, size));
+    }
+    int Activate() override { return 1; }
+    void RetryWake() override {}
+    int WakeDelivered() override { return 1; }
+    void Reserved(int) override {}
+
+  private:
+    Endpoint& peer_;
+};
+
+// One sender and receiver, every hook of both writing into one log.
+struct LoggedPair {
+    Endpoint sender;
+    Endpoint receiver;
+    std::vector<std::string> log;
+
+    LoggedPair() {
+        sender.Init(msg::kClientOutLog, msg::kClientInLog);
+        receiver.Init(msg::kServerOutLog, msg::kServerInLog);
+        sender.SetAfterSend([this](Endpoint& e) {
+            log.push_back("afterSend " + std::to_string(e.sendList().Size()));
+        });
+        sender.SetNotify(
+            [this](Endpoint&, int event) { log.push_back("notify " + std::to_string(event)); });
+        receiver.SetBeforeReceive([this](Endpoint& e) {
+            log.push_back("beforeReceive " + std::to_string(e.recvList().Size()));
+        });
+        receiver.SetAfterReceive([this](Endpoint& e) {
+            log.push_back("afterReceive " + (e.CurrentName() != nullptr ? *e.CurrentName() : "-"));
+        });
+    }
+};
+
+TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
+    // The same random messages through the loopback (plain ones handed over as they are) and
+    // through a text-only link: the same answers, states, hooks and received tags, including
+    // heartbeats (discarded), refusals while the peer holds a message, texts that need
+    // escaping and zero bytes (a text ends at its first).
+    const std::vector<std::string> texts = {
+        "",    "ok",  "10.000000", "SPADE", std::string(16, 'b'),   std::string(33, 'c'),
+        "a b", "x=y", "50%",       "a&b",   std::string("z\0z", 3), "heartbeat"};
+    LoggedPair loop;
+    LoggedPair text;
+    loop.sender.SetLink(std::make_unique<LoopbackLink>(&loop.receiver));
+    text.sender.SetLink(std::make_unique<TextLoopback>(text.receiver));
+    std::mt19937 rng(23U);
+    std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+    for (int round = 0; round < 3000; ++round) {
+        const bool heartbeat = round % 11 == 0;
+        for (LoggedPair* pair : {&loop, &text}) {
+            if (pair->sender.sendAllocated() == Endpoint::kSendIdle) {
+                pair->sender.BeginMessage();
+            }
+        }
+        std::mt19937 same = rng;  // both get the same tags
+        for (LoggedPair* pair : {&loop, &text}) {
+            std::mt19937 r = same;
+            pair->sender.SetCommand(heartbeat ? "heartbeat" : texts[pick(r)]);
+            for (int i = 0; i < round % 6; ++i)
+                pair->sender.AddTag(round % 4 == 0 ? texts[pick(r)] : "TAG", texts[pick(r)]);
+            rng = r;
+        }
+        EXPECT_EQ(loop.sender.Send(), text.sender.Send()) << "round " << round;
+        EXPECT_EQ(loop.sender.sendAllocated(), text.sender.sendAllocated());
+        EXPECT_EQ(loop.receiver.recvAllocated(), text.receiver.recvAllocated());
+        EXPECT_EQ(ToPairs(loop.receiver.recvList()), ToPairs(text.receiver.recvList()))
+            << "round " << round;
+        EXPECT_EQ(loop.log, text.log) << "round " << round;
+        if (round % 3 != 0) {  // otherwise the next send is refused
+            loop.receiver.ReleaseMessage();
+            text.receiver.ReleaseMessage();
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TagPairs.h"
+#include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/TagList.h"
 
 namespace gk {
@@ -504,6 +505,107 @@ TEST(TagListStore, EscapesAreFoundWhereverTheyAreInTheStore) {
             EXPECT_EQ(ToPairs(again), ToPairs(decoded)) << n << " " << special;
         }
     }
+}
+
+}  // namespace
+}  // namespace gk
+
+namespace gk {
+namespace {
+
+// What a peer gets from the text form of `list`, as a link delivers it (cut at a zero byte),
+// appended to `received`.
+void DecodeAsDelivered(const TagList& list, TagList& received) {
+    const std::string text = EncodeOrDie(list);
+    received.Decode(std::string_view(text.c_str()));
+}
+
+TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
+    // Messages composed as the endpoint composes them, of every kind of text, at lengths
+    // around the 16-byte blocks, some with a value set again; only plain ones may be
+    // handed over as they are, and for those the copy must be what their text gives.
+    const std::vector<std::string> texts = {"",
+                                            "v",
+                                            "10",
+                                            "SPADE",
+                                            std::string(15, 'a'),
+                                            std::string(16, 'b'),
+                                            std::string(17, 'c'),
+                                            std::string(40, 'd'),
+                                            "a b",
+                                            "x=y",
+                                            "50%",
+                                            "a&b",
+                                            "1+1",
+                                            std::string("z\0z", 3)};
+    std::mt19937 rng(11U);
+    std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
+    int plain = 0;
+    int notPlain = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Endpoint composer;
+        composer.Init("out.log", "in.log");
+        composer.BeginMessage();
+        for (int i = 0; i < round % 7; ++i) {
+            composer.AddTag(round % 3 == 0 ? texts[pick(rng)] : "N" + std::to_string(i),
+                            texts[pick(rng)]);
+            if (round % 5 == 0)
+                composer.SetTagValue(texts[pick(rng)]);
+        }
+        const TagList& message = composer.sendList();
+        if (!message.IsPlain()) {
+            ++notPlain;
+            continue;
+        }
+        ++plain;
+        TagList copied;
+        TagList decoded;
+        if (round % 2 == 0) {  // onto a list that holds tags already
+            copied.Decode("held=1&more");
+            decoded.Decode("held=1&more");
+        }
+        copied.AppendPlain(message);
+        DecodeAsDelivered(message, decoded);
+        ASSERT_EQ(ToPairs(copied), ToPairs(decoded)) << "round " << round;
+        EXPECT_EQ(EncodeOrDie(copied), EncodeOrDie(decoded)) << "round " << round;
+        // The copy reads and changes like any list.
+        copied.Append("after", "x");
+        decoded.Append("after", "x");
+        EXPECT_EQ(copied, decoded);
+    }
+    EXPECT_GT(plain, 500);
+    EXPECT_GT(notPlain, 500);
+}
+
+TEST(TagListPlain, TextsThatChangeOnTheirWayAreNeverPlain) {
+    const std::string_view specials[] = {" ", "%", "&", "+", "=", std::string_view("\0", 1)};
+    for (const std::string_view special : specials) {
+        for (const bool inName : {false, true}) {
+            Endpoint composer;
+            composer.Init("out.log", "in.log");
+            composer.BeginMessage();
+            composer.AddTag("command", "PLAIN");
+            ASSERT_TRUE(composer.sendList().IsPlain());
+            const std::string text = "x" + std::string(special) + "y";
+            composer.AddTag(inName ? text : "name", inName ? "value" : text);
+            EXPECT_FALSE(composer.sendList().IsPlain()) << int(special[0]) << inName;
+        }
+    }
+}
+
+TEST(TagListPlain, AListAppendedToItselfDoublesAsItsTextWould) {
+    Endpoint composer;
+    composer.Init("out.log", "in.log");
+    composer.BeginMessage();
+    for (int i = 0; i < 40; ++i)  // enough to make the store grow while copying
+        composer.AddTag("TAG" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'v'));
+    TagList& list = composer.sendList();
+    ASSERT_TRUE(list.IsPlain());
+    TagList expected;
+    DecodeAsDelivered(list, expected);
+    DecodeAsDelivered(list, expected);
+    list.AppendPlain(list);
+    EXPECT_EQ(ToPairs(list), ToPairs(expected));
 }
 
 }  // namespace
