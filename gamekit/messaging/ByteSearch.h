@@ -58,14 +58,21 @@ struct ByteSet {
         return mask;
     }
 
-    static std::uint32_t BlockMatches(const char* block) noexcept {
 #if defined(__SSE2__)
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    // 0xFF in each byte of `bytes` that is one of the values, else 0.
+    static __m128i BlockHits(__m128i bytes) noexcept {
         __m128i hits = _mm_setzero_si128();
         ((hits =
               _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(Bytes))))),
          ...);
-        return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+        return hits;
+    }
+#endif
+
+    static std::uint32_t BlockMatches(const char* block) noexcept {
+#if defined(__SSE2__)
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(BlockHits(bytes)));
 #else
         return BlockMatchesPortable(block);
 #endif
@@ -87,6 +94,51 @@ const char* FindFirstOfPadded(const char* p, const char* end) noexcept {
         if (left <= kSearchBlock)
             return end;
     }
+}
+
+// How many bytes of [p, p + n) are in Set, for a text followed by at least kSearchBlock
+// readable bytes (of any value): whole blocks are read, what lies past the end not counted.
+template <typename Set>
+std::size_t CountPadded(const char* p, std::size_t n) noexcept {
+#if defined(__SSE2__)
+    // Each match adds 1 to its byte of the sum (a match compares as -1); the bytes are
+    // added up before any could pass 255.
+    constexpr std::size_t kFlushBlocks = 255;
+    alignas(16) static constexpr unsigned char kFirst[2 * kSearchBlock] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    std::size_t count = 0;
+    __m128i sums = _mm_setzero_si128();
+    std::size_t blocks = 0;
+    const auto flush = [&] {
+        const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+        sums = _mm_setzero_si128();
+        blocks = 0;
+    };
+    for (std::size_t i = 0; i < n; i += kSearchBlock) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i hits = Set::BlockHits(bytes);
+        if (n - i < kSearchBlock) {
+            // Only the first n - i bytes are text.
+            hits = _mm_and_si128(
+                hits,
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirst + kSearchBlock - (n - i))));
+        }
+        sums = _mm_sub_epi8(sums, hits);
+        if (++blocks == kFlushBlocks) {
+            flush();
+        }
+    }
+    flush();
+    return count;
+#else
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        count += Set::Contains(static_cast<unsigned char>(p[i])) ? 1 : 0;
+    return count;
+#endif
 }
 
 }  // namespace gk

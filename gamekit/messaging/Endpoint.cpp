@@ -1,5 +1,6 @@
 #include "gamekit/messaging/Endpoint.h"
 
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -197,14 +198,7 @@ int Endpoint::Receive(std::string_view text) {
 }
 
 int Endpoint::ReceivePlain(const TagList& message) {
-    if (!message.IsPlain()) {
-        // Taken as its text form, cut at a zero byte as a link would deliver it.
-        std::string text;
-        if (!message.EncodeTo(text)) {
-            return 0;
-        }
-        return Receive(std::string_view(text.c_str()));
-    }
+    assert(message.IsPlain());
     return Accept([&] { recvList_.AppendPlain(message); });
 }
 

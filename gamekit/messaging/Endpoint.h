@@ -101,8 +101,8 @@ class Endpoint {
     // Accepts one encoded message (without its terminator); 1 if accepted, 0 if refused
     // (a message is already held). A heartbeat is accepted and discarded at once.
     int Receive(std::string_view text);
-    // The same for a plain message handed over in this process (TagList::IsPlain): exactly
-    // what Receive of its text form does, without the text.
+    // The same for a plain message handed over in this process (TagList::IsPlain, which the
+    // sender has checked): exactly what Receive of its text form does, without the text.
     int ReceivePlain(const TagList& message);
     // 1 when holding (notify(0) for an ordinary message); otherwise notify(-1),
     // wantToSleep = 1, 0.

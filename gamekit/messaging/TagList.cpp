@@ -118,7 +118,7 @@ void TagList::SwapContents(TagList& other) noexcept {
     std::swap(storeCapacity_, other.storeCapacity_);
     std::swap(storedBytes_, other.storedBytes_);
     std::swap(opened_, other.opened_);
-    std::swap(inOrder_, other.inOrder_);
+    std::swap(composed_, other.composed_);
 }
 
 TagList& TagList::operator=(const TagList& other) {
@@ -179,17 +179,14 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
         !before(value.data(), store_.get()) && before(value.data(), store_.get() + storeCapacity_);
     if (&tag == tail_ && tag.valueAt_ + tag.valueSize_ + 1 == storeSize_ && !fromStore) {
         storeSize_ = tag.valueAt_;
-        char* const at = StoreRoom(value.size() + 1);
-        char* const end = CopyRun(at, value.data(), value.size());
-        *end = '&';
+        *CopyRun(StoreRoom(value.size() + 1), value.data(), value.size()) = '&';
         storeSize_ += value.size() + 1;
         tag.valueSize_ = value.size();
-        inOrder_ = inOrder_ && FindFirstOfPadded<NotPlainBytes>(at, end) == end;
         return;
     }
     tag.valueAt_ = Store(value);
     tag.valueSize_ = value.size();
-    inOrder_ = false;
+    composed_ = false;
 }
 
 Tag* TagList::Opened(Tag* tag) const {
@@ -198,7 +195,7 @@ Tag* TagList::Opened(Tag* tag) const {
         tag->value.assign(ValueText(*tag));
         tag->stored_ = false;
         opened_ = true;  // its texts may change now without the list knowing
-        inOrder_ = false;
+        composed_ = false;
     }
     return tag;
 }
@@ -228,7 +225,7 @@ void TagList::Clear() noexcept {
     storeSize_ = 0;
     storedBytes_ = 0;
     opened_ = false;
-    inOrder_ = true;
+    composed_ = true;
 }
 
 std::optional<std::size_t> TagList::WorstCase() const noexcept {
@@ -251,7 +248,7 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
 }
 
 char* TagList::WriteEncoded(char* o) const noexcept {
-    if (inOrder_) {
+    if (IsPlain()) {
         return CopyRun(o, store_.get(), size_ == 0 ? 0 : storeSize_ - 1);
     }
     // Step 2: the pairs, "&" between tags.
@@ -334,7 +331,7 @@ int TagList::Decode(std::string_view text) {
     const std::size_t base = Store(text);
     const std::size_t end = base + text.size();
     if (!text.empty()) {
-        inOrder_ = false;  // the store holds the text as it came
+        composed_ = false;  // the store holds the text as it came
     }
     const char* const store = store_.get();  // does not move while decoding
     int count = 0;
@@ -390,11 +387,30 @@ void TagList::AppendPlain(const TagList& other) {
     // The other store is nothing but its pairs as "name=value&", so after the copy it is
     // still true of this one if it was before; a tag's places move by where the copy starts.
     // Counted, not walked to the end: the list may be this one.
+    const std::size_t count = other.size_;
     const std::size_t base = Store(std::string_view(other.store_.get(), other.storeSize_));
-    const Tag* t = other.head_;
-    for (std::size_t n = other.size_; n != 0; --n, t = t->next_) {
-        KeepStored(base + t->nameAt_, t->nameSize_, base + t->valueAt_, t->valueSize_);
+    while (nodes_.size() < size_ + count) {
+        NewTag();
     }
+    const std::unique_ptr<Tag>* const free = nodes_.data() + size_;
+    const Tag* from = other.head_;
+    Tag* last = tail_;
+    for (std::size_t i = 0; i < count; ++i, from = from->next_) {
+        Tag& tag = *free[i];
+        tag.nameAt_ = base + from->nameAt_;
+        tag.nameSize_ = from->nameSize_;
+        tag.valueAt_ = base + from->valueAt_;
+        tag.valueSize_ = from->valueSize_;
+        tag.stored_ = true;
+        (last != nullptr ? last->next_ : head_) = &tag;
+        last = &tag;
+    }
+    if (count != 0) {
+        last->next_ = nullptr;
+        tail_ = last;
+    }
+    size_ += count;
+    storedBytes_ += other.storedBytes_;
 }
 
 bool operator==(const TagList& a, const TagList& b) noexcept {

@@ -189,11 +189,15 @@ class TagList {
 
     // Whether the list is composed of plain texts only, no tag handed out: its text form is
     // then its store as it is, and a peer decoding that text gets exactly these tags back.
-    bool IsPlain() const noexcept { return inOrder_; }
+    bool IsPlain() const noexcept {
+        // Composed, each pair holds its "=" and "&": any further one of those bytes is in a text.
+        return composed_ && CountPadded<NotPlainBytes>(store_.get(), storeSize_) == 2 * size_;
+    }
     // The length of a plain list's text form.
     std::size_t PlainTextSize() const noexcept { return size_ == 0 ? 0 : storeSize_ - 1; }
-    // For a plain `other` (IsPlain), what Decode(other's text form) appends, without writing
-    // or scanning that text: its store is copied and its tags keep their places in it.
+    // For a plain `other` (IsPlain, not checked again here), what Decode(other's text form)
+    // appends, without writing or scanning that text: its store is copied and its tags keep their
+    // places in it.
     void AppendPlain(const TagList& other);
 
   private:
@@ -213,22 +217,7 @@ class TagList {
         *CopyRun(equals + 1, value.data(), v) = '&';
         const std::size_t nameAt = storeSize_;
         storeSize_ += n + v + 2;
-        inOrder_ = inOrder_ && IsPlainPair(at, n, v);
         return KeepStored(nameAt, n, nameAt + n + 1, v);
-    }
-    // Whether the pair just written at `at` is plain: of NotPlainBytes it holds only its own
-    // "=". The store is readable a block past it.
-    static bool IsPlainPair(const char* at, std::size_t nameSize, std::size_t valueSize) noexcept {
-        const std::size_t size = nameSize + 1 + valueSize;
-        if (size <= kSearchBlock) {
-            const std::uint32_t found =
-                NotPlainBytes::BlockMatches(at) & ((std::uint32_t{1} << size) - 1);
-            return found == std::uint32_t{1} << nameSize;
-        }
-        const char* const equals = at + nameSize;
-        const char* const end = equals + 1 + valueSize;
-        return FindFirstOfPadded<NotPlainBytes>(at, equals) == equals &&
-               FindFirstOfPadded<NotPlainBytes>(equals + 1, end) == end;
     }
     void SetValue(Tag& tag, std::string_view value);
     // Exchanges the tags and the store with other (the store kept from before it last
@@ -311,11 +300,11 @@ class TagList {
     // last Clear (then only its strings tell its sizes).
     std::size_t storedBytes_ = 0;
     mutable bool opened_ = false;
-    // The store holds every tag, in order, as "name=value&" of plain texts (no NotPlainBytes
-    // but the "="), and nothing else: the encoded list is the store less its last "&".
-    // Cleared by anything else that writes the store (decoding, a value stored apart) and by
-    // handing a tag out.
-    mutable bool inOrder_ = true;
+    // The store holds every tag, in order, as "name=value&", and nothing else: when no text
+    // holds a byte of NotPlainBytes the encoded list is the store less its last "&". Cleared
+    // by anything else that writes the store (decoding, a value stored apart) and by handing
+    // a tag out.
+    mutable bool composed_ = true;
 };
 
 // The lookups, inline: a message is searched for nearly every tag read from it.

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gamekit/messaging/ByteSearch.h"
 
@@ -51,6 +52,28 @@ TEST(ByteSearch, PaddedSearchStopsAtTheTextsEnd) {
                 const char* expected = std::find_first_of(p, end, kStops.begin(), kStops.end());
                 ASSERT_EQ(FindFirstOfPadded<Stops>(p, end), expected) << size << " " << (p - begin);
             }
+        }
+    }
+}
+
+TEST(ByteSearch, PaddedCountLeavesThePaddingOut) {
+    // Every length up to a few blocks, and texts long enough that the byte sums must be
+    // added up on the way (a byte of the sums holds at most 255); the padding is all
+    // searched-for bytes, none of which may count.
+    std::mt19937 rng(13);
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 70; ++size) sizes.push_back(size);
+    for (const std::size_t size : {4079U, 4080U, 4081U, 4096U, 9000U}) sizes.push_back(size);
+    for (const std::size_t size : sizes) {
+        for (int round = 0; round < 5; ++round) {
+            const std::string text =
+                round == 4 ? std::string(size, '=') : RandomText(rng, size);  // all matches
+            const std::string buffer = text + std::string(kSearchBlock, '%');
+            const auto expected =
+                static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                    return kStops.find(c) != std::string_view::npos;
+                }));
+            ASSERT_EQ(CountPadded<Stops>(buffer.data(), size), expected) << size;
         }
     }
 }
