@@ -62,10 +62,26 @@ class TagList;
 
 // Bytes the encoder does not copy as they are.
 using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
-// Bytes a stored pair may not hold, besides its own "=", for the store to be the message's
-// text exactly as a peer receives it: those the encoder changes, and the zero byte, which
-// ends a text on its way.
-using NotPlainBytes = ByteSet<'\0', ' ', '%', '&', '+', '='>;
+// Bytes a stored pair may not hold, besides its own "=" and "&", for the store to be the
+// message's text exactly as a peer receives it: those the encoder changes (" ", "%", "&",
+// "+", "="), the zero byte, which ends a text on its way, and, because they are found with
+// fewer instructions together, the rest of " " .. "+". Numbers, names and the other texts
+// the games send have none of these; a message that has one is merely sent as its text.
+struct NotPlainBytes {
+    static constexpr bool Contains(unsigned char c) {
+        return c == '\0' || c == '=' || (c >= ' ' && c <= '+');
+    }
+#if defined(__SSE2__)
+    static __m128i BlockHits(__m128i bytes) noexcept {
+        const __m128i fromSpace = _mm_sub_epi8(bytes, _mm_set1_epi8(' '));
+        const __m128i inRange =
+            _mm_cmpeq_epi8(_mm_min_epu8(fromSpace, _mm_set1_epi8('+' - ' ')), fromSpace);
+        const __m128i zero = _mm_cmpeq_epi8(bytes, _mm_setzero_si128());
+        const __m128i equals = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('='));
+        return _mm_or_si128(inRange, _mm_or_si128(zero, equals));
+    }
+#endif
+};
 
 // A name and a value, both owned texts of any length (empty allowed). Plain bytes, no
 // character-set conversion. Copying a Tag copies only the two texts, never its place in a
@@ -301,7 +317,7 @@ class TagList {
     std::size_t storedBytes_ = 0;
     mutable bool opened_ = false;
     // The store holds every tag, in order, as "name=value&", and nothing else: when no text
-    // holds a byte of NotPlainBytes the encoded list is the store less its last "&". Cleared
+    // holds one of NotPlainBytes the encoded list is the store less its last "&". Cleared
     // by anything else that writes the store (decoding, a value stored apart) and by handing
     // a tag out.
     mutable bool composed_ = true;

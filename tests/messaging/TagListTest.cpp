@@ -579,6 +579,13 @@ TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
 
 TEST(TagListPlain, TextsThatChangeOnTheirWayAreNeverPlain) {
     const std::string_view specials[] = {" ", "%", "&", "+", "=", std::string_view("\0", 1)};
+    for (const char c : std::string_view("-.:/_09AZaz~\x7f\x80\xff")) {  // plain bytes
+        Endpoint composer;
+        composer.Init("out.log", "in.log");
+        composer.BeginMessage();
+        composer.AddTag(std::string(1, c), std::string(20, c));
+        EXPECT_TRUE(composer.sendList().IsPlain()) << int(c);
+    }
     for (const std::string_view special : specials) {
         for (const bool inName : {false, true}) {
             Endpoint composer;
@@ -591,6 +598,26 @@ TEST(TagListPlain, TextsThatChangeOnTheirWayAreNeverPlain) {
             EXPECT_FALSE(composer.sendList().IsPlain()) << int(special[0]) << inName;
         }
     }
+}
+
+TEST(TagListPlain, NotPlainBytesAreCountedByBlocksAsOneByOne) {
+    // Every byte value at every place of a block, and in a text of all of them.
+    std::string all;
+    for (int c = 0; c < 256; ++c) all.push_back(static_cast<char>(c));
+    std::size_t expected = 0;
+    for (const char c : all) {
+        const bool breaks = NotPlainBytes::Contains(static_cast<unsigned char>(c));
+        expected += breaks ? 1 : 0;
+        for (std::size_t at = 0; at < kSearchBlock; ++at) {
+            std::string block(2 * kSearchBlock, 'x');
+            block[at] = c;
+            ASSERT_EQ(CountPadded<NotPlainBytes>(block.data(), kSearchBlock), breaks ? 1U : 0U)
+                << int(static_cast<unsigned char>(c)) << " at " << at;
+        }
+    }
+    EXPECT_EQ(expected, 14U);  // zero, " " .. "+" and "="
+    const std::string padded = all + std::string(kSearchBlock, '=');
+    EXPECT_EQ(CountPadded<NotPlainBytes>(padded.data(), all.size()), expected);
 }
 
 TEST(TagListPlain, AListAppendedToItselfDoublesAsItsTextWould) {
