@@ -147,10 +147,11 @@ int Endpoint::Send() {
     }
     // Step 1.
     CallHook(beforeSend_);
-    // A plain message goes to a peer in this process as it is, if the link can take it.
-    if (sendList_.IsPlain() && link_ != nullptr) {
+    // The message goes to a peer in this process as it is, if the link can take it.
+    if (link_ != nullptr && sendList_.CanHandOver() &&
+        sendList_.HandOverTextBound() < std::numeric_limits<std::uint32_t>::max()) {
         const int accepted =
-            Deliver(sendList_.PlainTextSize(), [&] { return link_->SendPlain(sendList_); });
+            Deliver(sendList_.HandOverTextBound(), [&] { return link_->SendComposed(sendList_); });
         if (accepted >= 0) {
             return accepted;
         }
@@ -197,9 +198,9 @@ int Endpoint::Receive(std::string_view text) {
     return Accept([&] { recvList_.Decode(text); });
 }
 
-int Endpoint::ReceivePlain(const TagList& message) {
-    assert(message.IsPlain());
-    return Accept([&] { recvList_.AppendPlain(message); });
+int Endpoint::ReceiveComposed(const TagList& message) {
+    assert(message.CanHandOver());
+    return Accept([&] { recvList_.AppendHandedOver(message); });
 }
 
 const std::string* Endpoint::CurrentName() const {

@@ -101,9 +101,9 @@ class Endpoint {
     // Accepts one encoded message (without its terminator); 1 if accepted, 0 if refused
     // (a message is already held). A heartbeat is accepted and discarded at once.
     int Receive(std::string_view text);
-    // The same for a plain message handed over in this process (TagList::IsPlain, which the
+    // The same for a message handed over in this process (TagList::CanHandOver, which the
     // sender has checked): exactly what Receive of its text form does, without the text.
-    int ReceivePlain(const TagList& message);
+    int ReceiveComposed(const TagList& message);
     // 1 when holding (notify(0) for an ordinary message); otherwise notify(-1),
     // wantToSleep = 1, 0.
     int HasMessage();
@@ -182,7 +182,7 @@ class Endpoint {
     template <typename Fill>
     int Accept(Fill&& fill);
     // Send's steps 3 and 4 once the message is ready, `handover` offering it to the link:
-    // what the link answered (-1 only from SendPlain), or 0 when the message stays.
+    // what the link answered (-1 only from SendComposed), or 0 when the message stays.
     template <typename Handover>
     int Deliver(std::size_t textSize, Handover&& handover);
     // The value of the received command tag (from the first tag), or none.

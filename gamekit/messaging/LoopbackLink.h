@@ -19,8 +19,8 @@ class LoopbackLink final : public EndpointTransport {
     int SendText(const char* data, std::uint32_t size) override {
         return peer_ == nullptr ? 0 : peer_->Receive(ReceivedText(data, size));
     }
-    int SendPlain(const TagList& message) override {
-        return peer_ == nullptr ? 0 : peer_->ReceivePlain(message);
+    int SendComposed(const TagList& message) override {
+        return peer_ == nullptr ? 0 : peer_->ReceiveComposed(message);
     }
     int Activate() override { return 1; }
     void RetryWake() override {}

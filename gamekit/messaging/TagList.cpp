@@ -383,8 +383,8 @@ int TagList::Decode(std::string_view text) {
     return count;
 }
 
-void TagList::AppendPlain(const TagList& other) {
-    // The other store is nothing but its pairs as "name=value&", so after the copy it is
+void TagList::AppendHandedOver(const TagList& other) {
+    // The other store is nothing but its pairs as "name=value&", so after the copy that is
     // still true of this one if it was before; a tag's places move by where the copy starts.
     // Counted, not walked to the end: the list may be this one.
     const std::size_t count = other.size_;

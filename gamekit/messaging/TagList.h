@@ -203,18 +203,27 @@ class TagList {
     // Same tags (names and values compared exactly) in the same order.
     friend bool operator==(const TagList& a, const TagList& b) noexcept;
 
-    // Whether the list is composed of plain texts only, no tag handed out: its text form is
-    // then its store as it is, and a peer decoding that text gets exactly these tags back.
+    // Whether the text form of the list is its store as it is: composed of plain texts only
+    // (no NotPlainBytes), no tag handed out.
     bool IsPlain() const noexcept {
         // Composed, each pair holds its "=" and "&": any further one of those bytes is in a text.
         return composed_ && CountPadded<NotPlainBytes>(store_.get(), storeSize_) == 2 * size_;
     }
-    // The length of a plain list's text form.
-    std::size_t PlainTextSize() const noexcept { return size_ == 0 ? 0 : storeSize_ - 1; }
-    // For a plain `other` (IsPlain, not checked again here), what Decode(other's text form)
-    // appends, without writing or scanning that text: its store is copied and its tags keep their
-    // places in it.
-    void AppendPlain(const TagList& other);
+    // Whether a peer decoding the list's text form gets exactly its tags, with their texts
+    // where the store has them: composed (nothing decoded, handed out or stored apart; its
+    // texts may hold bytes the encoder escapes, which decoding gives back), and no text
+    // holds a zero byte (a text form ends at its first).
+    bool CanHandOver() const noexcept {
+        return composed_ &&
+               (storeSize_ == 0 || std::memchr(store_.get(), 0, storeSize_) == nullptr);
+    }
+    // At most this many bytes are in the text form of a list that CanHandOver: the store,
+    // each byte escaped.
+    std::size_t HandOverTextBound() const noexcept { return 3 * storeSize_; }
+    // For an `other` that CanHandOver (not checked again here), what Decode(other's text
+    // form) appends, without writing or scanning that text: its store is copied and its tags
+    // keep their places in it.
+    void AppendHandedOver(const TagList& other);
 
   private:
     friend class Endpoint;

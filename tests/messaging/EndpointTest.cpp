@@ -869,7 +869,7 @@ struct LoggedPair {
 };
 
 TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
-    // The same random messages through the loopback (plain ones handed over as they are) and
+    // The same random messages through the loopback (handed over as they are) and
     // through a text-only link: the same answers, states, hooks and received tags, including
     // heartbeats (discarded), refusals while the peer holds a message, texts that need
     // escaping and zero bytes (a text ends at its first).

@@ -520,10 +520,11 @@ void DecodeAsDelivered(const TagList& list, TagList& received) {
     received.Decode(std::string_view(text.c_str()));
 }
 
-TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
+TEST(TagListHandOver, AppendHandedOverAppendsWhatTheTextFormDecodesTo) {
     // Messages composed as the endpoint composes them, of every kind of text, at lengths
-    // around the 16-byte blocks, some with a value set again; only plain ones may be
-    // handed over as they are, and for those the copy must be what their text gives.
+    // around the 16-byte blocks, some with a value set again; only those without a zero
+    // byte may be handed over as they are, and for those the copy must be what their text
+    // gives.
     const std::vector<std::string> texts = {"",
                                             "v",
                                             "10",
@@ -540,8 +541,8 @@ TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
                                             std::string("z\0z", 3)};
     std::mt19937 rng(11U);
     std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
-    int plain = 0;
-    int notPlain = 0;
+    int handed = 0;
+    int kept = 0;
     for (int round = 0; round < 4000; ++round) {
         Endpoint composer;
         composer.Init("out.log", "in.log");
@@ -553,18 +554,18 @@ TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
                 composer.SetTagValue(texts[pick(rng)]);
         }
         const TagList& message = composer.sendList();
-        if (!message.IsPlain()) {
-            ++notPlain;
+        if (!message.CanHandOver()) {
+            ++kept;
             continue;
         }
-        ++plain;
+        ++handed;
         TagList copied;
         TagList decoded;
         if (round % 2 == 0) {  // onto a list that holds tags already
             copied.Decode("held=1&more");
             decoded.Decode("held=1&more");
         }
-        copied.AppendPlain(message);
+        copied.AppendHandedOver(message);
         DecodeAsDelivered(message, decoded);
         ASSERT_EQ(ToPairs(copied), ToPairs(decoded)) << "round " << round;
         EXPECT_EQ(EncodeOrDie(copied), EncodeOrDie(decoded)) << "round " << round;
@@ -573,8 +574,25 @@ TEST(TagListPlain, AppendPlainAppendsWhatTheTextFormDecodesTo) {
         decoded.Append("after", "x");
         EXPECT_EQ(copied, decoded);
     }
-    EXPECT_GT(plain, 500);
-    EXPECT_GT(notPlain, 500);
+    EXPECT_GT(handed, 1000);
+    EXPECT_GT(kept, 500);
+}
+
+TEST(TagListHandOver, OnlyComposedListsWithoutAZeroByteAreHandedOver) {
+    Endpoint composer;
+    composer.Init("out.log", "in.log");
+    composer.BeginMessage();
+    composer.AddTag("command", "a b&c=d+e%f");  // escaped on the way, given back on arrival
+    EXPECT_TRUE(composer.sendList().CanHandOver());
+    composer.AddTag("zero", std::string("z\0z", 3));
+    EXPECT_FALSE(composer.sendList().CanHandOver());
+    TagList decoded;
+    decoded.Decode("command=PLAIN");
+    EXPECT_FALSE(decoded.CanHandOver());  // its store holds the text as it came
+    composer.BeginMessage();
+    composer.AddTag("command", "PLAIN");
+    composer.sendList().First();  // handed out: its strings may change unseen
+    EXPECT_FALSE(composer.sendList().CanHandOver());
 }
 
 TEST(TagListPlain, TextsThatChangeOnTheirWayAreNeverPlain) {
@@ -620,18 +638,18 @@ TEST(TagListPlain, NotPlainBytesAreCountedByBlocksAsOneByOne) {
     EXPECT_EQ(CountPadded<NotPlainBytes>(padded.data(), all.size()), expected);
 }
 
-TEST(TagListPlain, AListAppendedToItselfDoublesAsItsTextWould) {
+TEST(TagListHandOver, AListAppendedToItselfDoublesAsItsTextWould) {
     Endpoint composer;
     composer.Init("out.log", "in.log");
     composer.BeginMessage();
     for (int i = 0; i < 40; ++i)  // enough to make the store grow while copying
         composer.AddTag("TAG" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'v'));
     TagList& list = composer.sendList();
-    ASSERT_TRUE(list.IsPlain());
+    ASSERT_TRUE(list.CanHandOver());
     TagList expected;
     DecodeAsDelivered(list, expected);
     DecodeAsDelivered(list, expected);
-    list.AppendPlain(list);
+    list.AppendHandedOver(list);
     EXPECT_EQ(ToPairs(list), ToPairs(expected));
 }
 
