@@ -1,7 +1,7 @@
 #include "cs/server/Round.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Comparison.h"
@@ -9,12 +9,15 @@
 namespace cs {
 
 void DealCards(CSServerState& record, gk::CardRandom& random) {
+    // A card already dealt this round is drawn again; the dealt ones are kept as bits.
+    static_assert(kDeckSize <= 64);
+    std::uint64_t dealt = 0;
     for (int place = 0; place < kCardsDealt; ++place) {
-        const std::int32_t* const filled = record.cards;
         std::int32_t n = 0;
         do {
             n = random.Next() % kDeckSize;
-        } while (std::find(filled, filled + place, n) != filled + place);
+        } while ((dealt >> n & 1U) != 0);
+        dealt |= std::uint64_t{1} << n;
         record.cards[place] = n;
         record.drawScratch = n;
     }
