@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
+#include <random>
+#include <thread>
 #include <vector>
 
 #include "VP/rules/EvaluateHand.h"
@@ -152,6 +155,136 @@ TEST(VpHolds, BestHoldIsTheHighestValueWhateverTheOrder) {
     // Cards that are no deal get no hold.
     EXPECT_EQ(MaxCoins().BestHold({{{1, 1}, {1, 1}, {1, 12}, {1, 11}, {1, 10}}}), 0U);
     EXPECT_EQ(MaxCoins().BestHold({{{4, 1}, {1, 2}, {1, 12}, {1, 11}, {1, 10}}}), 0U);
+}
+
+// The best hold by the values of the 32 holds, apart from the table's own choice: the first
+// highest on the cards in ascending order (value, then suit), mapped back to where they were dealt.
+unsigned FirstHighestHold(const sim::VpHoldTable& table, const Hand& hand) {
+    std::array<int, 5> order;
+    std::iota(order.begin(), order.end(), 0);
+    auto index = [&](int i) {
+        const gk::Card& c = hand[static_cast<std::size_t>(i)];
+        return (c.value - 1) * 4 + c.suit;
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return index(a) < index(b); });
+    Hand sorted;
+    for (std::size_t j = 0; j < 5; ++j) {
+        sorted[j] = hand[static_cast<std::size_t>(order[j])];
+    }
+    const std::array<double, 32> values = table.HoldValues(sorted);
+    unsigned best = 0;
+    for (unsigned m = 1; m < 32; ++m) {
+        if (values[m] > values[best]) {
+            best = m;
+        }
+    }
+    unsigned hold = 0;
+    for (std::size_t j = 0; j < 5; ++j) {
+        if ((best >> j & 1U) != 0) {
+            hold |= 1U << static_cast<unsigned>(order[j]);
+        }
+    }
+    return hold;
+}
+
+std::vector<Hand> RandomDeals(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<gk::Card> deck;
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int value = 1; value <= 13; ++value) {
+            deck.push_back(gk::Card{suit, value});
+        }
+    }
+    std::vector<Hand> deals(static_cast<std::size_t>(count));
+    for (Hand& deal : deals) {
+        std::shuffle(deck.begin(), deck.end(), random);
+        std::copy_n(deck.begin(), 5, deal.begin());
+    }
+    return deals;
+}
+
+std::vector<unsigned> FirstHighestHolds(const sim::VpHoldTable& table,
+                                        const std::vector<Hand>& deals) {
+    std::vector<unsigned> holds;
+    for (const Hand& deal : deals) {
+        holds.push_back(FirstHighestHold(table, deal));
+    }
+    return holds;
+}
+
+// The remembered hold is the one worked out, whichever order the deal comes in: on its first
+// call, again, and in another order.
+TEST(VpHolds, RememberedHoldIsTheWorkedOutOneInAnyOrder) {
+    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    std::mt19937 random(11);
+    for (Hand deal : RandomDeals(5, 3000)) {
+        const unsigned expected = FirstHighestHold(table, deal);
+        ASSERT_EQ(table.BestHold(deal), expected);
+        ASSERT_EQ(table.BestHold(deal), expected);
+        std::shuffle(deal.begin(), deal.end(), random);
+        ASSERT_EQ(table.BestHold(deal), FirstHighestHold(table, deal));
+    }
+    // Four of a kind: holding the four ties with holding all five, and the first in the cards'
+    // order wins, in whatever order they were dealt.
+    const Hand quads[] = {
+        {{{0, 13}, {1, 13}, {2, 13}, {3, 13}, {0, 2}}},
+        {{{0, 13}, {1, 13}, {0, 2}, {2, 13}, {3, 13}}},
+        {{{3, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}}},  // the kicker below the four
+    };
+    const unsigned quadHolds[] = {0b01111U, 0b11011U, 0b11110U};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < std::size(quads); ++i) {
+            EXPECT_EQ(table.BestHold(quads[i]), quadHolds[i]) << i;
+            EXPECT_EQ(FirstHighestHold(table, quads[i]), quadHolds[i]) << i;
+        }
+    }
+}
+
+// Threads that ask for the same new deals at once all get the right holds.
+TEST(VpHolds, ThreadsAskingAtOnceGetTheRightHolds) {
+    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    const std::vector<Hand> deals = RandomDeals(6, 400);
+    const std::vector<unsigned> expected = FirstHighestHolds(table, deals);
+    constexpr int kThreads = 8;
+    std::vector<int> wrong(kThreads, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([&, t] {
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (std::size_t i = 0; i < deals.size(); ++i) {
+                        // Half the threads go backwards, to meet the others mid-way.
+                        const std::size_t k = t % 2 == 0 ? i : deals.size() - 1 - i;
+                        if (table.BestHold(deals[k]) != expected[k]) {
+                            ++wrong[static_cast<std::size_t>(t)];
+                        }
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(std::accumulate(wrong.begin(), wrong.end(), 0), 0);
+}
+
+// Working out every deal at once, while another thread asks, remembers the same holds.
+TEST(VpHolds, RememberingAllGivesTheSameHolds) {
+    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    const std::vector<Hand> deals = RandomDeals(7, 1000);
+    const std::vector<unsigned> expected = FirstHighestHolds(table, deals);
+    int wrongMeanwhile = 0;
+    {
+        const std::jthread asking([&] {
+            for (std::size_t i = 0; i < deals.size(); ++i) {
+                wrongMeanwhile += table.BestHold(deals[i]) != expected[i] ? 1 : 0;
+            }
+        });
+        table.RememberAll(static_cast<int>(std::max(4U, std::thread::hardware_concurrency())));
+    }
+    EXPECT_EQ(wrongMeanwhile, 0);
+    for (std::size_t i = 0; i < deals.size(); ++i) {
+        ASSERT_EQ(table.BestHold(deals[i]), expected[i]) << i;
+    }
+    EXPECT_EQ(table.BestHold(deals.front()), expected.front());
 }
 
 TEST(VpHolds, RatingIsTheServersForEveryHand) {

@@ -26,6 +26,9 @@ constexpr int kMaxThreads = 1024;
 constexpr long long kProgressEvery = 1024;  // rounds between updates of a thread's counter
 // Balances travel with six decimals.
 constexpr double kMoneyTolerance = 1e-4;
+// From this many rounds a Video Poker run meets enough of the 2,598,960 deals that working
+// out every best hold in one pass first costs less than doing it deal by deal as they come.
+constexpr long long kVpRememberAllFrom = 500000;
 
 // Each thread's own counter on its own cache line.
 struct alignas(64) Counter {
@@ -191,6 +194,9 @@ bool CheckSimOptions(const SimOptions& options, std::string* error) {
 SimReport RunSimulation(const SimOptions& options, const std::function<void(long long)>& progress) {
     SimReport report;
     const VpHoldTable* holds = options.game == "VP" ? &VpHoldTableFor(options.coins) : nullptr;
+    if (holds != nullptr && options.rounds >= kVpRememberAllFrom) {
+        holds->RememberAll(options.threads);
+    }
     const auto start = std::chrono::steady_clock::now();
     report.threads.resize(static_cast<std::size_t>(options.threads));
     std::vector<Counter> counters(static_cast<std::size_t>(options.threads));

@@ -1,9 +1,13 @@
 #include "tools/sim/VpHoldTable.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace sim {
@@ -27,12 +31,36 @@ struct Binomials {
 };
 constexpr Binomials kBinom;
 
-// Per set of the five cards (bits): its size, its highest card, and the number of draws that
-// complete it, C(47, 5 - size).
+// kRankTerm[j][c] = C(c, j + 1): what card c at place j of a sorted deal adds to its rank.
+struct RankTerms {
+    std::uint32_t c[5][kDeck] = {};
+    constexpr RankTerms() {
+        for (int j = 0; j < 5; ++j) {
+            for (int n = 0; n < kDeck; ++n) {
+                c[j][n] = static_cast<std::uint32_t>(Binomials().c[n][j + 1]);
+            }
+        }
+    }
+};
+constexpr RankTerms kRankTerm;
+
+// A memo byte: known, and the hold in its low five bits.
+constexpr std::uint8_t kKnown = 0x20;
+
+using MemoByte = std::atomic_ref<std::uint8_t>;
+static_assert(MemoByte::is_always_lock_free && MemoByte::required_alignment == 1);
+
+// The least common multiple of C(47, k) for k = 0..5 (3 5 11 23 43 47).
+constexpr std::int64_t kDrawsMultiple = 7669695;
+
+// Per set of the five cards (bits): its size, its highest card, the number of draws that
+// complete it, C(47, 5 - size), and kDrawsMultiple over that: a total of pays times its weight
+// compares as the expectation does.
 struct SetFacts {
     int size[32] = {};
     int top[32] = {};
     std::int64_t draws[32] = {};
+    std::int64_t weight[32] = {};
     constexpr SetFacts() {
         for (unsigned m = 0; m < 32; ++m) {
             for (int b = 0; b < 5; ++b) {
@@ -42,10 +70,19 @@ struct SetFacts {
                 }
             }
             draws[m] = Binomials().c[47][5 - size[m]];
+            weight[m] = kDrawsMultiple / draws[m];
         }
     }
 };
 constexpr SetFacts kSets;
+static_assert([] {
+    for (const std::int64_t d : kSets.draws) {
+        if (kDrawsMultiple % d != 0) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 // Card index: value-major, so sorting indexes sorts by value.
 int IndexOf(const gk::Card& card) {
@@ -61,6 +98,41 @@ void SubsetRanks(const std::array<int, 5>& sorted, int (&ranks)[32]) {
         ranks[m] = ranks[m & ~(1U << static_cast<unsigned>(top))] +
                    static_cast<int>(kBinom.c[sorted[static_cast<std::size_t>(top)]][kSets.size[m]]);
     }
+}
+
+// For each subset Y of the four highest of five ascending cards (bits: c1..c4), the rank of Y
+// and the rank of Y with the lowest card c0 added, less c0: that one is c0 + with[y] as c0 runs.
+void HighCardRanks(const std::array<int, 5>& c, int (&without)[16], int (&with)[16]) {
+    without[0] = 0;
+    with[0] = 0;
+    for (unsigned y = 1; y < 16; ++y) {
+        const int top = kSets.top[y];
+        const int size = kSets.size[y];
+        const int card = c[static_cast<std::size_t>(top + 1)];
+        const unsigned rest = y & ~(1U << static_cast<unsigned>(top));
+        without[y] = without[rest] + static_cast<int>(kBinom.c[card][size]);
+        with[y] = with[rest] + static_cast<int>(kBinom.c[card][size + 1]);
+    }
+}
+
+// For one card (Bit), every set of the deal without it takes off its set with it: 16 runs of
+// fixed indexes, which the compiler lays out flat.
+template <unsigned Bit>
+void ExcludeCard(std::int64_t (&sums)[32]) {
+    for (unsigned i = 0; i < 16; ++i) {
+        const unsigned m = (i & (Bit - 1)) | (i & ~(Bit - 1)) << 1U;
+        sums[m] -= sums[m + Bit];
+    }
+}
+
+// From S(X) for each set X of the deal to sums[K] = sum over X >= K of (-1)^|X - K| S(X):
+// the hands holding K and no discard.
+void ExcludeDiscards(std::int64_t (&sums)[32]) {
+    ExcludeCard<1>(sums);
+    ExcludeCard<2>(sums);
+    ExcludeCard<4>(sums);
+    ExcludeCard<8>(sums);
+    ExcludeCard<16>(sums);
 }
 
 // The rating of five cards whose values are in ascending order.
@@ -125,6 +197,10 @@ VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays
             throw std::invalid_argument("VpHoldTable: a pay must be 0.." + std::to_string(kMaxPay));
         }
     }
+    memo_.reset(static_cast<std::uint8_t*>(std::calloc(kHands, 1)));
+    if (memo_ == nullptr) {
+        throw std::bad_alloc();
+    }
     for (int k = 1; k < 5; ++k) {
         sums_[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(kBinom.c[kDeck][k]), 0);
     }
@@ -136,18 +212,9 @@ VpHoldTable::VpHoldTable(const std::array<int, kVpHandCodes>& pays) : pays_(pays
         for (c[3] = 3; c[3] < c[4]; ++c[3]) {
             for (c[2] = 2; c[2] < c[3]; ++c[2]) {
                 for (c[1] = 1; c[1] < c[2]; ++c[1]) {
-                    int without[16];  // rank of Y (bits: c1..c4)
-                    int with[16];     // rank of Y and c0, less c0
-                    without[0] = 0;
-                    with[0] = 0;
-                    for (unsigned y = 1; y < 16; ++y) {
-                        const int top = kSets.top[y];
-                        const int size = kSets.size[y];
-                        const int card = c[static_cast<std::size_t>(top + 1)];
-                        const unsigned rest = y & ~(1U << static_cast<unsigned>(top));
-                        without[y] = without[rest] + static_cast<int>(kBinom.c[card][size]);
-                        with[y] = with[rest] + static_cast<int>(kBinom.c[card][size + 1]);
-                    }
+                    int without[16];
+                    int with[16];
+                    HighCardRanks(c, without, with);
                     std::int64_t innerPay = 0;
                     for (c[0] = 0; c[0] < c[1]; ++c[0]) {
                         const int code = CodeOfIndexes(c);
@@ -197,11 +264,15 @@ double VpHoldTable::ExpectedPay() const {
 }
 
 unsigned VpHoldTable::BestOf(const std::int64_t (&sums)[32]) {
-    // Compare sums[m] / C(47, 5 - |m|) exactly, in integers; the first best wins ties.
+    // Compare sums[m] / C(47, 5 - |m|) exactly, in integers: as sums[m] times its weight, below
+    // 2^63 since a sum is at most C(47, 5 - |m|) times the top pay. The first best wins ties.
     unsigned best = 0;
+    std::int64_t bestKey = sums[0] * kSets.weight[0];
     for (unsigned m = 1; m < 32; ++m) {
-        if (sums[m] * kSets.draws[best] > sums[best] * kSets.draws[m]) {
+        const std::int64_t key = sums[m] * kSets.weight[m];
+        if (key > bestKey) {
             best = m;
+            bestKey = key;
         }
     }
     return best;
@@ -218,16 +289,7 @@ void VpHoldTable::HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums
     // The whole deal is one hand: its own pay, rated directly rather than looked up in a
     // table of every hand that would not stay in the cache.
     sums[31] = pays_[static_cast<std::size_t>(CodeOfIndexes(sorted))];
-    // sums[K] = sum over X >= K of (-1)^|X - K| S(X): the hands holding K and no discard.
-    // For each card, every set without it (the runs of `bit` sets below each multiple of
-    // 2 * bit) takes off its set with it.
-    for (unsigned bit = 1; bit < 32; bit <<= 1U) {
-        for (unsigned base = 0; base < 32; base += 2 * bit) {
-            for (unsigned m = base; m < base + bit; ++m) {
-                sums[m] -= sums[m + bit];
-            }
-        }
-    }
+    ExcludeDiscards(sums);
 }
 
 VpHoldTable::Sorted VpHoldTable::Sort(const std::array<gk::Card, 5>& hand) {
@@ -258,20 +320,105 @@ bool VpHoldTable::IsDeal(const std::array<gk::Card, 5>& hand) {
 }
 
 unsigned VpHoldTable::BestHold(const std::array<gk::Card, 5>& hand) const {
-    if (!IsDeal(hand)) {
-        return 0;
+    // The cards as bits of one word are in order; where each was dealt is kept by its index.
+    std::uint64_t cards = 0;
+    std::uint8_t dealtAt[kDeck];
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!hand[i].IsValid()) {
+            return 0;
+        }
+        const auto index = static_cast<unsigned>(IndexOf(hand[i]));
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        if ((cards & bit) != 0) {
+            return 0;
+        }
+        cards |= bit;
+        dealtAt[index] = static_cast<std::uint8_t>(i);
     }
-    const Sorted s = Sort(hand);
-    std::int64_t sums[32];
-    HoldSums(s.index, sums);
-    const unsigned sortedHold = BestOf(sums);
+    unsigned sorted[5];
+    std::uint32_t rank = 0;
+    std::uint64_t rest = cards;
+    for (std::size_t j = 0; j < 5; ++j) {
+        // Five bits are set, so `rest` is never 0 here (where std::countr_zero would branch).
+        sorted[j] = static_cast<unsigned>(__builtin_ctzll(rest));
+        rest &= rest - 1;
+        rank += kRankTerm.c[j][sorted[j]];
+    }
+    const unsigned known = MemoByte(memo_[rank]).load(std::memory_order_relaxed);
+    if (known == 0) {
+        return FirstBestHold(hand, cards, rank);
+    }
     unsigned hold = 0;
     for (std::size_t j = 0; j < 5; ++j) {
-        if ((sortedHold >> j & 1U) != 0) {
-            hold |= 1U << static_cast<unsigned>(s.position[j]);
-        }
+        hold |= (known >> j & 1U) << dealtAt[sorted[j]];
     }
     return hold;
+}
+
+unsigned VpHoldTable::FirstBestHold(const std::array<gk::Card, 5>& hand, std::uint64_t cards,
+                                    std::uint32_t rank) const {
+    std::array<int, 5> sorted;
+    for (int& index : sorted) {
+        index = std::countr_zero(cards);
+        cards &= cards - 1;
+    }
+    std::int64_t sums[32];
+    HoldSums(sorted, sums);
+    MemoByte(memo_[rank])
+        .store(static_cast<std::uint8_t>(kKnown | BestOf(sums)), std::memory_order_relaxed);
+    return BestHold(hand);
+}
+
+void VpHoldTable::RememberAll(int threads) const {
+    // Deals by their highest card, the biggest shares first, to whichever thread is free.
+    std::atomic<int> next{kDeck - 1};
+    auto work = [&] {
+        for (int c4 = next.fetch_sub(1, std::memory_order_relaxed); c4 >= 4;
+             c4 = next.fetch_sub(1, std::memory_order_relaxed)) {
+            RememberTop(c4);
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+}
+
+void VpHoldTable::RememberTop(int c4) const {
+    // As in the constructor's pass, with c1..c4 fixed the sets without c0 keep their S, and
+    // those with it are read in order as c0 runs.
+    std::array<int, 5> c;
+    c[4] = c4;
+    for (c[3] = 3; c[3] < c[4]; ++c[3]) {
+        for (c[2] = 2; c[2] < c[3]; ++c[2]) {
+            for (c[1] = 1; c[1] < c[2]; ++c[1]) {
+                int withoutRank[16];
+                int with[16];
+                HighCardRanks(c, withoutRank, with);
+                std::int64_t without[16];  // S of Y
+                without[0] = emptySum_;
+                for (unsigned y = 1; y < 16; ++y) {
+                    without[y] = sums_[static_cast<std::size_t>(kSets.size[y])]
+                                      [static_cast<std::size_t>(withoutRank[y])];
+                }
+                for (c[0] = 0; c[0] < c[1]; ++c[0]) {
+                    std::int64_t sums[32];
+                    for (unsigned y = 0; y < 15; ++y) {
+                        sums[2 * y] = without[y];
+                        sums[2 * y + 1] = sums_[static_cast<std::size_t>(kSets.size[y] + 1)]
+                                               [static_cast<std::size_t>(c[0] + with[y])];
+                    }
+                    sums[30] = without[15];
+                    sums[31] = pays_[static_cast<std::size_t>(CodeOfIndexes(c))];
+                    ExcludeDiscards(sums);
+                    MemoByte(memo_[static_cast<std::size_t>(c[0] + with[15])])
+                        .store(static_cast<std::uint8_t>(kKnown | BestOf(sums)),
+                               std::memory_order_relaxed);
+                }
+            }
+        }
+    }
 }
 
 std::array<double, 32> VpHoldTable::HoldValues(const std::array<gk::Card, 5>& hand) const {

@@ -7,10 +7,16 @@
 // and the expectation of the hold is that over C(47, 5 - |K|). The table keeps S for every
 // set of up to four cards (built once, in one pass over the 2,598,960 hands); the deal itself
 // is rated directly, so the 32 holds of a deal cost 31 look-ups, one rating and one transform.
+//
+// The best hold of each deal is remembered, one byte per deal by the colex rank of its sorted
+// cards, the first time the deal is asked for (or for all deals at once): a deal seen again
+// costs a look-up. The memory is zero until written, so only the pages of deals met are used.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "gamekit/server/Cards.h"
@@ -35,8 +41,12 @@ class VpHoldTable {
 
     // The best hold for the deal: bit i set keeps card i (none for a hand that is no deal). Among
     // holds of equal value the choice is made on the cards sorted by value and suit, so it does not
-    // depend on the order in which they were dealt.
+    // depend on the order in which they were dealt. Safe from several threads at once.
     unsigned BestHold(const std::array<gk::Card, 5>& hand) const;
+
+    // Works out and remembers the best hold of every deal, in one pass shared by `threads`
+    // threads (at least one); worth it when a run will meet most deals. Safe alongside BestHold.
+    void RememberAll(int threads) const;
 
     // The expected pay, in coins, of each of the 32 holds of the deal (index = hold bits;
     // all 0 for a hand that is no deal).
@@ -55,10 +65,23 @@ class VpHoldTable {
     // Totals over the hands containing K (bits of the sorted cards) and none of the others.
     void HoldSums(const std::array<int, 5>& sorted, std::int64_t (&sums)[32]) const;
     static unsigned BestOf(const std::int64_t (&sums)[32]);
+    // BestHold for a deal not met before (its cards as bits of card indexes, its rank): works
+    // the hold out and remembers it. Out of line, so that the look-up stays small.
+    [[gnu::noinline]] unsigned FirstBestHold(const std::array<gk::Card, 5>& hand,
+                                             std::uint64_t cards, std::uint32_t rank) const;
+    // Remembers the best holds of the deals whose highest card is c4.
+    void RememberTop(int c4) const;
+
+    struct FreeBytes {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
 
     std::array<int, kVpHandCodes> pays_;
     std::int64_t emptySum_ = 0;                      // S of the empty set: every hand's pay
     std::array<std::vector<std::int32_t>, 5> sums_;  // S by size 1..4 and rank of the set
+    // By rank of the deal: 0 not yet known, else kKnown and the best hold in sorted-card bits.
+    // Written and read as relaxed atomics: threads that race compute the same byte.
+    std::unique_ptr<std::uint8_t[], FreeBytes> memo_;
 };
 
 }  // namespace sim
