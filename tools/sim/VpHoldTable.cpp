@@ -370,6 +370,9 @@ unsigned VpHoldTable::FirstBestHold(const std::array<gk::Card, 5>& hand, std::ui
 }
 
 void VpHoldTable::RememberAll(int threads) const {
+    if (allKnown_.load(std::memory_order_relaxed)) {
+        return;
+    }
     // Deals by their highest card, the biggest shares first, to whichever thread is free.
     std::atomic<int> next{kDeck - 1};
     auto work = [&] {
@@ -379,10 +382,12 @@ void VpHoldTable::RememberAll(int threads) const {
         }
     };
     std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t) {
+    for (int t = 1; t < std::min(threads, kDeck - 4); ++t) {
         helpers.emplace_back(work);
     }
     work();
+    helpers.clear();
+    allKnown_.store(true, std::memory_order_relaxed);
 }
 
 void VpHoldTable::RememberTop(int c4) const {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -45,7 +46,8 @@ class VpHoldTable {
     unsigned BestHold(const std::array<gk::Card, 5>& hand) const;
 
     // Works out and remembers the best hold of every deal, in one pass shared by `threads`
-    // threads (at least one); worth it when a run will meet most deals. Safe alongside BestHold.
+    // threads (at least one); worth it when a run will meet most deals. Safe alongside BestHold;
+    // once it has finished, further calls return at once.
     void RememberAll(int threads) const;
 
     // The expected pay, in coins, of each of the 32 holds of the deal (index = hold bits;
@@ -82,6 +84,7 @@ class VpHoldTable {
     // By rank of the deal: 0 not yet known, else kKnown and the best hold in sorted-card bits.
     // Written and read as relaxed atomics: threads that race compute the same byte.
     std::unique_ptr<std::uint8_t[], FreeBytes> memo_;
+    mutable std::atomic<bool> allKnown_{false};  // RememberAll has been through every deal
 };
 
 }  // namespace sim
