@@ -110,6 +110,37 @@ TEST(NumberText, MoneyIsItsPercentLfText) {
     }
 }
 
+// Amounts around every digit count of the whole part (one to sixteen digits, up to 2^53),
+// with whole, cent and millionth fractions and halves: the places where the digits are
+// written eight or two at a time, or one, and where the leading zeros are dropped.
+TEST(NumberText, MoneyAtEveryDigitCountIsItsPercentLfText) {
+    const double fractions[] = {0.0, 0.01, 0.25, 0.5, 0.99, 0.000001, 0.123456, 0.999999, 0.0625};
+    std::vector<double> wholes = {0, 9007199254740991.0, 9007199254740990.0};
+    for (double power = 1; power <= 1e16; power *= 10) {
+        for (double near : {power - 1, power, power + 1, 2 * power, 5 * power - 1})
+            if (near >= 0 && near < 9007199254740992.0)
+                wholes.push_back(near);
+    }
+    std::mt19937_64 gen(5);
+    for (int i = 0; i < 4000; ++i) {
+        // Whole cents and millionths of every size below 2^53.
+        const auto cents = static_cast<double>(gen() >> (11 + gen() % 53));
+        wholes.push_back(cents / 100);
+        wholes.push_back(static_cast<double>(gen() >> (11 + gen() % 53)) / 1e6);
+    }
+    for (double whole : wholes) {
+        for (double fraction : fractions) {
+            for (double v : {whole + fraction, -(whole + fraction)}) {
+                char text[gk::kMoneyTextSize];
+                const char* end = gk::FormatMoney(text, text + sizeof text, v);
+                ASSERT_NE(end, nullptr) << std::hexfloat << v;
+                ASSERT_EQ(std::string(text, static_cast<std::size_t>(end - text)), PrintfLf(v))
+                    << std::hexfloat << v;
+            }
+        }
+    }
+}
+
 TEST(NumberText, CountsAreTheirPercentLdText) {
     for (long n : {0L, 1L, 7L, -1L, -7L, 13L, 52L, 5000L, LONG_MAX, LONG_MIN}) {
         EXPECT_EQ(Composed([n](gk::Endpoint& ep) { gk::AddLongTag(ep, "X", n); }), PrintfLd(n));
@@ -234,6 +265,79 @@ TEST(NumberText, PrintedAmountsReadBackBitForBit) {
         ASSERT_EQ(std::sscanf(text, "%lf", &expected), 1);
         ASSERT_TRUE(gk::ParseMoney(text, &got)) << text;
         ASSERT_TRUE(SameBits(got, expected)) << text;
+    }
+}
+
+// ScanMoney of view, the text of `terminated`, is sscanf's "%lf%n" of it: found or not, the
+// same end, the same bits.
+void ExpectScannedAsScanf(const std::string& terminated, std::string_view view) {
+    double expected = -1;
+    double got = -2;
+    int used = 0;
+    const bool scanned = std::sscanf(terminated.c_str(), "%lf%n", &expected, &used) == 1;
+    const char* end = gk::ScanMoney(view, &got);
+    ASSERT_EQ(end != nullptr, scanned) << '"' << terminated << '"';
+    if (scanned) {
+        ASSERT_EQ(end - view.data(), used) << '"' << terminated << '"';
+        ASSERT_TRUE(SameBits(got, expected)) << '"' << terminated << '"' << got << " " << expected;
+    }
+}
+
+// The written form at the limits of its short path: whole digits up to where their number
+// with the decimals no longer fits 64 bits or 2^53.
+TEST(NumberText, WrittenAmountsAtTheirLimitsReadAsScanfLf) {
+    for (const std::string text :
+         {"18446744073710.000000",  // its digits times 10^6 wrap past 2^64 to a small number
+          "-9999999999999.999999", "9999999999999.999999", "99999999999999.999999",
+          "9007199254.740993", "9007199254.740992", "9007199254.740991", "-0.000000",
+          "00000000000001.000000", "0.000000", "12345678.123456", "123456789.123456"}) {
+        ExpectScannedAsScanf(text, text);
+    }
+}
+
+// Random texts of digits and the bytes that end or continue a number, and amounts in their
+// written form and near it, as views into a buffer that goes on with digits: read exactly as
+// sscanf reads a terminated copy, never past the view's end (the texts' lengths cross the
+// eight-byte steps of the reader).
+TEST(NumberText, RandomTextsReadAsScanf) {
+    const char alphabet[] = "0123456789000000.-+e x\t/:";
+    std::mt19937_64 gen(17);
+    for (int i = 0; i < 90000; ++i) {
+        std::string text;
+        if (i % 3 == 2) {
+            // The written form, "-"? digits "." six digits, of every whole size (also past
+            // 2^53), often with five or seven decimals or one byte changed.
+            text = gen() % 4 == 0 ? "-" : "";
+            const std::size_t wholeDigits = gen() % 18;
+            for (std::size_t k = 0; k < wholeDigits; ++k) text += static_cast<char>('0' + gen() % 10);
+            text += '.';
+            const std::size_t decimals = gen() % 4 == 0 ? 5 + gen() % 3 : 6;
+            for (std::size_t k = 0; k < decimals; ++k) text += static_cast<char>('0' + gen() % 10);
+            if (gen() % 3 == 0)
+                text[gen() % text.size()] = alphabet[gen() % (sizeof alphabet - 1)];
+        } else {
+            const std::size_t size = gen() % 26;
+            const bool digitsMostly = i % 3 == 0;
+            for (std::size_t k = 0; k < size; ++k) {
+                const std::uint64_t r = gen();
+                text += digitsMostly && r % 8 != 0 ? static_cast<char>('0' + r / 8 % 10)
+                                                   : alphabet[r / 8 % (sizeof alphabet - 1)];
+            }
+        }
+        const std::string buffer = text + "987654321987654321";
+        const std::string_view view(buffer.data(), text.size());
+
+        ExpectScannedAsScanf(text, view);
+        if (testing::Test::HasFatalFailure())
+            return;
+
+        long expectedCount = -1;
+        long gotCount = -2;
+        const bool scannedCount = std::sscanf(text.c_str(), "%ld", &expectedCount) == 1;
+        ASSERT_EQ(gk::ParseLong(view, &gotCount), scannedCount) << '"' << text << '"';
+        if (scannedCount) {
+            ASSERT_EQ(gotCount, expectedCount) << '"' << text << '"';
+        }
     }
 }
 
