@@ -1,10 +1,12 @@
 #include "gamekit/server/Cards.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/NumberText.h"
@@ -18,6 +20,47 @@ constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
 // "%ld" of the values 1 (ace) to 13 (king).
 constexpr std::string_view kValueTexts[] = {"",  "1", "2", "3",  "4",  "5",  "6",
                                             "7", "8", "9", "10", "11", "12", "13"};
+
+// kSuit when text, as long as its name, is that name, else -1: a compare of known size.
+template <int kSuit>
+int IfSuitNamed(const char* text) {
+    constexpr std::string_view kName = kSuitNames[kSuit];
+    return std::memcmp(text, kName.data(), kName.size()) == 0 ? kSuit : -1;
+}
+
+// The suit named exactly by text, or -1: the length, and for the two of five bytes the first
+// byte, pick the one name to compare with.
+int SuitOf(std::string_view text) {
+    static_assert(kSuitNames[kSuitHearts].size() == kSuitNames[kSuitSpades].size() &&
+                  kSuitNames[kSuitHearts][0] != kSuitNames[kSuitSpades][0]);
+    const char* const p = text.data();
+    switch (text.size()) {
+        case kSuitNames[kSuitDiamonds].size():
+            return IfSuitNamed<kSuitDiamonds>(p);
+        case kSuitNames[kSuitHearts].size():
+            return p[0] == kSuitNames[kSuitHearts][0] ? IfSuitNamed<kSuitHearts>(p)
+                                                      : IfSuitNamed<kSuitSpades>(p);
+        case kSuitNames[kSuitClubs].size():
+            return IfSuitNamed<kSuitClubs>(p);
+        default:
+            return -1;
+    }
+}
+
+// The value under the read position as ReadLongValue reads it, the one or two digits of a
+// card's value read directly.
+int ReadCardValue(Endpoint& ep, long* n) {
+    const std::optional<std::string_view> text = ep.CurrentValueText();
+    if (text && !text->empty() && text->size() <= 2) {
+        const auto first = static_cast<unsigned>((*text)[0] - '0');
+        const auto last = static_cast<unsigned>(text->back() - '0');
+        if (first <= 9 && last <= 9) {
+            *n = text->size() == 1 ? first : first * 10 + last;
+            return 1;
+        }
+    }
+    return ReadLongValue(ep, n);
+}
 
 }  // namespace
 
@@ -77,16 +120,13 @@ int ReadCardTags(Endpoint& ep, int* suit, int* value) {
     if (!ep.FindNext("TYPE"))
         return 0;
     const std::optional<std::string_view> type = ep.CurrentValueText();
-    int found = -1;
-    for (int s = 0; s < 4 && type && found < 0; ++s)
-        if (*type == kSuitNames[s])
-            found = s;
+    const int found = type ? SuitOf(*type) : -1;
     if (found < 0)
         return 0;
     if (!ep.FindNext("VALUE"))
         return 0;
     long n = 0;
-    if (!ReadLongValue(ep, &n))
+    if (!ReadCardValue(ep, &n))
         return 0;
     if (suit != nullptr)
         *suit = found;
