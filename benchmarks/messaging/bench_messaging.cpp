@@ -1,13 +1,17 @@
 // Encode and decode of a realistic 20-tag message: a Black Jack deal answer with
 // the reply header, money amounts, two card groups and button-log triples.
-// items/second = messages per second.
+// items/second = messages per second. Then the card and money tags as the games compose
+// and read them.
 #include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/NumberText.h"
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/server/Cards.h"
 
 namespace {
 
@@ -129,6 +133,64 @@ void BM_EndpointSendReceive20(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EndpointSendReceive20);
+
+// A Video Poker hand's card tags, ten labelled cards, composed; items/second = hands.
+void BM_ComposeHandCards(benchmark::State& state) {
+    static constexpr std::string_view kLabels[] = {"CARD1", "CARD2", "CARD3", "CARD4", "CARD5"};
+    gk::Endpoint ep;
+    for (auto _ : state) {
+        ep.BeginMessage();
+        for (int i = 0; i < 10; ++i)
+            gk::AddCardTags(ep, kLabels[i % 5], gk::Card{i % 4, 1 + (i * 7) % 13});
+        benchmark::DoNotOptimize(ep.sendList().Size());
+        ep.RestoreState(0, gk::Endpoint::kSendIdle, gk::Endpoint::kRecvEmpty, 0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ComposeHandCards);
+
+// The same hand read back card by card; items/second = hands.
+void BM_ReadHandCards(benchmark::State& state) {
+    gk::Endpoint ep;
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "CARD=&TYPE=" + std::string(gk::SuitName(i % 4)) + "&VALUE=" +
+                std::to_string(1 + (i * 7) % 13) + "&";
+    ep.Receive(text);
+    for (auto _ : state) {
+        ep.Rewind();
+        int sum = 0;
+        for (int i = 0; i < 10; ++i) {
+            int suit = 0, value = 0;
+            ep.FindNext("CARD");
+            sum += gk::ReadCardTags(ep, &suit, &value) + suit + value;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadHandCards);
+
+// Four amounts of a round (a balance, a stake, a win, cents) written as tags and read back
+// from their texts; items/second = rounds of four.
+void BM_MoneyTags(benchmark::State& state) {
+    const double amounts[] = {999993.25, 10.0, 0.0, 1000000012.5};
+    gk::Endpoint ep;
+    for (auto _ : state) {
+        ep.BeginMessage();
+        for (double amount : amounts) gk::AddMoneyTag(ep, "MONEYLEFT", amount);
+        double sum = 0;
+        for (const gk::Tag* t = ep.sendList().First(); t != nullptr; t = ep.sendList().Next(t)) {
+            double read = 0;
+            gk::ParseMoney(t->value, &read);
+            sum += read;
+        }
+        benchmark::DoNotOptimize(sum);
+        ep.RestoreState(0, gk::Endpoint::kSendIdle, gk::Endpoint::kRecvEmpty, 0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_MoneyTags);
 
 }  // namespace
 
