@@ -1,7 +1,9 @@
 // A link that hands each sent message straight to another endpoint in the same process:
 // a client endpoint and a server endpoint joined without a main client, as the console
 // tool, the simulator and the tests use them. A peer still holding a message refuses, and
-// the sender offers it again on its next step, as through the main client.
+// the sender offers it again on its next step, as through the main client. A composed
+// message goes over as its tags (Endpoint::ReceiveComposed), anything else as its text; the
+// peer gets the same either way.
 #pragma once
 
 #include <memory>
