@@ -1,6 +1,8 @@
 // Rounds per second through the full protocol: the game's round driver composes and reads
 // every message on a client endpoint, the server answers on its own, the two joined by a
-// loopback link. items_per_second = rounds per second.
+// loopback link that hands each composed message over as its tags ("handed_over", as the
+// simulator plays) or carries it as its text form ("as_text", what a link between two
+// processes adds). items_per_second = rounds per second.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "VP/protocol/RoundDriver.h"
 #include "bj/protocol/RoundDriver.h"
 #include "cs/protocol/RoundDriver.h"
+#include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/server/Cards.h"
 #include "tools/sim/GameTable.h"
 #include "tools/sim/Players.h"
@@ -20,10 +23,13 @@ namespace {
 
 constexpr double kBalance = 1e12;  // never runs out, however long the run
 
-// Plays one round per iteration with `play`, on one table opened for the whole run.
+using Carry = gk::LoopbackLink::Carry;
+
+// Plays one round per iteration with `play`, on one table opened for the whole run, its
+// messages handed over as composed or carried as texts.
 template <typename Driver, typename Play>
-void PlayRounds(benchmark::State& state, const char* game, Play&& play) {
-    sim::GameTable table(game, kBalance, 1);
+void PlayRounds(benchmark::State& state, const char* game, Carry carry, Play&& play) {
+    sim::GameTable table(game, kBalance, 1, carry);
     Driver driver(*table.server, table.client, table.serverEndpoint);
     if (!driver.Open()) {
         state.SkipWithError(driver.lastError().c_str());
@@ -40,29 +46,32 @@ void PlayRounds(benchmark::State& state, const char* game, Play&& play) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BlackJackRound(benchmark::State& state) {
+void BM_BlackJackRound(benchmark::State& state, Carry carry) {
     sim::BjBasicPlayer player;
-    PlayRounds<bj::RoundDriver>(state, "BJ",
+    PlayRounds<bj::RoundDriver>(state, "BJ", carry,
                                 [&](bj::RoundDriver& d) { return d.PlayRound(10, player); });
 }
-BENCHMARK(BM_BlackJackRound);
+BENCHMARK_CAPTURE(BM_BlackJackRound, handed_over, Carry::kComposed);
+BENCHMARK_CAPTURE(BM_BlackJackRound, as_text, Carry::kText);
 
-void BM_VideoPokerRound(benchmark::State& state) {
+void BM_VideoPokerRound(benchmark::State& state, Carry carry) {
     // Built, and every deal's best hold worked out, before the timing: a long run's rounds.
     const sim::VpHoldTable& holds = sim::VpHoldTableFor(5);
     holds.RememberAll(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
     sim::VpBestHoldPlayer player(holds);
-    PlayRounds<vp::RoundDriver>(state, "VP",
+    PlayRounds<vp::RoundDriver>(state, "VP", carry,
                                 [&](vp::RoundDriver& d) { return d.PlayRound(5, 1.0, player); });
 }
-BENCHMARK(BM_VideoPokerRound);
+BENCHMARK_CAPTURE(BM_VideoPokerRound, handed_over, Carry::kComposed);
+BENCHMARK_CAPTURE(BM_VideoPokerRound, as_text, Carry::kText);
 
-void BM_CaribbeanStudRound(benchmark::State& state) {
+void BM_CaribbeanStudRound(benchmark::State& state, Carry carry) {
     sim::CsPairPlayer player;
-    PlayRounds<cs::RoundDriver>(state, "CS",
+    PlayRounds<cs::RoundDriver>(state, "CS", carry,
                                 [&](cs::RoundDriver& d) { return d.PlayRound(10, player); });
 }
-BENCHMARK(BM_CaribbeanStudRound);
+BENCHMARK_CAPTURE(BM_CaribbeanStudRound, handed_over, Carry::kComposed);
+BENCHMARK_CAPTURE(BM_CaribbeanStudRound, as_text, Carry::kText);
 
 // One shuffled deck, as every round of every game starts with.
 void BM_FillShuffled(benchmark::State& state) {

@@ -16,12 +16,19 @@ namespace gk {
 
 class LoopbackLink final : public EndpointTransport {
   public:
-    explicit LoopbackLink(Endpoint* peer = nullptr) : peer_(peer) {}
+    // How messages go over: composed ones as their tags where they can, or all as texts (to
+    // compare the two, or to measure the text form).
+    enum class Carry { kComposed, kText };
+
+    explicit LoopbackLink(Endpoint* peer = nullptr, Carry carry = Carry::kComposed)
+        : peer_(peer), carry_(carry) {}
     void SetPeer(Endpoint* peer) { peer_ = peer; }
     int SendText(const char* data, std::uint32_t size) override {
         return peer_ == nullptr ? 0 : peer_->Receive(ReceivedText(data, size));
     }
     int SendComposed(const TagList& message) override {
+        if (carry_ == Carry::kText)
+            return -1;
         return peer_ == nullptr ? 0 : peer_->ReceiveComposed(message);
     }
     int Activate() override { return 1; }
@@ -31,12 +38,14 @@ class LoopbackLink final : public EndpointTransport {
 
   private:
     Endpoint* peer_;
+    Carry carry_;
 };
 
 // Joins two endpoints both ways; each gets its own link.
-inline void ConnectLoopback(Endpoint& a, Endpoint& b) {
-    a.SetLink(std::make_unique<LoopbackLink>(&b));
-    b.SetLink(std::make_unique<LoopbackLink>(&a));
+inline void ConnectLoopback(Endpoint& a, Endpoint& b,
+                            LoopbackLink::Carry carry = LoopbackLink::Carry::kComposed) {
+    a.SetLink(std::make_unique<LoopbackLink>(&b, carry));
+    b.SetLink(std::make_unique<LoopbackLink>(&a, carry));
 }
 
 }  // namespace gk

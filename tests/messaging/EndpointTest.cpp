@@ -9,7 +9,6 @@
 
 #include "FakeTransport.h"
 #include "TagPairs.h"
-#include "gamekit/messaging/AccountRecord.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/messaging/MessageTags.h"
@@ -828,23 +827,6 @@ TEST(EndpointPair, ReceiveOnTheSameEndpointDuringItsOwnSend) {
     EXPECT_EQ(ToPairs(e.sendList()), (Pairs{{"command", "REQUEST"}}));
 }
 
-// A loopback that carries texts only, as every link did before plain messages were handed
-// over: the reference for what the peer must get.
-class TextLoopback final : public EndpointTransport {
-  public:
-    explicit TextLoopback(Endpoint& peer) : peer_(peer) {}
-    int SendText(const char* data, std::uint32_t size) override {
-        return peer_.Receive(ReceivedText(data, size));
-    }
-    int Activate() override { return 1; }
-    void RetryWake() override {}
-    int WakeDelivered() override { return 1; }
-    void Reserved(int) override {}
-
-  private:
-    Endpoint& peer_;
-};
-
 // One sender and receiver, every hook of both writing into one log.
 struct LoggedPair {
     Endpoint sender;
@@ -869,8 +851,8 @@ struct LoggedPair {
 };
 
 TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
-    // The same random messages through the loopback (handed over as they are) and
-    // through a text-only link: the same answers, states, hooks and received tags, including
+    // The same random messages through the loopback, handed over as they are, and as
+    // texts: the same answers, states, hooks and received tags, including
     // heartbeats (discarded), refusals while the peer holds a message, texts that need
     // escaping and zero bytes (a text ends at its first).
     const std::vector<std::string> texts = {
@@ -879,7 +861,7 @@ TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
     LoggedPair loop;
     LoggedPair text;
     loop.sender.SetLink(std::make_unique<LoopbackLink>(&loop.receiver));
-    text.sender.SetLink(std::make_unique<TextLoopback>(text.receiver));
+    text.sender.SetLink(std::make_unique<LoopbackLink>(&text.receiver, LoopbackLink::Carry::kText));
     std::mt19937 rng(23U);
     std::uniform_int_distribution<std::size_t> pick(0, texts.size() - 1);
     for (int round = 0; round < 3000; ++round) {

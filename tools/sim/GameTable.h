@@ -17,12 +17,13 @@
 namespace sim {
 
 struct GameTable {
-    GameTable(std::string_view game, double startBalance, std::uint32_t seed)
+    GameTable(std::string_view game, double startBalance, std::uint32_t seed,
+              gk::LoopbackLink::Carry carry = gk::LoopbackLink::Carry::kComposed)
         : balance(startBalance), money(balance), random(seed), env{money, random, {}, {}} {
         server = tools::MakeGameServer(game, env);
         client.Init(gk::msg::kClientOutLog, gk::msg::kClientInLog);
         serverEndpoint.Init(gk::msg::kServerOutLog, gk::msg::kServerInLog);
-        gk::ConnectLoopback(client, serverEndpoint);
+        gk::ConnectLoopback(client, serverEndpoint, carry);
     }
     GameTable(const GameTable&) = delete;
     GameTable& operator=(const GameTable&) = delete;
