@@ -388,27 +388,32 @@ void TagList::AppendHandedOver(const TagList& other) {
     // still true of this one if it was before; a tag's places move by where the copy starts.
     // Counted, not walked to the end: the list may be this one.
     const std::size_t count = other.size_;
+    if (count == 0) {
+        return;
+    }
     const std::size_t base = Store(std::string_view(other.store_.get(), other.storeSize_));
     while (nodes_.size() < size_ + count) {
         NewTag();
     }
     const std::unique_ptr<Tag>* const free = nodes_.data() + size_;
     const Tag* from = other.head_;
-    Tag* last = tail_;
-    for (std::size_t i = 0; i < count; ++i, from = from->next_) {
-        Tag& tag = *free[i];
-        tag.nameAt_ = base + from->nameAt_;
-        tag.nameSize_ = from->nameSize_;
-        tag.valueAt_ = base + from->valueAt_;
-        tag.valueSize_ = from->valueSize_;
-        tag.stored_ = true;
-        (last != nullptr ? last->next_ : head_) = &tag;
-        last = &tag;
+    Tag* tag = free[0].get();
+    (tail_ != nullptr ? tail_->next_ : head_) = tag;
+    for (std::size_t i = 1;; ++i) {
+        tag->nameAt_ = base + from->nameAt_;
+        tag->nameSize_ = from->nameSize_;
+        tag->valueAt_ = base + from->valueAt_;
+        tag->valueSize_ = from->valueSize_;
+        tag->stored_ = true;
+        if (i == count) {
+            break;
+        }
+        tag->next_ = free[i].get();
+        tag = tag->next_;
+        from = from->next_;
     }
-    if (count != 0) {
-        last->next_ = nullptr;
-        tail_ = last;
-    }
+    tag->next_ = nullptr;
+    tail_ = tag;
     size_ += count;
     storedBytes_ += other.storedBytes_;
 }
