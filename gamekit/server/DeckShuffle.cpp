@@ -102,16 +102,14 @@ bool HasDeposit() {
 
 // Depositing the single bit 1 << k into the set of remaining cards lands on the k-th of
 // them: the whole pick is one instruction. The picks are written out one by one, so each
-// one's count of cards left, and its reciprocal, is a constant.
+// one's count of cards left, and so its reciprocal, is a constant.
 namespace {
 
 template <int kLeft>
 [[gnu::target("bmi2"), gnu::always_inline]] inline void PickByDeposit(Card (&cards)[kPileCapacity],
                                                                       CardRandom& random,
                                                                       unsigned long long& left) {
-    constexpr std::uint64_t kReciprocal = (std::uint64_t{1} << 32) / kLeft + 1;
-    const int n = random.Next();
-    const int k = n - static_cast<int>(static_cast<std::uint64_t>(n) * kReciprocal >> 32) * kLeft;
+    const int k = SmallModulo(random.Next(), kLeft);
     const unsigned long long picked = _pdep_u64(1ULL << k, left);
     left ^= picked;
     // One bit is set: no count of zeros for an empty word is needed.
@@ -121,12 +119,8 @@ template <int kLeft>
 template <std::size_t... kPick>
 [[gnu::target("bmi2")]] void FillByDepositFrom(Card (&cards)[kPileCapacity], CardRandom& random,
                                                std::index_sequence<kPick...> /*picks*/) {
-    // The generator is worked on in a copy: a card written to the deck could otherwise be
-    // its state, as far as the compiler knows, and every draw would go through memory.
-    CardRandom local = random;
     unsigned long long left = (std::uint64_t{1} << kPileCapacity) - 1;
-    (PickByDeposit<kPileCapacity - static_cast<int>(kPick)>(cards, local, left), ...);
-    random = local;
+    (PickByDeposit<kPileCapacity - static_cast<int>(kPick)>(cards, random, left), ...);
 }
 
 }  // namespace
