@@ -5,7 +5,7 @@
 
 namespace gk {
 
-class TagList;
+class Endpoint;
 
 class EndpointTransport {
   public:
@@ -21,10 +21,11 @@ class EndpointTransport {
     // Fifth slot, unused by the main-client link.
     virtual void Reserved(int value) = 0;
 
-    // Not one of the five: a link to an endpoint in this process may take a composed message
-    // as it is (TagList::CanHandOver), which spares encoding it and decoding it again.
-    // 1 accepted, 0 refused, as SendText; -1 when the link carries texts only.
-    virtual int SendComposed(const TagList& /*message*/) { return -1; }
+    // Not one of the five: a link to an endpoint in this process may take the message
+    // `sender` composed (its sendList, TagList::CanHandOver) as it is, which spares encoding
+    // it and decoding it again (Endpoint::ReceiveComposed). 1 accepted, 0 refused, as
+    // SendText; -1 when the link carries texts only.
+    virtual int SendComposed(Endpoint& /*sender*/) { return -1; }
 };
 
 }  // namespace gk

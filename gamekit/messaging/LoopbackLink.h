@@ -26,10 +26,10 @@ class LoopbackLink final : public EndpointTransport {
     int SendText(const char* data, std::uint32_t size) override {
         return peer_ == nullptr ? 0 : peer_->Receive(ReceivedText(data, size));
     }
-    int SendComposed(const TagList& message) override {
+    int SendComposed(Endpoint& sender) override {
         if (carry_ == Carry::kText)
             return -1;
-        return peer_ == nullptr ? 0 : peer_->ReceiveComposed(message);
+        return peer_ == nullptr ? 0 : peer_->ReceiveComposed(sender);
     }
     int Activate() override { return 1; }
     void RetryWake() override {}

@@ -1,6 +1,7 @@
 // The endpoints.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -890,6 +891,139 @@ TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
             text.receiver.ReleaseMessage();
         }
     }
+}
+
+// --- Messages lent to a loopback peer ---
+
+// Two endpoints joined by the loopback; `a` sends "command=OFFER&x=1&y=2".
+struct LoanPair {
+    std::unique_ptr<Endpoint> a = std::make_unique<Endpoint>();
+    std::unique_ptr<Endpoint> b = std::make_unique<Endpoint>();
+    const Pairs offer{{"command", "OFFER"}, {"x", "1"}, {"y", "2"}};
+
+    LoanPair() {
+        a->Init(msg::kClientOutLog, msg::kClientInLog);
+        b->Init(msg::kServerOutLog, msg::kServerInLog);
+        ConnectLoopback(*a, *b);
+    }
+    // The list `a` composes in, before it is sent.
+    const TagList* SendOffer() {
+        a->BeginMessage();
+        a->SetCommand("OFFER");
+        a->AddTag("x", "1");
+        a->AddTag("y", "2");
+        const TagList* composed = &a->sendList();
+        EXPECT_EQ(a->Send(), 1);
+        return composed;
+    }
+    // What b holds, read without asking for a list of its own.
+    Pairs Held() const { return ToPairs(std::as_const(*b).recvList()); }
+};
+
+TEST(EndpointLoan, ThePeerReadsTheSendersListItselfUntilItReleasesIt) {
+    LoanPair p;
+    const TagList* composed = p.SendOffer();
+    EXPECT_EQ(&std::as_const(*p.b).recvList(), composed);  // lent, not copied
+    EXPECT_EQ(p.Held(), p.offer);
+    ASSERT_EQ(p.b->FindNext("y"), 1);
+    EXPECT_EQ(*p.b->CurrentValue(), "2");
+    p.b->ReleaseMessage();
+    EXPECT_TRUE(std::as_const(*p.b).recvList().Empty());
+    EXPECT_EQ(&p.a->sendList(), composed);  // back where it was
+    EXPECT_EQ(ToPairs(p.a->sendList()), p.offer);
+    EXPECT_EQ(p.a->lastTag()->name, "y");
+}
+
+TEST(EndpointLoan, EitherSideUsingItsListWhileLentGetsItsOwn) {
+    // The sender reading its list, composing again, or restoring its states, and the
+    // receiver asking for its list to change: each sees exactly the message that was sent,
+    // and neither side's later changes reach the other.
+    const std::vector<std::pair<const char*, std::function<void(LoanPair&)>>> uses = {
+        {"sender reads its list",
+         [](LoanPair& p) { EXPECT_EQ(ToPairs(p.a->sendList()), p.offer); }},
+        {"sender's last tag", [](LoanPair& p) { EXPECT_EQ(p.a->lastTag()->value, "2"); }},
+        {"sender adds a tag unasked", [](LoanPair& p) { p.a->SetAnswer("late"); }},
+        {"sender begins anew",
+         [](LoanPair& p) {
+             p.a->BeginMessage();
+             p.a->SetCommand("NEXT");
+         }},
+        {"sender restored to composing",
+         [](LoanPair& p) {
+             p.a->RestoreState(0, Endpoint::kSendComposing, Endpoint::kRecvEmpty, 0);
+             EXPECT_EQ(p.a->SetTagValue("3"), 1);
+         }},
+        {"receiver changes a tag",
+         [](LoanPair& p) { p.b->recvList().Find("x")->value = "changed"; }},
+    };
+    for (const auto& [what, use] : uses) {
+        SCOPED_TRACE(what);
+        LoanPair p;
+        p.SendOffer();
+        use(p);
+        const Pairs senderHas = ToPairs(p.a->sendList());
+        const Pairs receiverHas = p.Held();
+        p.b->ReleaseMessage();
+        EXPECT_EQ(ToPairs(p.a->sendList()), senderHas);  // released: nothing comes back
+        if (std::string_view(what) != "receiver changes a tag") {
+            EXPECT_EQ(receiverHas, p.offer);
+        }
+        if (std::string_view(what).rfind("sender", 0) != 0) {
+            EXPECT_EQ(senderHas, p.offer);
+        }
+    }
+}
+
+TEST(EndpointLoan, ARestoredSenderSendsTheSameMessageAgain) {
+    LoanPair p;
+    p.SendOffer();
+    p.a->RestoreState(0, Endpoint::kSendComposing, Endpoint::kRecvEmpty, 0);
+    p.b->ReleaseMessage();
+    ASSERT_EQ(p.a->Send(), 1);
+    EXPECT_EQ(p.Held(), p.offer);
+}
+
+TEST(EndpointLoan, EitherEndpointMayGoWhileALoanRuns) {
+    {
+        LoanPair p;
+        p.SendOffer();
+        p.a.reset();  // the receiver keeps the message
+        EXPECT_EQ(p.Held(), p.offer);
+        p.b->ReleaseMessage();
+    }
+    {
+        LoanPair p;
+        p.SendOffer();
+        p.b.reset();  // the sender gets its list back
+        EXPECT_EQ(ToPairs(p.a->sendList()), p.offer);
+        p.a->BeginMessage();
+        p.a->SetCommand("AGAIN");
+        EXPECT_EQ(ToPairs(p.a->sendList()), (Pairs{{"command", "AGAIN"}}));
+    }
+}
+
+TEST(EndpointLoan, BothWaysAtOnceAndToItself) {
+    LoanPair p;
+    p.SendOffer();
+    p.b->BeginMessage();
+    p.b->SetCommand("OFFERanswer");
+    ASSERT_EQ(p.b->Send(), 1);
+    p.a->Rewind();
+    EXPECT_EQ(p.a->IsCommand("OFFERanswer"), 1);
+    EXPECT_EQ(p.Held(), p.offer);
+    p.a->ReleaseMessage();
+    p.b->ReleaseMessage();
+    EXPECT_EQ(ToPairs(p.b->sendList()), (Pairs{{"command", "OFFERanswer"}}));
+    EXPECT_EQ(ToPairs(p.a->sendList()), p.offer);
+
+    Endpoint self;
+    self.Init(msg::kClientOutLog, msg::kClientInLog);
+    self.SetLink(std::make_unique<LoopbackLink>(&self));
+    self.BeginMessage();
+    self.SetCommand("ECHO");
+    ASSERT_EQ(self.Send(), 1);
+    EXPECT_EQ(ToPairs(std::as_const(self).recvList()), (Pairs{{"command", "ECHO"}}));
+    EXPECT_EQ(ToPairs(self.sendList()), (Pairs{{"command", "ECHO"}}));
 }
 
 }  // namespace
