@@ -159,9 +159,8 @@ const char* ExactMoney(const char* p, const char* end, double* amount) {
 // The `count` (1..8) bytes of the text [begin, end) that end at `last`, as the last of eight
 // after "0"s; the text has at least eight bytes and holds them.
 std::uint64_t DigitsEndingAt(const char* begin, const char* last, int count) {
-    const std::uint64_t eight = last - begin >= 8
-                                    ? LoadEight(last - 8)
-                                    : LoadEight(begin) << (8 * (8 - (last - begin)));
+    const std::uint64_t eight =
+        last - begin >= 8 ? LoadEight(last - 8) : LoadEight(begin) << (8 * (8 - (last - begin)));
     const std::uint64_t kept = ~std::uint64_t{0} << (8 * (8 - count));
     return (eight & kept) | (kZeros & ~kept);
 }
@@ -198,10 +197,15 @@ const char* FixedSixMoney(const char* p, const char* end, double* amount) {
             return nullptr;
         units = ParseEight(low);
     }
-    const std::uint64_t digits = units * 1000000 + ParseEight(sixWithZeros);
-    if (digits > kExactLimit)
+    const std::uint64_t micros = ParseEight(sixWithZeros);
+    const std::uint64_t digits = units * 1000000 + micros;
+    double value = 0;
+    if (digits <= kExactLimit)
+        value = static_cast<double>(digits) / 1e6;
+    else if (micros == 0)  // a large balance's ".000000": ExactMoney too reads its whole part
+        value = static_cast<double>(units);
+    else
         return nullptr;
-    const double value = static_cast<double>(digits) / 1e6;
     *amount = negative ? -value : value;
     return end;
 }

@@ -189,6 +189,22 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
     composed_ = false;
 }
 
+Tag* TagList::AddComposed(const ComposedPairs& pairs) {
+    // The whole buffer is copied: the store has room for it and padding after it, and
+    // what lies past the pairs is not part of the list.
+    std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
+    std::size_t at = storeSize_;
+    storeSize_ += pairs.size;
+    Tag* tag = nullptr;
+    for (std::size_t i = 0; i < pairs.count; ++i) {
+        const std::size_t n = pairs.nameSize[i];
+        const std::size_t v = pairs.valueSize[i];
+        tag = KeepStored(at, n, at + n + 1, v);
+        at += n + v + 2;
+    }
+    return tag;
+}
+
 Tag* TagList::Opened(Tag* tag) const {
     if (tag != nullptr && tag->stored_) {
         tag->name.assign(NameText(*tag));

@@ -1,13 +1,17 @@
 // One message: an ordered list of (name, value) texts and its text form.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gamekit/messaging/ByteSearch.h"
@@ -59,6 +63,44 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
 }
 
 class TagList;
+
+// Tags composed ahead, as a list's store keeps them ("name=value&" each), for messages that
+// send the same few tags often (a card's): a list appends them with one copy.
+struct ComposedPairs {
+    static constexpr std::size_t kMaxPairs = 4;
+    static constexpr std::size_t kMaxBytes = 32;
+
+    constexpr ComposedPairs() = default;
+    // Too many pairs or bytes: std::length_error (a compile error where built as a constant).
+    constexpr ComposedPairs(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+        for (const auto& [name, value] : pairs) {
+            const std::size_t used = size + name.size() + value.size() + 2;
+            if (count == kMaxPairs || used > kMaxBytes) {
+                throw std::length_error("ComposedPairs: too many pairs or bytes");
+            }
+            char* out = text + size;
+            for (const char c : name) {
+                *out++ = c;
+            }
+            *out++ = '=';
+            for (const char c : value) {
+                *out++ = c;
+            }
+            *out = '&';
+            nameSize[count] = static_cast<std::uint8_t>(name.size());
+            valueSize[count] = static_cast<std::uint8_t>(value.size());
+            ++count;
+            size = static_cast<std::uint8_t>(used);
+        }
+    }
+
+    char text[kMaxBytes] = {};  // the pairs, then zeros
+    std::uint8_t size = 0;
+    std::uint8_t count = 0;
+    std::uint8_t nameSize[kMaxPairs] = {};
+    std::uint8_t valueSize[kMaxPairs] = {};
+};
 
 // Bytes the encoder does not copy as they are.
 using EncodeSpecials = ByteSet<' ', '%', '&', '+', '='>;
@@ -245,6 +287,8 @@ class TagList {
         return KeepStored(nameAt, n, nameAt + n + 1, v);
     }
     void SetValue(Tag& tag, std::string_view value);
+    // Add for each of the pairs, in order; the last tag added, or nullptr for no pairs.
+    Tag* AddComposed(const ComposedPairs& pairs);
     // Exchanges the tags and the store with other (the store kept from before it last
     // grew stays with each list).
     void SwapContents(TagList& other) noexcept;
@@ -344,7 +388,45 @@ inline std::string_view TagList::ValueText(const Tag& tag) const noexcept {
                        : std::string_view(tag.value);
 }
 
+// The first 1..8 bytes of a text as the low bytes of a number, the rest zero, without a call.
+inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) noexcept {
+    if (n >= 4) {
+        std::uint32_t low = 0, high = 0;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);  // overlaps low where n < 8, with the same bytes
+        return low | (std::uint64_t{high} << (8 * (n - 4)));
+    }
+    const auto byte = [p](std::size_t i) {
+        return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    };
+    return byte(0) | byte(n / 2) | byte(n - 1);
+}
+
 inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
+    const std::size_t n = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n - 1 < 8) {
+            // A name of one to eight bytes is compared with a stored name in one load of
+            // eight bytes, both folded as EqualsNoCase folds them: the store has readable
+            // padding after its last text.
+            constexpr std::uint64_t kFold = 0x2020202020202020;
+            const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
+            const std::uint64_t key = (LoadUpToEight(name.data(), n) | kFold) & mask;
+            const char* const store = store_.get();
+            for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
+                if (t->stored_) {
+                    std::uint64_t eight = 0;
+                    std::memcpy(&eight, store + t->nameAt_, 8);
+                    if (t->nameSize_ == n && ((eight | kFold) & mask) == key) {
+                        return t;
+                    }
+                } else if (t->name.size() == n && EqualsNoCase(t->name, name)) {
+                    return t;
+                }
+            }
+            return nullptr;
+        }
+    }
     for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
         const std::string_view tagName = NameText(*t);
         // Most names differ in length; those are passed over at once.

@@ -21,6 +21,18 @@ constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
 constexpr std::string_view kValueTexts[] = {"",  "1", "2", "3",  "4",  "5",  "6",
                                             "7", "8", "9", "10", "11", "12", "13"};
 
+// The two tags of each card, composed ahead: [suit][value], the values 1 to 13.
+struct CardPairs {
+    ComposedPairs of[4][14];
+    constexpr CardPairs() {
+        for (int suit = 0; suit < 4; ++suit)
+            for (int value = 1; value <= 13; ++value)
+                of[suit][value] =
+                    ComposedPairs{{"TYPE", kSuitNames[suit]}, {"VALUE", kValueTexts[value]}};
+    }
+};
+constexpr CardPairs kCardPairs{};
+
 // kSuit when text, as long as its name, is that name, else -1: a compare of known size.
 template <int kSuit>
 int IfSuitNamed(const char* text) {
@@ -103,6 +115,10 @@ std::string_view SuitName(int suit) {
 }
 
 void WriteCardTags(Endpoint& ep, int suit, int value) {
+    if (suit >= 0 && suit <= 3 && value >= 1 && value <= 13) {
+        ep.AddTags(kCardPairs.of[suit][value]);
+        return;
+    }
     ep.AddTag("TYPE", SuitName(suit));
     // A card's own values are written from their texts, anything else as "%ld" writes it.
     if (value >= 1 && value <= 13)

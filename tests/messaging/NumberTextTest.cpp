@@ -309,7 +309,8 @@ TEST(NumberText, RandomTextsReadAsScanf) {
             // 2^53), often with five or seven decimals or one byte changed.
             text = gen() % 4 == 0 ? "-" : "";
             const std::size_t wholeDigits = gen() % 18;
-            for (std::size_t k = 0; k < wholeDigits; ++k) text += static_cast<char>('0' + gen() % 10);
+            for (std::size_t k = 0; k < wholeDigits; ++k)
+                text += static_cast<char>('0' + gen() % 10);
             text += '.';
             const std::size_t decimals = gen() % 4 == 0 ? 5 + gen() % 3 : 6;
             for (std::size_t k = 0; k < decimals; ++k) text += static_cast<char>('0' + gen() % 10);

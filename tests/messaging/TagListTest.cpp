@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -261,6 +262,102 @@ TEST(TagListLookup, FindIsCaseInsensitiveFirstMatch) {
     const TagList& cl = list;
     EXPECT_EQ(cl.Find("ANSWER"), a);
     EXPECT_EQ(cl.First(), c1);
+}
+
+TEST(TagListLookup, LocateFindsWhatAWalkWithEqualsNoCaseFinds) {
+    // Short names are compared in one folded load; every byte pair EqualsNoCase folds
+    // together, names of every length up to past eight, stored tags (composed and decoded,
+    // next to the store's end) and tags handed out, from the start and from a tag. Each
+    // lookup is made before the walk that checks it hands the tags out.
+    const std::string alphabet = std::string("aA@`[{ \0Zz19", 13);
+    std::mt19937 rng(41U);
+    const auto text = [&](std::size_t most) {
+        std::string t(std::uniform_int_distribution<std::size_t>(0, most)(rng), 'a');
+        for (char& c : t) c = alphabet[std::uniform_int_distribution<std::size_t>(0, 12)(rng)];
+        return t;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Endpoint composer;
+        composer.Init("o", "i");
+        composer.BeginMessage();
+        std::vector<std::string> names;
+        for (int i = 0; i < round % 7; ++i) {
+            names.push_back(text(10));
+            composer.AddTag(names.back(), text(3));
+        }
+        TagList decoded;
+        decoded.Decode(*composer.sendList().Encode());
+        TagList opened = composer.sendList();
+        if (round % 2 == 0 && opened.First() != nullptr) {
+            opened.Next(opened.First());  // the first two handed out
+        }
+        const int kinds = round % 5 == 0 ? 1 : 3;  // the composed list untouched, or all
+        const TagList* lists[] = {&composer.sendList(), &decoded, &opened};
+        for (int k = 0; k < kinds; ++k) {
+            const TagList* list = lists[k];
+            // Mostly a name the list holds with its case and folded bytes changed.
+            std::string name = names.empty() || round % 3 == 0
+                                   ? text(10)
+                                   : names[static_cast<std::size_t>(round) % names.size()];
+            for (char& c : name)
+                if (rng() % 2 == 0)
+                    c = static_cast<char>(c ^ 0x20);
+            const Tag* from = round % 4 == 0 && names.size() > 1 ? list->Locate(names[1]) : nullptr;
+            const Tag* found = list->Locate(name, from);
+            const Tag* expected = nullptr;
+            for (const Tag* t = from != nullptr ? from : list->First(); t != nullptr;
+                 t = list->Next(t)) {
+                if (EqualsNoCase(list->NameText(*t), name)) {  // `from` is not handed out
+                    expected = t;
+                    break;
+                }
+            }
+            EXPECT_EQ(found, expected) << "round " << round << " list " << k;
+        }
+    }
+}
+
+TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
+    // Onto empty and filled lists, across the store growing, with empty texts: the same
+    // tags, text form and last tag as one AddTag per pair.
+    const std::vector<Pairs> runs = {
+        {{"TYPE", "SPADE"}, {"VALUE", "12"}}, {{"", ""}}, {{"a", "1"}, {"b", ""}, {"", "c"}}, {}};
+    for (std::size_t filler = 0; filler < 40; filler += 13) {
+        for (const Pairs& run : runs) {
+            Endpoint one;
+            Endpoint each;
+            for (Endpoint* e : {&one, &each}) {
+                e->Init("o", "i");
+                e->BeginMessage();
+                e->AddTag("before", std::string(filler, 'x'));
+            }
+            ComposedPairs composed;
+            if (run.size() == 1)
+                composed = ComposedPairs{{run[0].first, run[0].second}};
+            if (run.size() == 2)
+                composed =
+                    ComposedPairs{{run[0].first, run[0].second}, {run[1].first, run[1].second}};
+            if (run.size() == 3)
+                composed = ComposedPairs{{run[0].first, run[0].second},
+                                         {run[1].first, run[1].second},
+                                         {run[2].first, run[2].second}};
+            for (int twice = 0; twice < 2; ++twice) {
+                EXPECT_EQ(one.AddTags(composed), 1);
+                for (const auto& [n, v] : run) each.AddTag(n, v);
+            }
+            EXPECT_EQ(ToPairs(one.sendList()), ToPairs(each.sendList()));
+            EXPECT_EQ(*one.sendList().Encode(), *each.sendList().Encode());
+            EXPECT_EQ(one.lastTag()->name, each.lastTag()->name);
+            EXPECT_EQ(one.lastTag()->value, each.lastTag()->value);
+        }
+    }
+    Endpoint idle;
+    EXPECT_EQ(idle.AddTags(ComposedPairs{{"TYPE", "HEART"}}), 0);
+    EXPECT_THROW(
+        (ComposedPairs{{std::string_view("NAME"), std::string_view(std::string(27, 'v'))}}),
+        std::length_error);
+    EXPECT_THROW((ComposedPairs{{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}),
+                 std::length_error);
 }
 
 TEST(TagListLookup, ClientsFindErrormsgAsERRORMSG) {
