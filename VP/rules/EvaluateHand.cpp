@@ -19,13 +19,17 @@ bool IsStraight(const int (&v)[kHandSize]) {
 }  // namespace
 
 std::array<int, kHandSize> AscendingOrder(const Hand& hand) {
-    std::array<int, kHandSize> order{0, 1, 2, 3, 4};
-    // Insertion sort: stable, and five elements need nothing more.
-    for (int i = 1; i < kHandSize; ++i) {
-        const int slot = order[i];
-        int j = i;
-        for (; j > 0 && hand[order[j - 1]].value > hand[slot].value; --j) order[j] = order[j - 1];
-        order[j] = slot;
+    // Stable, and without a branch on the cards (which would be mispredicted half the
+    // time): each card's place is the number of cards before it in the order, those of
+    // lower value and those of equal value that come earlier in the hand.
+    std::array<int, kHandSize> order{};
+    for (int i = 0; i < kHandSize; ++i) {
+        int place = 0;
+        for (int j = 0; j < kHandSize; ++j) {
+            place += static_cast<int>(hand[j].value < hand[i].value) +
+                     static_cast<int>(j < i && hand[j].value == hand[i].value);
+        }
+        order[place] = i;
     }
     return order;
 }

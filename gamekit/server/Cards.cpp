@@ -40,9 +40,9 @@ int IfSuitNamed(const char* text) {
     return std::memcmp(text, kName.data(), kName.size()) == 0 ? kSuit : -1;
 }
 
-// The suit named exactly by text, or -1: the length, and for the two of five bytes the first
-// byte, pick the one name to compare with.
-int SuitOf(std::string_view text) {
+// The suit named exactly by text, or -1, on a machine whose loads are not little-endian: the
+// length, and for the two of five bytes the first byte, pick the one name to compare with.
+int SuitOfBySwitch(std::string_view text) {
     static_assert(kSuitNames[kSuitHearts].size() == kSuitNames[kSuitSpades].size() &&
                   kSuitNames[kSuitHearts][0] != kSuitNames[kSuitSpades][0]);
     const char* const p = text.data();
@@ -59,6 +59,29 @@ int SuitOf(std::string_view text) {
     }
 }
 
+// A text of up to seven bytes and its length as one number, as LoadUpToEight reads it.
+constexpr std::uint64_t NameKey(std::string_view name) {
+    std::uint64_t key = std::uint64_t{name.size()} << 56;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return key;
+}
+
+// The suit named exactly by text, or -1. The suit of a dealt card is as good as random, so
+// it is picked without a branch on it: the text is read as one number and compared with all
+// four names'.
+int SuitOf(std::string_view text) {
+    const std::size_t n = text.size();
+    if constexpr (std::endian::native != std::endian::little)
+        return SuitOfBySwitch(text);
+    if (n - 4 > 3)  // the names have four to seven bytes
+        return -1;
+    const std::uint64_t key = LoadUpToEight(text.data(), n) | (std::uint64_t{n} << 56);
+    int suit = -1;
+    for (int s = 0; s < 4; ++s) suit = key == NameKey(kSuitNames[s]) ? s : suit;
+    return suit;
+}
+
 // The value under the read position as ReadLongValue reads it, the one or two digits of a
 // card's value read directly.
 int ReadCardValue(Endpoint& ep, long* n) {
@@ -67,7 +90,9 @@ int ReadCardValue(Endpoint& ep, long* n) {
         const auto first = static_cast<unsigned>((*text)[0] - '0');
         const auto last = static_cast<unsigned>(text->back() - '0');
         if (first <= 9 && last <= 9) {
-            *n = text->size() == 1 ? first : first * 10 + last;
+            // One digit or two, without a branch on which (10 to 13 are a third of a deck).
+            const unsigned two = static_cast<unsigned>(text->size() - 1);
+            *n = first * (1 + 9 * two) + last * two;
             return 1;
         }
     }

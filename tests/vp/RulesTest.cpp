@@ -1,6 +1,8 @@
 // Hand rating and the pay table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "VP/rules/EvaluateHand.h"
@@ -48,6 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AscendingOrderTest, SortsByValueWithTheAceLowKeepingTies) {
     EXPECT_EQ(AscendingOrder(ParseHand("KD AH 5C 5S 2D")), (std::array<int, 5>{1, 4, 2, 3, 0}));
+    // Every hand of values 1..4 (ties of every shape), and values outside the cards'.
+    for (int code = 0; code < 4 * 4 * 4 * 4 * 4; ++code) {
+        Hand hand{};
+        for (int i = 0, rest = code; i < 5; ++i, rest /= 4) hand[i] = gk::Card{i % 4, rest % 4 + 1};
+        if (code % 7 == 0)
+            hand[code % 5].value = code % 2 == 0 ? -3 : 99;
+        std::array<int, 5> expected{0, 1, 2, 3, 4};
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return hand[a].value < hand[b].value; });
+        EXPECT_EQ(AscendingOrder(hand), expected) << code;
+    }
 }
 
 TEST(EvaluateHandTest, InvalidCardsStillGetACode) {
