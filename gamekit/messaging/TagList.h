@@ -256,10 +256,8 @@ class TagList {
     // texts may hold bytes the encoder escapes, which decoding gives back), and no text
     // holds a zero byte (a text form ends at its first).
     bool CanHandOver() const noexcept {
-        // The store has readable padding after its texts: searched by whole blocks.
-        const char* const end = store_.get() + storeSize_;
         return composed_ &&
-               (storeSize_ == 0 || FindFirstOfPadded<ByteSet<'\0'>>(store_.get(), end) == end);
+               (storeSize_ == 0 || std::memchr(store_.get(), 0, storeSize_) == nullptr);
     }
     // At most this many bytes are in the text form of a list that CanHandOver: the store,
     // each byte escaped.

@@ -77,8 +77,10 @@ int SuitOf(std::string_view text) {
     if (n - 4 > 3)  // the names have four to seven bytes
         return -1;
     const std::uint64_t key = LoadUpToEight(text.data(), n) | (std::uint64_t{n} << 56);
+    static constexpr std::uint64_t kKeys[] = {NameKey(kSuitNames[0]), NameKey(kSuitNames[1]),
+                                              NameKey(kSuitNames[2]), NameKey(kSuitNames[3])};
     int suit = -1;
-    for (int s = 0; s < 4; ++s) suit = key == NameKey(kSuitNames[s]) ? s : suit;
+    for (int s = 0; s < 4; ++s) suit = key == kKeys[s] ? s : suit;
     return suit;
 }
 
