@@ -33,32 +33,6 @@ struct CardPairs {
 };
 constexpr CardPairs kCardPairs{};
 
-// kSuit when text, as long as its name, is that name, else -1: a compare of known size.
-template <int kSuit>
-int IfSuitNamed(const char* text) {
-    constexpr std::string_view kName = kSuitNames[kSuit];
-    return std::memcmp(text, kName.data(), kName.size()) == 0 ? kSuit : -1;
-}
-
-// The suit named exactly by text, or -1, on a machine whose loads are not little-endian: the
-// length, and for the two of five bytes the first byte, pick the one name to compare with.
-int SuitOfBySwitch(std::string_view text) {
-    static_assert(kSuitNames[kSuitHearts].size() == kSuitNames[kSuitSpades].size() &&
-                  kSuitNames[kSuitHearts][0] != kSuitNames[kSuitSpades][0]);
-    const char* const p = text.data();
-    switch (text.size()) {
-        case kSuitNames[kSuitDiamonds].size():
-            return IfSuitNamed<kSuitDiamonds>(p);
-        case kSuitNames[kSuitHearts].size():
-            return p[0] == kSuitNames[kSuitHearts][0] ? IfSuitNamed<kSuitHearts>(p)
-                                                      : IfSuitNamed<kSuitSpades>(p);
-        case kSuitNames[kSuitClubs].size():
-            return IfSuitNamed<kSuitClubs>(p);
-        default:
-            return -1;
-    }
-}
-
 // A text of up to seven bytes and its length as one number, as LoadUpToEight reads it.
 constexpr std::uint64_t NameKey(std::string_view name) {
     std::uint64_t key = std::uint64_t{name.size()} << 56;
@@ -72,11 +46,13 @@ constexpr std::uint64_t NameKey(std::string_view name) {
 // four names'.
 int SuitOf(std::string_view text) {
     const std::size_t n = text.size();
-    if constexpr (std::endian::native != std::endian::little)
-        return SuitOfBySwitch(text);
     if (n - 4 > 3)  // the names have four to seven bytes
         return -1;
-    const std::uint64_t key = LoadUpToEight(text.data(), n) | (std::uint64_t{n} << 56);
+    std::uint64_t key = 0;
+    if constexpr (std::endian::native == std::endian::little)
+        key = LoadUpToEight(text.data(), n) | (std::uint64_t{n} << 56);
+    else
+        key = NameKey(text);
     static constexpr std::uint64_t kKeys[] = {NameKey(kSuitNames[0]), NameKey(kSuitNames[1]),
                                               NameKey(kSuitNames[2]), NameKey(kSuitNames[3])};
     int suit = -1;
