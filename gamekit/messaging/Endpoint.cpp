@@ -238,7 +238,7 @@ void Endpoint::CopyBack() {
     Tag* const last = lastTag_;
     lastTag_ = nullptr;
     sendList_->Clear();
-    for (const Tag* t = message.Head(); t != nullptr; t = TagList::After(t)) {
+    for (const Tag* t = message.Head(); t != nullptr; t = message.After(t)) {
         Tag* const copy = sendList_->Add(message.NameText(*t), message.ValueText(*t));
         if (t == last) {
             lastTag_ = copy;

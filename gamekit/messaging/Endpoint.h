@@ -387,7 +387,7 @@ inline int Endpoint::FindNext(std::string_view name) {
     if (recvJustInit_ != 0) {
         recvJustInit_ = 0;
     } else {
-        cursor_ = TagList::After(cursor_);
+        cursor_ = recvList_->After(cursor_);
         if (cursor_ == nullptr) {
             return 0;
         }
@@ -422,7 +422,7 @@ inline int Endpoint::HasCurrentTag() const {
 
 inline void Endpoint::NextTag() {
     if (cursor_ != nullptr) {
-        cursor_ = TagList::After(cursor_);
+        cursor_ = recvList_->After(cursor_);
     }
 }
 

@@ -99,7 +99,7 @@ std::size_t DecodeInPlace(char* field, std::size_t n) noexcept {
 }  // namespace
 
 TagList::TagList(const TagList& other) {
-    for (const Tag* t = other.head_; t != nullptr; t = t->next_) {
+    for (const Tag* t = other.Head(); t != nullptr; t = other.After(t)) {
         Add(other.NameText(*t), other.ValueText(*t));
     }
 }
@@ -109,15 +109,13 @@ TagList::TagList(TagList&& other) noexcept {
 }
 
 void TagList::SwapContents(TagList& other) noexcept {
-    nodes_.swap(other.nodes_);
-    std::swap(size_, other.size_);
-    std::swap(head_, other.head_);
-    std::swap(tail_, other.tail_);
+    chunks_.swap(other.chunks_);
+    std::swap(first_, other.first_);
+    std::swap(free_, other.free_);
+    std::swap(chunkEnd_, other.chunkEnd_);
     store_.swap(other.store_);
     std::swap(storeSize_, other.storeSize_);
     std::swap(storeCapacity_, other.storeCapacity_);
-    std::swap(storedBytes_, other.storedBytes_);
-    std::swap(opened_, other.opened_);
     std::swap(composed_, other.composed_);
 }
 
@@ -137,16 +135,36 @@ TagList& TagList::operator=(TagList&& other) noexcept {
     return *this;
 }
 
-Tag& TagList::NewTag() {
-    return *nodes_.emplace_back(std::make_unique<Tag>());
+void TagList::NextChunk() {
+    // Full chunks only before this one: it starts at its bridge's position.
+    const std::size_t chunk = chunkEnd_ != nullptr ? chunkEnd_->index_ / kChunkTags : 0;
+    if (chunk == chunks_.size()) {
+        // Each position below the store's size, which stays below 4 GiB.
+        auto nodes = std::make_unique<Tag[]>(kChunkTags + 1);
+        for (std::size_t i = 0; i <= kChunkTags; ++i) {
+            nodes[i].index_ = static_cast<std::uint32_t>(chunk * kChunkTags + i);
+        }
+        chunks_.push_back(std::move(nodes));
+    }
+    Tag* const next = chunks_[chunk].get();
+    if (chunk == 0) {
+        first_ = next;
+    } else {
+        chunkEnd_->places_.nameSize = Tag::kBridge;  // its index_ is where `next` starts
+    }
+    free_ = next;
+    chunkEnd_ = next + kChunkTags;
 }
 
 void TagList::GrowStore(std::size_t more) {
-    if (more > std::numeric_limits<std::size_t>::max() / 2 - storeSize_ - kSearchBlock) {
-        throw std::bad_alloc();
+    // The places of the texts are 32-bit: the store, its padding included, stays below
+    // 4 GiB (each tag takes at least one byte of it, so the count of tags does too).
+    constexpr std::size_t kMaxStore = std::numeric_limits<std::uint32_t>::max();
+    if (more > kMaxStore - kSearchBlock - storeSize_) {
+        throw std::length_error("TagList: a message of 4 GiB or more");
     }
     const std::size_t needed = storeSize_ + more + kSearchBlock;
-    const std::size_t capacity = std::max(needed, 2 * storeCapacity_);
+    const std::size_t capacity = std::min(std::max(needed, 2 * storeCapacity_), kMaxStore);
     // Zeroed, so that the padding the decoder reads past a text is never undefined.
     auto grown = std::make_unique<char[]>(capacity);
     if (storeSize_ != 0) {
@@ -167,25 +185,25 @@ std::size_t TagList::Store(std::string_view text) {
 }
 
 void TagList::SetValue(Tag& tag, std::string_view value) {
-    if (!tag.stored_) {
+    if (!tag.Stored()) {
         tag.value.assign(value);
         return;
     }
-    storedBytes_ += value.size() - tag.valueSize_;  // wraps back for a shorter value
     // The last pair's value, last in the store, is written over where it is, its "&" after
     // it: the list stays its own encoding. A value from the store itself is stored apart.
     const std::less<const char*> before;
     const bool fromStore =
         !before(value.data(), store_.get()) && before(value.data(), store_.get() + storeCapacity_);
-    if (&tag == tail_ && tag.valueAt_ + tag.valueSize_ + 1 == storeSize_ && !fromStore) {
-        storeSize_ = tag.valueAt_;
+    Tag::Places& at = tag.places_;
+    if (&tag == Tail() && at.valueAt + at.valueSize + 1 == storeSize_ && !fromStore) {
+        storeSize_ = at.valueAt;
         *CopyRun(StoreRoom(value.size() + 1), value.data(), value.size()) = '&';
         storeSize_ += value.size() + 1;
-        tag.valueSize_ = value.size();
+        at.valueSize = static_cast<std::uint32_t>(value.size());
         return;
     }
-    tag.valueAt_ = Store(value);
-    tag.valueSize_ = value.size();
+    at.valueAt = static_cast<std::uint32_t>(Store(value));
+    at.valueSize = static_cast<std::uint32_t>(value.size());
     composed_ = false;
 }
 
@@ -193,25 +211,47 @@ Tag* TagList::AddComposed(const ComposedPairs& pairs) {
     // The whole buffer is copied: the store has room for it and padding after it, and
     // what lies past the pairs is not part of the list.
     std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
-    std::size_t at = storeSize_;
+    const auto base = static_cast<std::uint32_t>(storeSize_);
     storeSize_ += pairs.size;
-    Tag* tag = nullptr;
-    for (std::size_t i = 0; i < pairs.count; ++i) {
-        const std::size_t n = pairs.nameSize[i];
-        const std::size_t v = pairs.valueSize[i];
-        tag = KeepStored(at, n, at + n + 1, v);
-        at += n + v + 2;
+    const std::size_t count = pairs.count;
+    if (count == 0) {
+        return nullptr;
     }
-    return tag;
+    if (static_cast<std::size_t>(chunkEnd_ - free_) < count) {
+        // Across a chunk's end (or before the first chunk): one by one.
+        Tag* tag = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TagPlaces& p = pairs.places[i];
+            tag = Keep(TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize});
+        }
+        return tag;
+    }
+    // The places are the pairs' own moved by where the text went, four at once.
+    Tag* const tags = free_;
+    free_ += count;
+    free_->places_.nameSize = Tag::kEnd;
+#if defined(__SSE2__)
+    const __m128i move = _mm_setr_epi32(static_cast<int>(base), 0, static_cast<int>(base), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const __m128i relative = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pairs.places[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&tags[i].places_),
+                         _mm_add_epi32(relative, move));
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tags[i].places_ = TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize};
+    }
+#endif
+    return tags + (count - 1);
 }
 
 Tag* TagList::Opened(Tag* tag) const {
-    if (tag != nullptr && tag->stored_) {
+    if (tag != nullptr && tag->Stored()) {
         tag->name.assign(NameText(*tag));
         tag->value.assign(ValueText(*tag));
-        tag->stored_ = false;
-        opened_ = true;  // its texts may change now without the list knowing
-        composed_ = false;
+        tag->places_.nameSize = Tag::kHandedOut;
+        composed_ = false;  // its texts may change now without the list knowing
     }
     return tag;
 }
@@ -229,28 +269,42 @@ const Tag* TagList::Find(std::string_view name, const Tag* start) const {
     return Opened(Locate(name, start));
 }
 
+const Tag* TagList::LocateFrom(std::string_view name, const Tag* tag) const noexcept {
+    for (const Tag* t = tag; t != nullptr; t = After(t)) {
+        const std::string_view tagName = NameText(*t);
+        if (tagName.size() == name.size() && EqualsNoCase(tagName, name)) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+const Tag* TagList::LocateFromMark(std::string_view name, const Tag* mark) const noexcept {
+    return LocateFrom(name, mark->places_.nameSize == Tag::kBridge ? Across(*mark) : mark);
+}
+
 const std::string* TagList::ValueOf(std::string_view name) const {
     const Tag* t = Find(name);
     return t != nullptr ? &t->value : nullptr;
 }
 
 void TagList::Clear() noexcept {
-    size_ = 0;
-    head_ = nullptr;
-    tail_ = nullptr;
+    free_ = first_;
+    if (first_ != nullptr) {
+        first_->places_.nameSize = Tag::kEnd;
+        chunkEnd_ = first_ + kChunkTags;
+    }
     storeSize_ = 0;
-    storedBytes_ = 0;
-    opened_ = false;
     composed_ = true;
 }
 
 std::optional<std::size_t> TagList::WorstCase() const noexcept {
     // Step 1: the worst case (every byte escaped) bounds the output, so one allocation.
-    // While no tag has been handed out the sizes are known without a walk (they are in
-    // memory, so their sum cannot overflow).
+    // A composed store is the pairs with their "=" and "&", nothing else; any other list is
+    // walked.
     constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-    std::size_t sum = opened_ ? 0 : storedBytes_ + 2 * size_;
-    for (const Tag* t = opened_ ? head_ : nullptr; t != nullptr; t = t->next_) {
+    std::size_t sum = composed_ ? storeSize_ : 0;
+    for (const Tag* t = composed_ ? nullptr : Head(); t != nullptr; t = After(t)) {
         const std::size_t add = NameText(*t).size() + ValueText(*t).size() + 2;
         if (add > kMax - sum) {
             return std::nullopt;
@@ -265,14 +319,15 @@ std::optional<std::size_t> TagList::WorstCase() const noexcept {
 
 char* TagList::WriteEncoded(char* o) const noexcept {
     if (IsPlain()) {
-        return CopyRun(o, store_.get(), size_ == 0 ? 0 : storeSize_ - 1);
+        return CopyRun(o, store_.get(), Empty() ? 0 : storeSize_ - 1);
     }
     // Step 2: the pairs, "&" between tags.
-    for (const Tag* t = head_; t != nullptr; t = t->next_) {
-        if (t != head_) {
+    const Tag* const head = Head();
+    for (const Tag* t = head; t != nullptr; t = After(t)) {
+        if (t != head) {
             *o++ = '&';
         }
-        if (t->stored_) {
+        if (t->Stored()) {
             o = EncodeField<true>(o, NameText(*t));
             *o++ = '=';
             o = EncodeField<true>(o, ValueText(*t));
@@ -403,44 +458,29 @@ void TagList::AppendHandedOver(const TagList& other) {
     // The other store is nothing but its pairs as "name=value&", so after the copy that is
     // still true of this one if it was before; a tag's places move by where the copy starts.
     // Counted, not walked to the end: the list may be this one.
-    const std::size_t count = other.size_;
+    const std::size_t count = other.Size();
     if (count == 0) {
         return;
     }
-    const std::size_t base = Store(std::string_view(other.store_.get(), other.storeSize_));
-    while (nodes_.size() < size_ + count) {
-        NewTag();
-    }
-    const std::unique_ptr<Tag>* const free = nodes_.data() + size_;
-    const Tag* from = other.head_;
-    Tag* tag = free[0].get();
-    (tail_ != nullptr ? tail_->next_ : head_) = tag;
-    for (std::size_t i = 1;; ++i) {
-        tag->nameAt_ = base + from->nameAt_;
-        tag->nameSize_ = from->nameSize_;
-        tag->valueAt_ = base + from->valueAt_;
-        tag->valueSize_ = from->valueSize_;
-        tag->stored_ = true;
-        if (i == count) {
-            break;
+    const auto base = static_cast<std::uint32_t>(
+        Store(std::string_view(other.store_.get(), other.storeSize_)));
+    const Tag* from = other.first_;
+    for (std::size_t i = 0; i < count; ++i, ++from) {
+        if (from->places_.nameSize == Tag::kBridge) {
+            from = other.Across(*from);
         }
-        tag->next_ = free[i].get();
-        tag = tag->next_;
-        from = from->next_;
+        const Tag::Places& p = from->places_;
+        Keep(Tag::Places{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize});
     }
-    tag->next_ = nullptr;
-    tail_ = tag;
-    size_ += count;
-    storedBytes_ += other.storedBytes_;
 }
 
 bool operator==(const TagList& a, const TagList& b) noexcept {
     if (a.Size() != b.Size()) {
         return false;
     }
-    const Tag* x = a.head_;
-    const Tag* y = b.head_;
-    for (; x != nullptr && y != nullptr; x = TagList::After(x), y = TagList::After(y)) {
+    const Tag* x = a.Head();
+    const Tag* y = b.Head();
+    for (; x != nullptr && y != nullptr; x = a.After(x), y = b.After(y)) {
         if (a.NameText(*x) != b.NameText(*y) || a.ValueText(*x) != b.ValueText(*y)) {
             return false;
         }

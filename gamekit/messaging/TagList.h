@@ -1,6 +1,7 @@
 // One message: an ordered list of (name, value) texts and its text form.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +65,15 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
 
 class TagList;
 
+// Where a tag's two texts are in its list's store; a store is kept below 4 GiB, so the
+// places fit 32 bits and the sizes leave the top values free for the list's marks.
+struct TagPlaces {
+    std::uint32_t nameAt;
+    std::uint32_t nameSize;
+    std::uint32_t valueAt;
+    std::uint32_t valueSize;
+};
+
 // Tags composed ahead, as a list's store keeps them ("name=value&" each), for messages that
 // send the same few tags often (a card's): a list appends them with one copy.
 struct ComposedPairs {
@@ -88,8 +98,9 @@ struct ComposedPairs {
                 *out++ = c;
             }
             *out = '&';
-            nameSize[count] = static_cast<std::uint8_t>(name.size());
-            valueSize[count] = static_cast<std::uint8_t>(value.size());
+            const auto n = static_cast<std::uint32_t>(name.size());
+            places[count] = TagPlaces{size, n, size + n + 1,
+                                      static_cast<std::uint32_t>(value.size())};
             ++count;
             size = static_cast<std::uint8_t>(used);
         }
@@ -98,8 +109,8 @@ struct ComposedPairs {
     char text[kMaxBytes] = {};  // the pairs, then zeros
     std::uint8_t size = 0;
     std::uint8_t count = 0;
-    std::uint8_t nameSize[kMaxPairs] = {};
-    std::uint8_t valueSize[kMaxPairs] = {};
+    // Each pair's places, from the start of `text`: a list adds where the text goes.
+    TagPlaces places[kMaxPairs] = {};
 };
 
 // Bytes the encoder does not copy as they are.
@@ -157,13 +168,19 @@ class Tag {
   private:
     friend class TagList;
     friend class Endpoint;
-    Tag* next_ = nullptr;
-    // Where the texts are in the list's store while `stored_` is set.
-    std::size_t nameAt_ = 0;
-    std::size_t nameSize_ = 0;
-    std::size_t valueAt_ = 0;
-    std::size_t valueSize_ = 0;
-    bool stored_ = false;
+    using Places = TagPlaces;
+    // Marks in nameSize: the tag has been handed out (its texts are `name` and `value`); the
+    // node ends a chunk and the list goes on in the next one; the node is the first after
+    // the list's last tag. A walk tests them only where a size does not match.
+    static constexpr std::uint32_t kHandedOut = 0xFFFFFFFD;
+    static constexpr std::uint32_t kBridge = 0xFFFFFFFE;
+    static constexpr std::uint32_t kEnd = 0xFFFFFFFF;
+    bool Stored() const noexcept { return places_.nameSize < kHandedOut; }
+
+    Places places_{0, kEnd, 0, 0};
+    // The node's position among its list's nodes, fixed when the node is made (a bridge:
+    // the position the next chunk starts at).
+    std::uint32_t index_ = 0;
 };
 
 // An ordered sequence of tags that owns them. Order is the order of appending; names need
@@ -193,12 +210,12 @@ class TagList {
     const Tag* Find(std::string_view name, const Tag* start = nullptr) const;
 
     // The tag after `tag`, or nullptr (also for a nullptr argument).
-    Tag* Next(Tag* tag) { return Opened(tag != nullptr ? tag->next_ : nullptr); }
-    const Tag* Next(const Tag* tag) const { return Opened(tag != nullptr ? tag->next_ : nullptr); }
+    Tag* Next(Tag* tag) { return Opened(After(tag)); }
+    const Tag* Next(const Tag* tag) const { return Opened(After(tag)); }
 
     // The first tag, or nullptr for an empty list.
-    Tag* First() { return Opened(head_); }
-    const Tag* First() const { return Opened(head_); }
+    Tag* First() { return Opened(Head()); }
+    const Tag* First() const { return Opened(Head()); }
 
     // The value of Find(name), or nullptr when there is no such tag.
     const std::string* ValueOf(std::string_view name) const;
@@ -216,8 +233,11 @@ class TagList {
     // message stops allocating once it has held its largest.
     void Clear() noexcept;
 
-    std::size_t Size() const noexcept { return size_; }
-    bool Empty() const noexcept { return size_ == 0; }
+    std::size_t Size() const noexcept {
+        // The last tag is never the first node of a chunk but in chunk 0.
+        return free_ != first_ ? std::size_t{free_[-1].index_} + 1 : 0;
+    }
+    bool Empty() const noexcept { return free_ == first_; }
 
     // The encoded message: name "=" value pairs joined by "&", a space as "+", and each of
     // "%", "&", "+", "=" as "%" and two upper-case hex digits. The text is zero-terminated
@@ -249,7 +269,7 @@ class TagList {
     // (no NotPlainBytes), no tag handed out.
     bool IsPlain() const noexcept {
         // Composed, each pair holds its "=" and "&": any further one of those bytes is in a text.
-        return composed_ && CountPadded<NotPlainBytes>(store_.get(), storeSize_) == 2 * size_;
+        return composed_ && CountPadded<NotPlainBytes>(store_.get(), storeSize_) == 2 * Size();
     }
     // Whether a peer decoding the list's text form gets exactly its tags, with their texts
     // where the store has them: composed (nothing decoded, handed out or stored apart; its
@@ -292,42 +312,58 @@ class TagList {
     // Exchanges the tags and the store with other (the store kept from before it last
     // grew stays with each list).
     void SwapContents(TagList& other) noexcept;
-    Tag* Head() const noexcept { return head_; }
-    static Tag* After(const Tag* tag) noexcept { return tag != nullptr ? tag->next_ : nullptr; }
+    Tag* Head() const noexcept { return free_ != first_ ? first_ : nullptr; }
+    // The tag after `tag` (a tag of this list, or nullptr), or nullptr.
+    Tag* After(const Tag* tag) const noexcept {
+        if (tag == nullptr) {
+            return nullptr;
+        }
+        Tag* const next = const_cast<Tag*>(tag + 1);
+        const std::uint32_t mark = next->places_.nameSize;
+        if (mark < Tag::kBridge) {
+            return next;
+        }
+        return mark == Tag::kEnd ? nullptr : Across(*next);
+    }
+    // The first node of the chunk after a bridge.
+    Tag* Across(const Tag& bridge) const noexcept { return chunks_[bridge.index_ / kChunkTags].get(); }
+
+    // Locate for a name whose size is below the marks; `sameText` compares it with a
+    // stored name of its size.
+    template <typename SameText>
+    const Tag* FirstNamed(std::string_view name, const Tag* start,
+                          SameText sameText) const noexcept;
+    // Locate from `tag` (nullptr: none) on, tag by tag; from a bridge or handed-out tag on.
+    const Tag* LocateFrom(std::string_view name, const Tag* tag) const noexcept;
+    const Tag* LocateFromMark(std::string_view name, const Tag* mark) const noexcept;
 
     // Moves a stored tag's texts into its name and value; the tag itself (or nullptr).
     Tag* Opened(Tag* tag) const;
     const Tag* Opened(const Tag* tag) const { return Opened(const_cast<Tag*>(tag)); }
 
-    Tag* Link(Tag& tag) noexcept {
-        tag.next_ = nullptr;
-        if (tail_ == nullptr) {
-            head_ = &tag;
-        } else {
-            tail_->next_ = &tag;
+    // The last tag, or nullptr for an empty list.
+    Tag* Tail() const noexcept { return free_ != first_ ? free_ - 1 : nullptr; }
+    // Appends the next free node (one kept from before the last Clear, or a new one) with
+    // the places given; the node after it is marked as the end.
+    Tag* Keep(const Tag::Places& places) {
+        if (free_ == chunkEnd_) {
+            NextChunk();
         }
-        tail_ = &tag;
-        return &tag;
+        Tag* const tag = free_++;
+        tag->places_ = places;
+        free_->places_.nameSize = Tag::kEnd;
+        return tag;
     }
-    // The next free node (one kept from before the last Clear, or a new one); its texts are
-    // whatever it held before. Keep makes it the last tag of the list.
-    Tag& FreeTag() { return size_ < nodes_.size() ? *nodes_[size_] : NewTag(); }
-    Tag& NewTag();
-    Tag* Keep(Tag& tag) noexcept {
-        ++size_;
-        return Link(tag);
-    }
+    // Makes free_ the first node of the next chunk (a new one if none is kept), its bridge
+    // pointing there.
+    void NextChunk();
     // Appends a tag whose two texts are at the places given in the store.
     Tag* KeepStored(std::size_t nameAt, std::size_t nameSize, std::size_t valueAt,
                     std::size_t valueSize) {
-        Tag& tag = FreeTag();
-        tag.nameAt_ = nameAt;
-        tag.nameSize_ = nameSize;
-        tag.valueAt_ = valueAt;
-        tag.valueSize_ = valueSize;
-        tag.stored_ = true;
-        storedBytes_ += nameSize + valueSize;
-        return Keep(tag);
+        // Every place is inside the store, which stays below 4 GiB (GrowStore).
+        return Keep(Tag::Places{
+            static_cast<std::uint32_t>(nameAt), static_cast<std::uint32_t>(nameSize),
+            static_cast<std::uint32_t>(valueAt), static_cast<std::uint32_t>(valueSize)});
     }
     // A decoded field: its place in the store, and whether it holds "+" or "%".
     struct Field {
@@ -354,21 +390,19 @@ class TagList {
     // 3 * sum(len(name) + len(value) + 2), or none when that does not fit a size_t.
     std::optional<std::size_t> WorstCase() const noexcept;
 
-    // Storage, each tag on its own so that it never moves. nodes_[0 .. size_-1] are the
-    // tags in order, the rest are kept for reuse.
-    std::vector<std::unique_ptr<Tag>> nodes_;
-    std::size_t size_ = 0;
-    Tag* head_ = nullptr;
-    Tag* tail_ = nullptr;
+    // The nodes, in chunks that never move, kept across Clear: tag i is node i % kChunkTags
+    // of chunks_[i / kChunkTags], so the next one follows without a link. Each chunk has
+    // one node more, its bridge; the node after the last tag is marked kEnd.
+    static constexpr std::size_t kChunkTags = 32;
+    std::vector<std::unique_ptr<Tag[]>> chunks_;
+    Tag* first_ = nullptr;     // the first node of chunks_[0]
+    Tag* free_ = nullptr;      // the node the next tag goes in (first_: the list is empty)
+    Tag* chunkEnd_ = nullptr;  // the bridge of free_'s chunk
     // The texts of stored tags, back to back; kept across Clear like the nodes.
     std::unique_ptr<char[]> store_;
     std::size_t storeSize_ = 0;
     std::size_t storeCapacity_ = 0;
     std::unique_ptr<char[]> retired_;  // the store before it last grew
-    // The sizes of all texts as stored, and whether a tag has been handed out since the
-    // last Clear (then only its strings tell its sizes).
-    std::size_t storedBytes_ = 0;
-    mutable bool opened_ = false;
     // The store holds every tag, in order, as "name=value&", and nothing else: when no text
     // holds one of NotPlainBytes the encoded list is the store less its last "&". Cleared
     // by anything else that writes the store (decoding, a value stored apart) and by handing
@@ -379,13 +413,15 @@ class TagList {
 // The lookups, inline: a message is searched for nearly every tag read from it.
 
 inline std::string_view TagList::NameText(const Tag& tag) const noexcept {
-    return tag.stored_ ? std::string_view(store_.get() + tag.nameAt_, tag.nameSize_)
-                       : std::string_view(tag.name);
+    return tag.Stored()
+               ? std::string_view(store_.get() + tag.places_.nameAt, tag.places_.nameSize)
+               : std::string_view(tag.name);
 }
 
 inline std::string_view TagList::ValueText(const Tag& tag) const noexcept {
-    return tag.stored_ ? std::string_view(store_.get() + tag.valueAt_, tag.valueSize_)
-                       : std::string_view(tag.value);
+    return tag.Stored()
+               ? std::string_view(store_.get() + tag.places_.valueAt, tag.places_.valueSize)
+               : std::string_view(tag.value);
 }
 
 // The first 1..8 bytes of a text as the low bytes of a number, the rest zero, without a call.
@@ -402,8 +438,32 @@ inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) noexcept {
     return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
+template <typename SameText>
+inline const Tag* TagList::FirstNamed(std::string_view name, const Tag* start,
+                                      SameText sameText) const noexcept {
+    // An empty list that has nodes has its end mark at the first.
+    const Tag* t = start != nullptr ? start : first_;
+    if (t == nullptr) {
+        return nullptr;
+    }
+    // Node after node: the size is the one field read where it does not match; the marks
+    // are looked at only where it is one of them, and all but the end's out of line.
+    const auto n = static_cast<std::uint32_t>(name.size());
+    for (;; ++t) {
+        const std::uint32_t size = t->places_.nameSize;
+        if (size == n) {
+            if (sameText(*t)) {
+                return t;
+            }
+        } else if (size >= Tag::kHandedOut) {
+            return size == Tag::kEnd ? nullptr : LocateFromMark(name, t);
+        }
+    }
+}
+
 inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
     const std::size_t n = name.size();
+    const char* const store = store_.get();
     if constexpr (std::endian::native == std::endian::little) {
         if (n - 1 < 8) {
             // A name of one to eight bytes is compared with a stored name in one load of
@@ -412,29 +472,19 @@ inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const
             constexpr std::uint64_t kFold = 0x2020202020202020;
             const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
             const std::uint64_t key = (LoadUpToEight(name.data(), n) | kFold) & mask;
-            const char* const store = store_.get();
-            for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
-                if (t->stored_) {
-                    std::uint64_t eight = 0;
-                    std::memcpy(&eight, store + t->nameAt_, 8);
-                    if (t->nameSize_ == n && ((eight | kFold) & mask) == key) {
-                        return t;
-                    }
-                } else if (t->name.size() == n && EqualsNoCase(t->name, name)) {
-                    return t;
-                }
-            }
-            return nullptr;
+            return FirstNamed(name, start, [&](const Tag& t) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, store + t.places_.nameAt, 8);
+                return ((eight | kFold) & mask) == key;
+            });
         }
     }
-    for (const Tag* t = start != nullptr ? start : head_; t != nullptr; t = t->next_) {
-        const std::string_view tagName = NameText(*t);
-        // Most names differ in length; those are passed over at once.
-        if (tagName.size() == name.size() && EqualsNoCase(tagName, name)) {
-            return t;
-        }
+    if (n >= Tag::kHandedOut) {
+        return LocateFrom(name, start != nullptr ? start : Head());
     }
-    return nullptr;
+    return FirstNamed(name, start, [&](const Tag& t) {
+        return EqualsNoCase(std::string_view(store + t.places_.nameAt, n), name);
+    });
 }
 
 inline std::optional<std::string_view> TagList::ValueTextOf(std::string_view name) const noexcept {

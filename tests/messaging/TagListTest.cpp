@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -748,6 +749,84 @@ TEST(TagListHandOver, AListAppendedToItselfDoublesAsItsTextWould) {
     DecodeAsDelivered(list, expected);
     list.AppendHandedOver(list);
     EXPECT_EQ(ToPairs(list), ToPairs(expected));
+}
+
+// The nodes come in chunks of a fixed size: lists filled up to and past their ends, the
+// same lists reused after Clear for shorter and longer messages, walked and searched while
+// their texts are in the store and after they were handed out.
+TEST(TagListNodes, ListsOfEveryLengthAroundTheChunkEnds) {
+    const std::vector<std::size_t> sizes = {0, 1, 30, 31, 32, 33, 34, 63, 64, 65, 97, 1, 64};
+    const std::vector<std::string> names = {"N0", "n7", "type", "VALUE", "missing", ""};
+    Endpoint composer;
+    Endpoint receiver;
+    receiver.Init("out.log", "in.log");
+    for (std::size_t round = 0; round < sizes.size(); ++round) {
+        const std::size_t size = sizes[round];
+        composer.Init("out.log", "in.log");  // idle again, its lists emptied
+        composer.BeginMessage();
+        // Names repeat (lookups find the first match), values do not; pairs composed ahead
+        // cross the chunk ends at every offset.
+        Pairs expected;
+        while (expected.size() < size) {
+            const std::string at = std::to_string(expected.size());
+            if (expected.size() % 3 == 1 && size - expected.size() >= 2) {
+                const std::string type = "T" + at;
+                const std::string value = "V" + at;
+                composer.AddTags(ComposedPairs{{"TYPE", type}, {"VALUE", value}});
+                expected.emplace_back("TYPE", type);
+                expected.emplace_back("VALUE", value);
+            } else {
+                expected.emplace_back("N" + std::to_string(expected.size() % 10), at);
+                composer.AddTag(expected.back().first, expected.back().second);
+            }
+        }
+        TagList& sent = composer.sendList();
+        ASSERT_EQ(sent.Size(), size);
+        receiver.ReleaseMessage();
+        ASSERT_EQ(receiver.Receive(EncodeOrDie(sent)), 1);
+        // The value of the first tag at or after `from` named `name`, if any.
+        const auto firstMatch = [&](std::string_view name, std::size_t from) {
+            for (std::size_t i = from; i < expected.size(); ++i) {
+                if (EqualsNoCase(expected[i].first, name)) return std::optional(expected[i].second);
+            }
+            return std::optional<std::string>();
+        };
+        // The received list walked by the cursor, and searched from every tag on.
+        std::vector<std::string> walked;
+        for (receiver.ToFirstTag(); receiver.HasCurrentTag() != 0; receiver.NextTag()) {
+            walked.emplace_back(*receiver.CurrentValueText());
+        }
+        ASSERT_EQ(walked.size(), size) << "round " << round;
+        for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(walked[i], expected[i].second);
+        for (const std::string& name : names) {
+            for (std::size_t from = 0; from <= size; ++from) {
+                receiver.Rewind();
+                for (std::size_t i = 0; i < from; ++i) receiver.NextTag();
+                const std::optional<std::string> want = firstMatch(name, from);
+                ASSERT_EQ(receiver.FindNext(name), want ? 1 : 0) << name << " from " << from;
+                if (want) {
+                    ASSERT_EQ(*receiver.CurrentValueText(), *want);
+                }
+            }
+            ASSERT_EQ(sent.ValueTextOf(name), firstMatch(name, 0)) << name;
+        }
+        // Copies and a list handed over to itself.
+        const TagList copy(sent);
+        EXPECT_EQ(ToPairs(copy), expected);
+        TagList twice = copy;
+        twice.AppendHandedOver(twice);
+        Pairs doubled = expected;
+        doubled.insert(doubled.end(), expected.begin(), expected.end());
+        EXPECT_EQ(ToPairs(twice), doubled) << "round " << round;
+        // Every tag handed out (ToPairs), then searched for by name.
+        EXPECT_EQ(ToPairs(sent), expected);
+        for (const std::string& name : names) {
+            const Tag* found = sent.Find(name);
+            ASSERT_EQ(found != nullptr ? std::optional(found->value) : std::nullopt,
+                      firstMatch(name, 0))
+                << name;
+        }
+    }
 }
 
 }  // namespace
