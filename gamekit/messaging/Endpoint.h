@@ -383,17 +383,12 @@ inline int Endpoint::FindNext(std::string_view name) {
     if (cursor_ == nullptr) {
         return 0;
     }
-    // Step 2.
-    if (recvJustInit_ != 0) {
-        recvJustInit_ = 0;
-    } else {
-        cursor_ = recvList_->After(cursor_);
-        if (cursor_ == nullptr) {
-            return 0;
-        }
-    }
+    // Step 2: from the node after the cursor (the list's end may be there: step 3 finds
+    // nothing then).
+    const Tag* const from = recvJustInit_ != 0 ? cursor_ : TagList::NodeAfter(cursor_);
+    recvJustInit_ = 0;
     // Step 3.
-    cursor_ = recvList_->Locate(name, cursor_);
+    cursor_ = recvList_->LocateAt(name, from);
     return cursor_ != nullptr ? 1 : 0;
 }
 

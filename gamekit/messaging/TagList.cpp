@@ -279,8 +279,15 @@ const Tag* TagList::LocateFrom(std::string_view name, const Tag* tag) const noex
     return nullptr;
 }
 
-const Tag* TagList::LocateFromMark(std::string_view name, const Tag* mark) const noexcept {
-    return LocateFrom(name, mark->places_.nameSize == Tag::kBridge ? Across(*mark) : mark);
+const Tag* TagList::LocateFromMark(std::string_view name, const Tag* node) const noexcept {
+    switch (node->places_.nameSize) {
+        case Tag::kEnd:
+            return nullptr;
+        case Tag::kBridge:
+            return LocateFrom(name, Across(*node));
+        default:
+            return LocateFrom(name, node);
+    }
 }
 
 const std::string* TagList::ValueOf(std::string_view name) const {

@@ -328,14 +328,18 @@ class TagList {
     // The first node of the chunk after a bridge.
     Tag* Across(const Tag& bridge) const noexcept { return chunks_[bridge.index_ / kChunkTags].get(); }
 
-    // Locate for a name whose size is below the marks; `sameText` compares it with a
+    // Locate from `node` on: a tag, or the node after one (the end or a bridge there).
+    const Tag* LocateAt(std::string_view name, const Tag* node) const noexcept;
+    // The node after a tag, for LocateAt.
+    static const Tag* NodeAfter(const Tag* tag) noexcept { return tag + 1; }
+    // LocateAt for a name whose size is below the marks; `sameText` compares it with a
     // stored name of its size.
     template <typename SameText>
-    const Tag* FirstNamed(std::string_view name, const Tag* start,
+    const Tag* FirstNamed(std::string_view name, const Tag* node,
                           SameText sameText) const noexcept;
-    // Locate from `tag` (nullptr: none) on, tag by tag; from a bridge or handed-out tag on.
+    // LocateAt tag by tag (`tag` nullptr: none); from a node that is not a stored tag on.
     const Tag* LocateFrom(std::string_view name, const Tag* tag) const noexcept;
-    const Tag* LocateFromMark(std::string_view name, const Tag* mark) const noexcept;
+    const Tag* LocateFromMark(std::string_view name, const Tag* node) const noexcept;
 
     // Moves a stored tag's texts into its name and value; the tag itself (or nullptr).
     Tag* Opened(Tag* tag) const;
@@ -438,18 +442,15 @@ inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) noexcept {
     return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
+// Forced inline: it is LocateAt's loop, split out only to be written once for both kinds of
+// names (the compiler would otherwise keep it apart as a cold call).
 template <typename SameText>
-inline const Tag* TagList::FirstNamed(std::string_view name, const Tag* start,
+[[gnu::always_inline]] inline const Tag* TagList::FirstNamed(std::string_view name, const Tag* node,
                                       SameText sameText) const noexcept {
-    // An empty list that has nodes has its end mark at the first.
-    const Tag* t = start != nullptr ? start : first_;
-    if (t == nullptr) {
-        return nullptr;
-    }
     // Node after node: the size is the one field read where it does not match; the marks
     // are looked at only where it is one of them, and all but the end's out of line.
     const auto n = static_cast<std::uint32_t>(name.size());
-    for (;; ++t) {
+    for (const Tag* t = node;; ++t) {
         const std::uint32_t size = t->places_.nameSize;
         if (size == n) {
             if (sameText(*t)) {
@@ -462,6 +463,12 @@ inline const Tag* TagList::FirstNamed(std::string_view name, const Tag* start,
 }
 
 inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const noexcept {
+    // An empty list that has nodes has its end mark at the first.
+    const Tag* const node = start != nullptr ? start : first_;
+    return node != nullptr ? LocateAt(name, node) : nullptr;
+}
+
+inline const Tag* TagList::LocateAt(std::string_view name, const Tag* node) const noexcept {
     const std::size_t n = name.size();
     const char* const store = store_.get();
     if constexpr (std::endian::native == std::endian::little) {
@@ -472,7 +479,7 @@ inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const
             constexpr std::uint64_t kFold = 0x2020202020202020;
             const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
             const std::uint64_t key = (LoadUpToEight(name.data(), n) | kFold) & mask;
-            return FirstNamed(name, start, [&](const Tag& t) {
+            return FirstNamed(name, node, [&](const Tag& t) {
                 std::uint64_t eight = 0;
                 std::memcpy(&eight, store + t.places_.nameAt, 8);
                 return ((eight | kFold) & mask) == key;
@@ -480,9 +487,9 @@ inline const Tag* TagList::Locate(std::string_view name, const Tag* start) const
         }
     }
     if (n >= Tag::kHandedOut) {
-        return LocateFrom(name, start != nullptr ? start : Head());
+        return LocateFromMark(name, node);
     }
-    return FirstNamed(name, start, [&](const Tag& t) {
+    return FirstNamed(name, node, [&](const Tag& t) {
         return EqualsNoCase(std::string_view(store + t.places_.nameAt, n), name);
     });
 }
