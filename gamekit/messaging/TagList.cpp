@@ -233,7 +233,8 @@ Tag* TagList::AddComposed(const ComposedPairs& pairs) {
 #if defined(__SSE2__)
     const __m128i move = _mm_setr_epi32(static_cast<int>(base), 0, static_cast<int>(base), 0);
     for (std::size_t i = 0; i < count; ++i) {
-        const __m128i relative = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pairs.places[i]));
+        const __m128i relative =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pairs.places[i]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&tags[i].places_),
                          _mm_add_epi32(relative, move));
     }
@@ -469,8 +470,8 @@ void TagList::AppendHandedOver(const TagList& other) {
     if (count == 0) {
         return;
     }
-    const auto base = static_cast<std::uint32_t>(
-        Store(std::string_view(other.store_.get(), other.storeSize_)));
+    const auto base =
+        static_cast<std::uint32_t>(Store(std::string_view(other.store_.get(), other.storeSize_)));
     const Tag* from = other.first_;
     for (std::size_t i = 0; i < count; ++i, ++from) {
         if (from->places_.nameSize == Tag::kBridge) {

@@ -1,7 +1,6 @@
 // One message: an ordered list of (name, value) texts and its text form.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -99,8 +98,8 @@ struct ComposedPairs {
             }
             *out = '&';
             const auto n = static_cast<std::uint32_t>(name.size());
-            places[count] = TagPlaces{size, n, size + n + 1,
-                                      static_cast<std::uint32_t>(value.size())};
+            places[count] =
+                TagPlaces{size, n, size + n + 1, static_cast<std::uint32_t>(value.size())};
             ++count;
             size = static_cast<std::uint8_t>(used);
         }
@@ -234,7 +233,7 @@ class TagList {
     void Clear() noexcept;
 
     std::size_t Size() const noexcept {
-        // The last tag is never the first node of a chunk but in chunk 0.
+        // free_ is past the last tag: it enters a chunk only to fill its first node.
         return free_ != first_ ? std::size_t{free_[-1].index_} + 1 : 0;
     }
     bool Empty() const noexcept { return free_ == first_; }
@@ -326,7 +325,9 @@ class TagList {
         return mark == Tag::kEnd ? nullptr : Across(*next);
     }
     // The first node of the chunk after a bridge.
-    Tag* Across(const Tag& bridge) const noexcept { return chunks_[bridge.index_ / kChunkTags].get(); }
+    Tag* Across(const Tag& bridge) const noexcept {
+        return chunks_[bridge.index_ / kChunkTags].get();
+    }
 
     // Locate from `node` on: a tag, or the node after one (the end or a bridge there).
     const Tag* LocateAt(std::string_view name, const Tag* node) const noexcept;
@@ -335,9 +336,9 @@ class TagList {
     // LocateAt for a name whose size is below the marks; `sameText` compares it with a
     // stored name of its size.
     template <typename SameText>
-    const Tag* FirstNamed(std::string_view name, const Tag* node,
-                          SameText sameText) const noexcept;
-    // LocateAt tag by tag (`tag` nullptr: none); from a node that is not a stored tag on.
+    const Tag* FirstNamed(std::string_view name, const Tag* node, SameText sameText) const noexcept;
+    // LocateAt tag by tag from `tag` (nullptr: none), and from any node: the rare cases
+    // (a mark, a tag handed out, a name as long as the marks) out of line.
     const Tag* LocateFrom(std::string_view name, const Tag* tag) const noexcept;
     const Tag* LocateFromMark(std::string_view name, const Tag* node) const noexcept;
 
@@ -417,9 +418,8 @@ class TagList {
 // The lookups, inline: a message is searched for nearly every tag read from it.
 
 inline std::string_view TagList::NameText(const Tag& tag) const noexcept {
-    return tag.Stored()
-               ? std::string_view(store_.get() + tag.places_.nameAt, tag.places_.nameSize)
-               : std::string_view(tag.name);
+    return tag.Stored() ? std::string_view(store_.get() + tag.places_.nameAt, tag.places_.nameSize)
+                        : std::string_view(tag.name);
 }
 
 inline std::string_view TagList::ValueText(const Tag& tag) const noexcept {
@@ -446,7 +446,7 @@ inline std::uint64_t LoadUpToEight(const char* p, std::size_t n) noexcept {
 // names (the compiler would otherwise keep it apart as a cold call).
 template <typename SameText>
 [[gnu::always_inline]] inline const Tag* TagList::FirstNamed(std::string_view name, const Tag* node,
-                                      SameText sameText) const noexcept {
+                                                             SameText sameText) const noexcept {
     // Node after node: the size is the one field read where it does not match; the marks
     // are looked at only where it is one of them, and all but the end's out of line.
     const auto n = static_cast<std::uint32_t>(name.size());

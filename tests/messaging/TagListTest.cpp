@@ -787,7 +787,8 @@ TEST(TagListNodes, ListsOfEveryLengthAroundTheChunkEnds) {
         // The value of the first tag at or after `from` named `name`, if any.
         const auto firstMatch = [&](std::string_view name, std::size_t from) {
             for (std::size_t i = from; i < expected.size(); ++i) {
-                if (EqualsNoCase(expected[i].first, name)) return std::optional(expected[i].second);
+                if (EqualsNoCase(expected[i].first, name))
+                    return std::optional(expected[i].second);
             }
             return std::optional<std::string>();
         };
