@@ -209,23 +209,17 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
 
 Tag* TagList::AddComposed(const ComposedPairs& pairs) {
     // The whole buffer is copied: the store has room for it and padding after it, and
-    // what lies past the pairs is not part of the list.
-    std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
+    // what lies past the pairs is not part of the list. Growing the store, a new chunk
+    // and no pairs at all go the way that may call out, so that this one needs no saved
+    // registers.
+    const std::size_t count = pairs.count;
+    if (ComposedPairs::kMaxBytes + kSearchBlock > storeCapacity_ - storeSize_ || count == 0 ||
+        static_cast<std::size_t>(chunkEnd_ - free_) < count) {
+        return AddComposedOneByOne(pairs);
+    }
+    std::memcpy(store_.get() + storeSize_, pairs.text, ComposedPairs::kMaxBytes);
     const auto base = static_cast<std::uint32_t>(storeSize_);
     storeSize_ += pairs.size;
-    const std::size_t count = pairs.count;
-    if (count == 0) {
-        return nullptr;
-    }
-    if (static_cast<std::size_t>(chunkEnd_ - free_) < count) {
-        // Across a chunk's end (or before the first chunk): one by one.
-        Tag* tag = nullptr;
-        for (std::size_t i = 0; i < count; ++i) {
-            const TagPlaces& p = pairs.places[i];
-            tag = Keep(TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize});
-        }
-        return tag;
-    }
     // The places are the pairs' own moved by where the text went, four at once.
     Tag* const tags = free_;
     free_ += count;
@@ -245,6 +239,18 @@ Tag* TagList::AddComposed(const ComposedPairs& pairs) {
     }
 #endif
     return tags + (count - 1);
+}
+
+Tag* TagList::AddComposedOneByOne(const ComposedPairs& pairs) {
+    std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
+    const auto base = static_cast<std::uint32_t>(storeSize_);
+    storeSize_ += pairs.size;
+    Tag* tag = nullptr;
+    for (std::size_t i = 0; i < pairs.count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tag = Keep(TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize});
+    }
+    return tag;
 }
 
 Tag* TagList::Opened(Tag* tag) const {

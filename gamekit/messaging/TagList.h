@@ -308,6 +308,7 @@ class TagList {
     void SetValue(Tag& tag, std::string_view value);
     // Add for each of the pairs, in order; the last tag added, or nullptr for no pairs.
     Tag* AddComposed(const ComposedPairs& pairs);
+    Tag* AddComposedOneByOne(const ComposedPairs& pairs);
     // Exchanges the tags and the store with other (the store kept from before it last
     // grew stays with each list).
     void SwapContents(TagList& other) noexcept;
