@@ -241,6 +241,41 @@ Tag* TagList::AddComposed(const ComposedPairs& pairs) {
     return tags + (count - 1);
 }
 
+Tag* TagList::AddThenComposed(std::string_view name, std::string_view value,
+                              const ComposedPairs& pairs) {
+    const std::size_t n = name.size();
+    const std::size_t v = value.size();
+    const std::size_t count = pairs.count;
+    const std::size_t room = storeCapacity_ - storeSize_;
+    // The sizes are checked one by one first, so that their sum cannot wrap.
+    if (n > room || v > room || n + v + 2 + ComposedPairs::kMaxBytes + kSearchBlock > room ||
+        count == 0 || static_cast<std::size_t>(chunkEnd_ - free_) < count + 1) {
+        Tag* const tag = Add(name, value);
+        Tag* const last = AddComposed(pairs);
+        return last != nullptr ? last : tag;
+    }
+    char* const at = store_.get() + storeSize_;
+    char* const equals = CopyRun(at, name.data(), n);
+    *equals = '=';
+    *CopyRun(equals + 1, value.data(), v) = '&';
+    const auto base = static_cast<std::uint32_t>(storeSize_);
+    const auto pairsAt = static_cast<std::uint32_t>(base + n + v + 2);
+    std::memcpy(at + (pairsAt - base), pairs.text, ComposedPairs::kMaxBytes);
+    storeSize_ = pairsAt + pairs.size;
+    Tag* const tags = free_;
+    free_ += count + 1;
+    free_->places_.nameSize = Tag::kEnd;
+    tags[0].places_ =
+        TagPlaces{base, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base + n + 1),
+                  static_cast<std::uint32_t>(v)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tags[i + 1].places_ =
+            TagPlaces{pairsAt + p.nameAt, p.nameSize, pairsAt + p.valueAt, p.valueSize};
+    }
+    return tags + count;
+}
+
 Tag* TagList::AddComposedOneByOne(const ComposedPairs& pairs) {
     std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
     const auto base = static_cast<std::uint32_t>(storeSize_);

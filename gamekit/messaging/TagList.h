@@ -309,6 +309,9 @@ class TagList {
     // Add for each of the pairs, in order; the last tag added, or nullptr for no pairs.
     Tag* AddComposed(const ComposedPairs& pairs);
     Tag* AddComposedOneByOne(const ComposedPairs& pairs);
+    // Add(name, value), then AddComposed(pairs), with one check for room: a card's label and
+    // its pairs. The last tag added.
+    Tag* AddThenComposed(std::string_view name, std::string_view value, const ComposedPairs& pairs);
     // Exchanges the tags and the store with other (the store kept from before it last
     // grew stays with each list).
     void SwapContents(TagList& other) noexcept;

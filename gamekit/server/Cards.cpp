@@ -131,6 +131,10 @@ void WriteCardTags(Endpoint& ep, int suit, int value) {
 }
 
 void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {
+    if (card.IsValid()) {
+        ep.AddTagThen(label, kCardPairs.of[card.suit][card.value]);
+        return;
+    }
     ep.AddTag(label);
     WriteCardTags(ep, card.suit, card.value);
 }

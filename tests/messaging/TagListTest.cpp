@@ -323,14 +323,17 @@ TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
     // tags, text form and last tag as one AddTag per pair.
     const std::vector<Pairs> runs = {
         {{"TYPE", "SPADE"}, {"VALUE", "12"}}, {{"", ""}}, {{"a", "1"}, {"b", ""}, {"", "c"}}, {}};
-    for (std::size_t filler = 0; filler < 40; filler += 13) {
+    // The runs start at every place of a chunk of nodes (tags before them: 0 .. 69), and
+    // AddTagThen puts a label (a long one, a value of its own) before the pairs.
+    for (std::size_t filler = 0; filler < 70; ++filler) {
         for (const Pairs& run : runs) {
             Endpoint one;
             Endpoint each;
             for (Endpoint* e : {&one, &each}) {
                 e->Init("o", "i");
                 e->BeginMessage();
-                e->AddTag("before", std::string(filler, 'x'));
+                for (std::size_t i = 0; i < filler; ++i)
+                    e->AddTag("before", std::string(i % 40, 'x'));
             }
             ComposedPairs composed;
             if (run.size() == 1)
@@ -346,6 +349,10 @@ TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
                 EXPECT_EQ(one.AddTags(composed), 1);
                 for (const auto& [n, v] : run) each.AddTag(n, v);
             }
+            const std::string label = filler % 3 == 0 ? std::string(filler * 5, 'L') : "card1";
+            EXPECT_EQ(one.AddTagThen(label, composed), 1);
+            each.AddTag(label);
+            for (const auto& [n, v] : run) each.AddTag(n, v);
             EXPECT_EQ(ToPairs(one.sendList()), ToPairs(each.sendList()));
             EXPECT_EQ(*one.sendList().Encode(), *each.sendList().Encode());
             EXPECT_EQ(one.lastTag()->name, each.lastTag()->name);
@@ -354,6 +361,7 @@ TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
     }
     Endpoint idle;
     EXPECT_EQ(idle.AddTags(ComposedPairs{{"TYPE", "HEART"}}), 0);
+    EXPECT_EQ(idle.AddTagThen("card1", ComposedPairs{{"TYPE", "HEART"}}), 0);
     EXPECT_THROW(
         (ComposedPairs{{std::string_view("NAME"), std::string_view(std::string(27, 'v'))}}),
         std::length_error);
