@@ -30,7 +30,8 @@ bool MayContinue(const char* p, const char* end) {
     return IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == 'x' || c == 'X';
 }
 
-constexpr std::uint64_t kZeros = 0x3030303030303030;  // "00000000"
+constexpr std::uint64_t kZeros = 0x3030303030303030;          // "00000000"
+constexpr std::uint64_t kPointAndZeros = 0x3030303030302E00;  // a byte, then ".000000"
 
 // Eight bytes in text order, the first in the lowest byte.
 std::uint64_t LoadEight(const char* p) {
@@ -331,6 +332,18 @@ constexpr std::ptrdiff_t kShortMoneyTextSize = 25;
 // correctly rounded sixth decimal. nullptr for anything else (a near tie, a large, infinite
 // or NaN amount), which to_chars then formats.
 char* ShortMoney(char* out, double amount) {
+    // Whole amounts below 100, the most common, in one or two moves (-0 keeps its sign).
+    if constexpr (std::endian::native == std::endian::little) {
+        if (amount >= 0.0 && amount < 100.0 && !std::signbit(amount)) {
+            const auto whole = static_cast<std::uint32_t>(amount);
+            if (static_cast<double>(whole) == amount) {
+                if (whole >= 10)
+                    *out++ = static_cast<char>('0' + whole / 10);
+                StoreEight(out, kPointAndZeros | ('0' + whole % 10));
+                return out + 8;
+            }
+        }
+    }
     const double size = std::fabs(amount);
     if (!(size < 9007199254740992.0))  // 2^53
         return nullptr;
@@ -365,9 +378,34 @@ char* FormatLong(char* first, char* last, long n) {
     return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
+// "d.000000" or "dd.000000", the whole text: stakes, coin values and most wins, from one load
+// of eight bytes. Read as FixedSixMoney reads them; nullptr for anything else.
+const char* WholeBelowHundred(const char* p, const char* end, double* amount) {
+    if constexpr (std::endian::native != std::endian::little)
+        return nullptr;
+    const std::ptrdiff_t n = end - p;
+    if (n != 8 && n != 9)
+        return nullptr;
+    const std::uint64_t tail = LoadEight(end - 8);
+    const auto last = static_cast<unsigned>((tail & 0xFF) - '0');
+    if ((tail & ~std::uint64_t{0xFF}) != kPointAndZeros || last > 9)
+        return nullptr;
+    unsigned whole = last;
+    if (n == 9) {
+        const auto first = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (first > 9)
+            return nullptr;
+        whole += 10 * first;
+    }
+    *amount = whole;
+    return end;
+}
+
 const char* ScanMoney(std::string_view text, double* amount) {
     const char* p = text.data();
     const char* end = p + text.size();
+    if (const char* done = WholeBelowHundred(p, end, amount))
+        return done;
     if (const char* done = FixedSixMoney(p, end, amount))
         return done;
     if (const char* done = ExactMoney(p, end, amount))

@@ -160,6 +160,26 @@ TEST(NumberText, TooSmallRoomWritesNothing) {
 }
 
 // Each text read as "%lf%n" reads it: the same result, value bit for bit and end.
+// ScanMoney and ParseMoney read `s` as sscanf's "%lf" does: the same value bit for bit, the
+// same end, the same failures.
+void ExpectReadAsScanfLf(const std::string& s) {
+    double expected = -1;
+    double got = -1;
+    int used = 0;
+    const bool scanned = std::sscanf(s.c_str(), "%lf%n", &expected, &used) == 1;
+    const char* end = gk::ScanMoney(s, &got);
+    ASSERT_EQ(end != nullptr, scanned) << '"' << s << '"';
+    EXPECT_EQ(gk::ParseMoney(s, &got), scanned) << '"' << s << '"';
+    if (!scanned)
+        return;
+    EXPECT_EQ(end - s.data(), used) << '"' << s << '"';
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(got)) << s;
+    } else {
+        EXPECT_TRUE(SameBits(got, expected)) << '"' << s << '"' << got << " " << expected;
+    }
+}
+
 TEST(NumberText, MoneyReadsAsScanfLf) {
     const std::string texts[] = {"10",
                                  "10.000000",
@@ -213,21 +233,23 @@ TEST(NumberText, MoneyReadsAsScanfLf) {
                                  "0.00000000000000000001",
                                  "0.1000000000000000055511151231257827",
                                  std::string("12\0e5", 5)};
-    for (const std::string& s : texts) {
-        double expected = -1;
-        double got = -1;
-        int used = 0;
-        const bool scanned = std::sscanf(s.c_str(), "%lf%n", &expected, &used) == 1;
-        const char* end = gk::ScanMoney(s, &got);
-        ASSERT_EQ(end != nullptr, scanned) << '"' << s << '"';
-        EXPECT_EQ(gk::ParseMoney(s, &got), scanned) << '"' << s << '"';
-        if (!scanned)
-            continue;
-        EXPECT_EQ(end - s.data(), used) << '"' << s << '"';
-        if (std::isnan(expected)) {
-            EXPECT_TRUE(std::isnan(got)) << s;
-        } else {
-            EXPECT_TRUE(SameBits(got, expected)) << '"' << s << '"' << got << " " << expected;
+    for (const std::string& s : texts) ExpectReadAsScanfLf(s);
+}
+
+// Whole amounts below a hundred as written ("5.000000", "42.000000"), read from one load,
+// and every text one byte away from them.
+TEST(NumberText, SmallWholeAmountsReadAsScanfLf) {
+    const char changes[] = {' ', '-', '+', 'x', '.', '9', '0', 'e', '\0'};
+    for (int n = 0; n <= 120; ++n) {
+        for (const std::string& written : {PrintfLf(n), "0" + PrintfLf(n), "-" + PrintfLf(n)}) {
+            ExpectReadAsScanfLf(written);
+            for (std::size_t at = 0; at < written.size(); ++at) {
+                for (const char c : changes) {
+                    std::string changed = written;
+                    changed[at] = c;
+                    ExpectReadAsScanfLf(changed);
+                }
+            }
         }
     }
 }
