@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "VP/protocol/RoundDriver.h"
 #include "VP/rules/PayTable.h"
@@ -55,6 +56,26 @@ TEST(RoundDriverTest, OpensPlaysAndCloses) {
     EXPECT_EQ(rig.balance, outcome->balance);
     EXPECT_TRUE(driver.Close()) << driver.lastError();
     EXPECT_EQ(rig.Step(), gk::kStepClientLeft);
+}
+
+TEST(RoundDriverTest, TheFinalDealRequestNamesEveryHoldInOrder) {
+    for (unsigned holds = 0; holds < 32; ++holds) {
+        Rig rig;
+        std::string request;
+        rig.serverEp.SetAfterReceive([&](gk::Endpoint& e) {
+            const gk::TagList& received = std::as_const(e).recvList();
+            if (received.ValueTextOf("command") == "FINALDEAL")
+                request = *received.Encode();
+        });
+        RoundDriver driver(rig.server, rig.client, rig.serverEp);
+        ASSERT_TRUE(driver.Open());
+        FixedHolds fixed(holds);
+        ASSERT_TRUE(driver.PlayRound(5, 1, fixed)) << driver.lastError();
+        std::string expected = "command=FINALDEAL";
+        for (unsigned i = 0; i < 5; ++i)
+            expected += "&HOLD" + std::to_string(i + 1) + ((holds >> i) & 1U ? "=yes" : "=no");
+        EXPECT_EQ(request, expected) << holds;
+    }
 }
 
 TEST(RoundDriverTest, AFailAnswerGivesTheServersTextAndTheServerTakesNothingMore) {
