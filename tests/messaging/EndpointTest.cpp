@@ -648,6 +648,17 @@ TEST_F(EndpointTest, GetYesNo) {
     EXPECT_EQ(ep.GetYesNo("MISSING"), -1);
     EXPECT_EQ(ep.cursor(), cursor);  // not used or moved
     EXPECT_EQ(ep.GetYesNo("A"), 1);  // looked up from the first tag even past the cursor
+    // Every text of up to four bytes near "yes": 1 exactly where EqualsNoCase says so.
+    const std::string bytes = std::string("yYeEsSx9\xD9", 9);
+    for (int size = 0, combinations = 1; size <= 4; ++size, combinations *= 9) {
+        for (int code = 0; code < combinations; ++code) {
+            std::string text;
+            for (int i = 0, rest = code; i < size; ++i, rest /= 9) text += bytes[rest % 9];
+            Endpoint e;
+            ASSERT_EQ(e.Receive("H=" + text), 1);
+            EXPECT_EQ(e.GetYesNo("H"), EqualsNoCase(text, "yes") ? 1 : 0) << text;
+        }
+    }
 }
 
 // --- Replies to unexpected commands ---
