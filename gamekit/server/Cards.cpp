@@ -55,9 +55,10 @@ int SuitOf(std::string_view text) {
         key = NameKey(text);
     static constexpr std::uint64_t kKeys[] = {NameKey(kSuitNames[0]), NameKey(kSuitNames[1]),
                                               NameKey(kSuitNames[2]), NameKey(kSuitNames[3])};
-    int suit = -1;
-    for (int s = 0; s < 4; ++s) suit = key == kKeys[s] ? s : suit;
-    return suit;
+    // At most one compare holds: the sum of their suits plus one, less one, is the suit.
+    int found = 0;
+    for (int s = 0; s < 4; ++s) found += static_cast<int>(key == kKeys[s]) * (s + 1);
+    return found - 1;
 }
 
 // The value under the read position as ReadLongValue reads it, the one or two digits of a
