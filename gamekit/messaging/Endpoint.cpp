@@ -103,8 +103,7 @@ int Endpoint::SetWrongCommand(std::string_view expected) {
     if (text.size() > msg::kReplyTextMax) {
         text.resize(msg::kReplyTextMax);
     }
-    OwnSendList();
-    sendList_->Add(msg::kErrorMsg, text);
+    OwnSendList().Add(msg::kErrorMsg, text);
     return 1;
 }
 
@@ -113,10 +112,9 @@ int Endpoint::SetWrongCommand(std::string_view expected) {
 // in "answer" and is at most 159 characters.
 int Endpoint::SetReplyCommand() {
     Rewind();
-    OwnSendList();
     const std::optional<std::string_view> command = ReceivedCommand();
     if (!command) {
-        sendList_->Add(msg::kCommand, msg::kUnknownCommand);
+        OwnSendList().Add(msg::kCommand, msg::kUnknownCommand);
         return 1;
     }
     const std::size_t room = msg::kReplyTextMax - msg::kReplySuffix.size();
@@ -124,7 +122,7 @@ int Endpoint::SetReplyCommand() {
     text.reserve(msg::kReplyTextBuffer);
     text.append(command->substr(0, room));
     text.append(msg::kReplySuffix);
-    sendList_->Add(msg::kCommand, text);
+    OwnSendList().Add(msg::kCommand, text);
     return 1;
 }
 

@@ -159,10 +159,7 @@ class Endpoint {
     int wantToSleep() const { return wantToSleep_; }
     // The endpoint never clears wantToSleep itself; its user may.
     void SetWantToSleep(int value) { wantToSleep_ = value; }
-    const Tag* lastTag() const {
-        Mutable().OwnSendList();
-        return sendList_->Opened(lastTag_);
-    }
+    const Tag* lastTag() const { return Mutable().OwnSendList().Opened(lastTag_); }
     const Tag* cursor() const { return recvList_->Opened(cursor_); }
     const std::string& defaultValue() const { return defaultValue_; }
     const std::string& inLogName() const { return inLogName_; }
@@ -170,18 +167,9 @@ class Endpoint {
     // The lists. Hooks may append to sendList (e.g. button-log triples). Whoever clears or
     // replaces a list through these must not leave lastTag/cursor dangling: use
     // ReplaceSendList / ReplaceRecvList, BeginMessage, ReleaseMessage or Rewind instead.
-    TagList& sendList() {
-        OwnSendList();
-        return *sendList_;
-    }
-    const TagList& sendList() const {
-        Mutable().OwnSendList();
-        return *sendList_;
-    }
-    TagList& recvList() {
-        OwnRecvList();
-        return *recvList_;
-    }
+    TagList& sendList() { return OwnSendList(); }
+    const TagList& sendList() const { return Mutable().OwnSendList(); }
+    TagList& recvList() { return OwnRecvList(); }
     const TagList& recvList() const { return *recvList_; }
     EndpointTransport* link() const { return link_.get(); }
 
@@ -214,16 +202,18 @@ class Endpoint {
     // Loans (ReceiveComposed). Every use of sendList_ or recvList_ other than reading the
     // received message goes through one of these first.
     Endpoint& Mutable() const { return const_cast<Endpoint&>(*this); }
-    // This endpoint's list is to be its own: a lent one comes back as a copy.
-    void OwnSendList() {
+    // This endpoint's list, to be its own: a lent one comes back as a copy.
+    TagList& OwnSendList() {
         if (lentTo_ != nullptr) {
             CopyBack();
         }
+        return *sendList_;
     }
-    void OwnRecvList() {
+    TagList& OwnRecvList() {
         if (borrowedFrom_ != nullptr) {
             borrowedFrom_->CopyBack();
         }
+        return *recvList_;
     }
     // The list is about to be emptied: a lent message stays with its borrower, a borrowed
     // one goes back to its lender.
@@ -297,8 +287,7 @@ inline int Endpoint::AddTag(std::string_view name) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    OwnSendList();
-    lastTag_ = sendList_->Add(name, defaultValue_);
+    lastTag_ = OwnSendList().Add(name, defaultValue_);
     return 1;
 }
 
@@ -306,8 +295,7 @@ inline int Endpoint::AddTag(std::string_view name, std::string_view value) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    OwnSendList();
-    lastTag_ = sendList_->Add(name, value);
+    lastTag_ = OwnSendList().Add(name, value);
     return 1;
 }
 
@@ -315,8 +303,7 @@ inline int Endpoint::AddTags(const ComposedPairs& pairs) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    OwnSendList();
-    if (Tag* const last = sendList_->AddComposed(pairs)) {
+    if (Tag* const last = OwnSendList().AddComposed(pairs)) {
         lastTag_ = last;
     }
     return 1;
@@ -326,8 +313,7 @@ inline int Endpoint::AddTagThen(std::string_view name, const ComposedPairs& pair
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    OwnSendList();
-    lastTag_ = sendList_->AddThenComposed(name, defaultValue_, pairs);
+    lastTag_ = OwnSendList().AddThenComposed(name, defaultValue_, pairs);
     return 1;
 }
 
@@ -335,32 +321,27 @@ inline int Endpoint::SetTagValue(std::string_view text) {
     if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
         return 0;
     }
-    OwnSendList();
-    sendList_->SetValue(*lastTag_, text);
+    OwnSendList().SetValue(*lastTag_, text);
     return 1;
 }
 
 inline int Endpoint::SetCommand(std::string_view name) {
-    OwnSendList();
-    sendList_->Add(msg::kCommand, name);
+    OwnSendList().Add(msg::kCommand, name);
     return 1;
 }
 
 inline int Endpoint::SetAnswer(std::string_view text) {
-    OwnSendList();
-    sendList_->Add(msg::kAnswer, text);
+    OwnSendList().Add(msg::kAnswer, text);
     return 1;
 }
 
 inline int Endpoint::SetErrorMsg(std::string_view text) {
-    OwnSendList();
-    sendList_->Add(msg::kErrorMsg, text);
+    OwnSendList().Add(msg::kErrorMsg, text);
     return 1;
 }
 
 inline int Endpoint::AddYesNo(std::string_view name, int flag) {
-    OwnSendList();
-    sendList_->Add(name, flag != 0 ? msg::kYes : msg::kNo);
+    OwnSendList().Add(name, flag != 0 ? msg::kYes : msg::kNo);
     return 1;
 }
 

@@ -159,25 +159,32 @@ TEST(NumberText, TooSmallRoomWritesNothing) {
     EXPECT_EQ(gk::FormatLong(text, text + sizeof text, 123), text + 3);
 }
 
-// Each text read as "%lf%n" reads it: the same result, value bit for bit and end.
-// ScanMoney and ParseMoney read `s` as sscanf's "%lf" does: the same value bit for bit, the
-// same end, the same failures.
-void ExpectReadAsScanfLf(const std::string& s) {
+// ScanMoney of view, the text of `terminated`, is sscanf's "%lf%n" of it: found or not, the
+// same end, the same bits (any NaN for a NaN).
+void ExpectScannedAsScanf(const std::string& terminated, std::string_view view) {
     double expected = -1;
-    double got = -1;
+    double got = -2;
     int used = 0;
-    const bool scanned = std::sscanf(s.c_str(), "%lf%n", &expected, &used) == 1;
-    const char* end = gk::ScanMoney(s, &got);
-    ASSERT_EQ(end != nullptr, scanned) << '"' << s << '"';
-    EXPECT_EQ(gk::ParseMoney(s, &got), scanned) << '"' << s << '"';
+    const bool scanned = std::sscanf(terminated.c_str(), "%lf%n", &expected, &used) == 1;
+    const char* end = gk::ScanMoney(view, &got);
+    ASSERT_EQ(end != nullptr, scanned) << '"' << terminated << '"';
     if (!scanned)
         return;
-    EXPECT_EQ(end - s.data(), used) << '"' << s << '"';
+    ASSERT_EQ(end - view.data(), used) << '"' << terminated << '"';
     if (std::isnan(expected)) {
-        EXPECT_TRUE(std::isnan(got)) << s;
+        EXPECT_TRUE(std::isnan(got)) << terminated;
     } else {
-        EXPECT_TRUE(SameBits(got, expected)) << '"' << s << '"' << got << " " << expected;
+        ASSERT_TRUE(SameBits(got, expected)) << '"' << terminated << '"' << got << " " << expected;
     }
+}
+
+// The same for a whole text, and ParseMoney of it succeeds exactly where sscanf does.
+void ExpectReadAsScanfLf(const std::string& s) {
+    ExpectScannedAsScanf(s, s);
+    double parsed = -1;
+    double scanned = -1;
+    EXPECT_EQ(gk::ParseMoney(s, &parsed), std::sscanf(s.c_str(), "%lf", &scanned) == 1)
+        << '"' << s << '"';
 }
 
 TEST(NumberText, MoneyReadsAsScanfLf) {
@@ -287,21 +294,6 @@ TEST(NumberText, PrintedAmountsReadBackBitForBit) {
         ASSERT_EQ(std::sscanf(text, "%lf", &expected), 1);
         ASSERT_TRUE(gk::ParseMoney(text, &got)) << text;
         ASSERT_TRUE(SameBits(got, expected)) << text;
-    }
-}
-
-// ScanMoney of view, the text of `terminated`, is sscanf's "%lf%n" of it: found or not, the
-// same end, the same bits.
-void ExpectScannedAsScanf(const std::string& terminated, std::string_view view) {
-    double expected = -1;
-    double got = -2;
-    int used = 0;
-    const bool scanned = std::sscanf(terminated.c_str(), "%lf%n", &expected, &used) == 1;
-    const char* end = gk::ScanMoney(view, &got);
-    ASSERT_EQ(end != nullptr, scanned) << '"' << terminated << '"';
-    if (scanned) {
-        ASSERT_EQ(end - view.data(), used) << '"' << terminated << '"';
-        ASSERT_TRUE(SameBits(got, expected)) << '"' << terminated << '"' << got << " " << expected;
     }
 }
 
