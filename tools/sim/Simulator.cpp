@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "VP/protocol/RoundDriver.h"
 #include "bj/protocol/RoundDriver.h"
@@ -75,8 +76,8 @@ void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadRepor
     }
 }
 
-void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
-               ThreadReport& report) {
+void PlayThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
+                ThreadReport& report) {
     report.seed = ThreadSeed(options.seed, options.threads, index);
     const long long rounds = RoundsOfThread(options.rounds, options.threads, index);
     GameTable table(options.game, options.balance, report.seed);
@@ -100,6 +101,15 @@ void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, C
             return d.PlayRound(options.coins, options.coinValue, player);
         });
     }
+}
+
+// The report is filled on the thread's own stack and stored once: the reports lie side by
+// side, and writing a neighbour's cache line every round held the threads up.
+void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
+               ThreadReport& out) {
+    ThreadReport report;
+    PlayThread(options, holds, index, counter, report);
+    out = std::move(report);
 }
 
 // The random sequence as an affine map x -> a x + c (mod 2^32), applied `steps` times.
