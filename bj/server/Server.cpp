@@ -167,10 +167,13 @@ void Server::SendFail(gk::Endpoint& ep, int user) {
     SetState(ServerState::kFailed);
 }
 
+// Only a positive stake is taken: a damaged saved game holding a negative one would
+// otherwise pay the player for abandoning the round.
 void Server::ForfeitStake(int user) {
     for (double* stake :
          {&record_.stake1, &record_.stake2, &record_.insurance1, &record_.insurance2}) {
-        env_.money.dbSubtractMoney(user, *stake);
+        if (*stake > 0)
+            env_.money.dbSubtractMoney(user, *stake);
         *stake = 0;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "BjTable.h"
@@ -803,6 +804,21 @@ TEST(BjServerRecord, SavedRoundLoadsAndGoesOn) {
     abandoned.server.ForfeitStake(1);
     EXPECT_EQ(abandoned.balance, 2990);
     EXPECT_EQ(abandoned.server.record().stake1, 0);
+
+    // Damaged stakes are cleared without moving money; a sound one beside them is still taken.
+    Table damaged;
+    ASSERT_EQ(gk::GameServerLoad(damaged.server, store, 1, "BJ", damaged.env), 0);
+    bj::ServerRecord& r = damaged.server.record();
+    r.stake1 = -500;
+    r.stake2 = std::numeric_limits<double>::quiet_NaN();
+    r.insurance1 = -std::numeric_limits<double>::infinity();
+    r.insurance2 = 5;
+    damaged.server.ForfeitStake(1);
+    EXPECT_EQ(damaged.balance, 2995);
+    EXPECT_EQ(r.stake1, 0);
+    EXPECT_EQ(r.stake2, 0);
+    EXPECT_EQ(r.insurance1, 0);
+    EXPECT_EQ(r.insurance2, 0);
 
     Table wrong;
     MemoryFiles other;
