@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/sim/BjExactRound.h"
 #include "tools/sim/BjStrategyDerivation.h"
 #include "tools/sim/BjStrategyTable.h"
 #include "tools/sim/Players.h"
@@ -32,8 +33,8 @@ const char kUsage[] =
     "  --coin-value V  Video Poker coin value: 0.25, 1 or 5 (default 1)\n"
     "  --balance B     each thread's starting balance (default 1000000000)\n"
     "  --quiet         no progress line on standard error\n"
-    "  --strategy      print the strategy played (for Black Jack checked against its\n"
-    "                  derivation, for Video Poker with its exact expected return) and exit\n"
+    "  --strategy      print the strategy played and exit; for Black Jack checked against\n"
+    "                  its derivation, for Black Jack and Video Poker with its exact return\n"
     "Strategies: Black Jack basic strategy for these rules; Video Poker the hold of highest\n"
     "expectation; Caribbean Stud raises with a pair or better and surrenders otherwise.\n"
     "Exit status: 0 all rounds played, 1 a round failed, 2 bad command line.\n";
@@ -119,6 +120,12 @@ int PrintStrategy(const sim::SimOptions& o) {
         std::fputs(sim::FormatBjStrategy(sim::BjBasicStrategy()).c_str(), stdout);
         const bool same = sim::DeriveBjStrategy() == sim::BjBasicStrategy();
         std::printf("derivation by exact expectation: %s\n", same ? "agrees" : "DIFFERS");
+        sim::BjBasicPlayer player;
+        const sim::BjRoundExpectation round = sim::BjExactRound(player);
+        std::printf(
+            "exact expectation of a round, one deck: staked %.6f, returned %.6f bets: "
+            "return to player %.4f%%\n",
+            round.staked, round.returned, 100 * round.ReturnToPlayer());
         return same ? kExitOk : kExitRoundsFailed;
     }
     if (o.game == "VP") {
