@@ -35,6 +35,44 @@ TEST(Simulator, SharesAndSeedsOfThreads) {
     EXPECT_EQ(sim::ThreadSeed(99, 1 << 20, 3), random.state());
 }
 
+TEST(Simulator, DrawsBetweenTwoStatesOfTheSequence) {
+    gk::CardRandom random(0xDEADBEEF);
+    for (std::uint32_t n = 0; n < 300; ++n) {
+        ASSERT_EQ(sim::DrawsBetween(0xDEADBEEF, random.state()), n);
+        random.Next();
+    }
+    // Thread seeds lie a known number of draws apart, up to the whole length less one.
+    for (const std::uint32_t seed : {0U, 1U, 0x80000000U, 0xFFFFFFFFU, 2531011U}) {
+        EXPECT_EQ(sim::DrawsBetween(seed, sim::ThreadSeed(seed, 4, 1)), 1U << 30U);
+        EXPECT_EQ(sim::DrawsBetween(seed, sim::ThreadSeed(seed, 4, 3)), 3U << 30U);
+        EXPECT_EQ(sim::DrawsBetween(seed, sim::ThreadSeed(seed, 1 << 20, 3)), 3U * 4096U);
+        EXPECT_EQ(sim::DrawsBetween(sim::ThreadSeed(seed, 1 << 20, 1), seed), 0xFFFFF000U);
+    }
+}
+
+TEST(Simulator, CountsDrawsAndTellsWhenRoundsWereDealtTwice) {
+    // A Black Jack round shuffles one deck: 52 draws (more than 2048 rounds, so the count
+    // is taken at several looks).
+    const sim::SimReport r = sim::RunSimulation(Options("BJ", 5000, 2, 4));
+    ASSERT_TRUE(r.ok());
+    for (const sim::ThreadReport& t : r.threads) {
+        EXPECT_EQ(t.draws, 2500U * 52U);
+    }
+    EXPECT_FALSE(r.RepeatedRounds());
+
+    sim::SimReport made;
+    made.threads.resize(4);
+    made.threads[2].draws = std::uint64_t{1} << 30U;  // exactly its share: nothing dealt twice
+    EXPECT_FALSE(made.RepeatedRounds());
+    made.threads[2].draws += 1;
+    EXPECT_TRUE(made.RepeatedRounds());
+    made.threads.resize(1);
+    made.threads[0].draws = std::uint64_t{1} << 32U;
+    EXPECT_FALSE(made.RepeatedRounds());
+    made.threads[0].draws = (std::uint64_t{1} << 32U) + 1;
+    EXPECT_TRUE(made.RepeatedRounds());
+}
+
 class EveryGame : public testing::TestWithParam<const char*> {};
 
 TEST_P(EveryGame, SameSeedSameFiguresAndMoneyConservedPerThread) {

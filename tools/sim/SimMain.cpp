@@ -192,6 +192,12 @@ int main(int argc, char** argv) {
                          report.threads[i].error.c_str());
         }
     }
+    if (report.RepeatedRounds()) {
+        std::fprintf(stderr,
+                     "casino-sim: note: the servers drew more numbers than the random sequence "
+                     "holds (2^32) before it repeats: rounds were dealt twice, and the interval "
+                     "below is narrower than it should be\n");
+    }
     const sim::RoundSums& t = report.total;
     const double rtp = t.ReturnToPlayer();
     const double half = t.HalfWidth95();

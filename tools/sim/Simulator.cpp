@@ -1,5 +1,6 @@
 #include "tools/sim/Simulator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -39,9 +40,18 @@ struct alignas(64) Counter {
 
 // Opens the table, plays the thread's share with `play`, checking after every round that
 // the balance moved by exactly what the round returned less what it staked, and leaves.
+// The server's draws since the last look, counted from its random state.
+void CountDraws(const GameTable& table, std::uint32_t* seen, ThreadReport& report) {
+    const std::uint32_t now = table.random.state();
+    report.draws += DrawsBetween(*seen, now);
+    *seen = now;
+}
+
 template <typename Driver, typename Play>
 void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadReport& report,
                Play&& play) {
+    // Looked at every kProgressEvery rounds, far fewer than 2^32 draws apart.
+    std::uint32_t seen = table.random.state();
     Driver driver(*table.server, table.client, table.serverEndpoint, kUser);
     const std::optional<double> opened = driver.Open();
     if (!opened) {
@@ -68,9 +78,11 @@ void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadRepor
         report.sums.Add(outcome->staked, outcome->returned);
         if (r % kProgressEvery == 0) {
             counter.done.store(r, std::memory_order_relaxed);
+            CountDraws(table, &seen, report);
         }
     }
     counter.done.store(rounds, std::memory_order_relaxed);
+    CountDraws(table, &seen, report);
     if (!driver.Close()) {
         report.error = "leaving: " + driver.lastError();
     }
@@ -159,6 +171,17 @@ double RoundSums::HalfWidth95() const {
     return 1.96 * std::sqrt(variance / n) / (staked / n);
 }
 
+bool SimReport::RepeatedRounds() const {
+    const std::uint64_t share =
+        (std::uint64_t{1} << 32U) / std::max<std::uint64_t>(threads.size(), 1);
+    for (const ThreadReport& t : threads) {
+        if (t.draws > share) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SimReport::ok() const {
     for (const ThreadReport& t : threads) {
         if (!t.error.empty()) {
@@ -170,6 +193,19 @@ bool SimReport::ok() const {
 
 long long RoundsOfThread(long long rounds, int threads, int index) {
     return rounds / threads + (index < rounds % threads ? 1 : 0);
+}
+
+// Bit by bit from the lowest: the low k bits of the state repeat every 2^k draws, so the
+// count's low k bits are those that bring the low k bits of `from` to those of `to`.
+std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to) {
+    std::uint32_t draws = 0;
+    for (unsigned bit = 0; bit < 32; ++bit) {
+        const std::uint32_t mask = bit == 31 ? ~0U : (2U << bit) - 1U;
+        if (((Advance(from, draws) ^ to) & mask) != 0) {
+            draws |= 1U << bit;
+        }
+    }
+    return draws;
 }
 
 std::uint32_t ThreadSeed(std::uint32_t seed, int threads, int index) {

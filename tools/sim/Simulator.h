@@ -43,6 +43,7 @@ struct ThreadReport {
     RoundSums sums;
     double startBalance = 0;  // as "CLIENTINIT" reported it
     double endBalance = 0;    // as the last round reported it
+    std::uint64_t draws = 0;  // numbers the thread's server drew from its random sequence
     std::string error;        // why the thread stopped early; empty when it played its share
 };
 
@@ -51,6 +52,10 @@ struct SimReport {
     RoundSums total;
     double seconds = 0;
     bool ok() const;
+    // Some thread drew past the start of the next thread's share of the random sequence
+    // (or, alone, past its whole length): rounds were dealt twice, so the interval of the
+    // return is narrower than it should be.
+    bool RepeatedRounds() const;
 };
 
 // Rounds per thread: the first rounds % threads threads play one more.
@@ -58,6 +63,9 @@ long long RoundsOfThread(long long rounds, int threads, int index);
 // Thread i starts i * (2^32 / threads) draws along the random sequence from `seed`, so the
 // threads' cards do not overlap until each has used that many.
 std::uint32_t ThreadSeed(std::uint32_t seed, int threads, int index);
+// How many draws take the random sequence from state `from` to state `to` (the sequence
+// passes every 32-bit state once in 2^32 draws, so there is exactly one such count).
+std::uint32_t DrawsBetween(std::uint32_t from, std::uint32_t to);
 
 // `progress`, when set, is called on the calling thread a few times a second with the rounds
 // played so far.
