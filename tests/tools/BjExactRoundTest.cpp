@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "SimRuns.h"
 #include "bj/rules/HandRules.h"
 #include "tools/sim/BjExactRound.h"
 #include "tools/sim/Players.h"
-#include "tools/sim/Simulator.h"
 
 namespace {
 
@@ -213,17 +213,9 @@ TEST(BjExactRound, OneDeckAgreesWithTheServersRounds) {
     EXPECT_GT(exact.staked, 1.1);
     EXPECT_LT(exact.staked, 1.13);
 
-    sim::SimOptions o;
-    o.game = "BJ";
-    o.rounds = 300000;
-    o.threads = 4;
-    o.seed = 3;
-    const sim::SimReport r = sim::RunSimulation(o);
-    ASSERT_TRUE(r.ok());
-    const double rtp = r.total.ReturnToPlayer();
-    // Within four standard errors: the seed is fixed, so this never flickers.
-    EXPECT_NEAR(rtp, exact.ReturnToPlayer(), 2 * r.total.HalfWidth95());
-    const double stakedPerRound = r.total.staked / static_cast<double>(r.total.rounds) / o.bet;
+    const sim::SimReport r = sim_test::ExpectReturnNear("BJ", 300000, 3, exact.ReturnToPlayer());
+    const double bet = sim::SimOptions{}.bet;
+    const double stakedPerRound = r.total.staked / static_cast<double>(r.total.rounds) / bet;
     EXPECT_NEAR(stakedPerRound, exact.staked, 0.003);
 }
 

@@ -4,19 +4,13 @@
 
 #include <cstdint>
 
+#include "SimRuns.h"
 #include "gamekit/server/CardRandom.h"
 #include "tools/sim/Simulator.h"
 
 namespace {
 
-sim::SimOptions Options(const char* game, long long rounds, int threads, std::uint32_t seed) {
-    sim::SimOptions o;
-    o.game = game;
-    o.rounds = rounds;
-    o.threads = threads;
-    o.seed = seed;
-    return o;
-}
+using sim_test::Options;
 
 TEST(Simulator, SharesAndSeedsOfThreads) {
     long long sum = 0;

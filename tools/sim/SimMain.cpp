@@ -12,6 +12,7 @@
 #include "tools/sim/BjExactRound.h"
 #include "tools/sim/BjStrategyDerivation.h"
 #include "tools/sim/BjStrategyTable.h"
+#include "tools/sim/CsExactRound.h"
 #include "tools/sim/Players.h"
 #include "tools/sim/Simulator.h"
 #include "tools/sim/VpHoldTable.h"
@@ -33,8 +34,8 @@ const char kUsage[] =
     "  --coin-value V  Video Poker coin value: 0.25, 1 or 5 (default 1)\n"
     "  --balance B     each thread's starting balance (default 1000000000)\n"
     "  --quiet         no progress line on standard error\n"
-    "  --strategy      print the strategy played and exit; for Black Jack checked against\n"
-    "                  its derivation, for Black Jack and Video Poker with its exact return\n"
+    "  --strategy      print the strategy played with its exact return to player and exit\n"
+    "                  (the Black Jack table also checked against its derivation)\n"
     "Strategies: Black Jack basic strategy for these rules; Video Poker the hold of highest\n"
     "expectation; Caribbean Stud raises with a pair or better and surrenders otherwise.\n"
     "Exit status: 0 all rounds played, 1 a round failed, 2 bad command line.\n";
@@ -141,6 +142,14 @@ int PrintStrategy(const sim::SimOptions& o) {
         return kExitOk;
     }
     std::printf("raise with a pair or better, else surrender\n");
+    sim::CsPairPlayer player;
+    const sim::CsRoundExpectation round =
+        sim::CsExactRound([&](const std::array<int, 5>& hand) { return player.Raise(hand, -1); },
+                          static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
+    std::printf(
+        "exact expectation of a round: staked %.6f, returned %.6f antes: "
+        "return to player %.4f%%\n",
+        round.staked, round.returned, 100 * round.ReturnToPlayer());
     return kExitOk;
 }
 
