@@ -1,7 +1,9 @@
 #include "tools/sim/BjDealerOdds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace sim {
 
@@ -103,6 +105,13 @@ const BjDealerOutcome& BjDealerOdds::Outcome(const BjDeck& deck, int up) {
             ways *= falling[hand.factors[static_cast<std::size_t>(f)]];
         }
         p[static_cast<std::size_t>(hand.outcome)] += ways / fallingN[hand.cards];
+    }
+    double sum = 0;
+    for (const double chance : p) {
+        sum += chance;
+    }
+    if (std::fabs(sum - 1) > 1e-9) {
+        throw std::invalid_argument("the deck runs out of cards while the dealer draws");
     }
     BjDealerOutcome outcome;
     for (std::size_t t = 0; t < 5; ++t) {

@@ -53,7 +53,8 @@ struct BjDealerOutcome {
 class BjDealerOdds {
   public:
     explicit BjDealerOdds(const BjDeck& start = kBjFullDeck);
-    // `deck` no longer holds the up card.
+    // `deck` no longer holds the up card. Throws std::invalid_argument when some way of
+    // drawing would need more cards than `deck` holds.
     const BjDealerOutcome& Outcome(const BjDeck& deck, int up);
 
   private:

@@ -1,7 +1,6 @@
 #include "tools/sim/BjExactRound.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
@@ -100,7 +99,8 @@ class Evaluator {
                     auto settle = [&](BjDeck& left, const Hand& finished) {
                         BjRoundExpectation e{finished.stake, 0};
                         if (!finished.Bust()) {
-                            e.returned = finished.stake * ReturnAgainst(finished, Odds(left, up));
+                            e.returned =
+                                finished.stake * ReturnAgainst(finished, dealer_.Outcome(left, up));
                         }
                         return e;
                     };
@@ -186,7 +186,7 @@ class Evaluator {
                     auto afterHand2 = [&](BjDeck& rest, const Hand& finished2) {
                         BjRoundExpectation e{finished1.stake + finished2.stake, 0};
                         if (!finished1.Bust() || !finished2.Bust()) {
-                            const BjDealerOutcome& dealer = Odds(rest, up);
+                            const BjDealerOutcome& dealer = dealer_.Outcome(rest, up);
                             e.returned = finished1.stake * ReturnAgainst(finished1, dealer) +
                                          finished2.stake * ReturnAgainst(finished2, dealer);
                         }
@@ -222,18 +222,6 @@ class Evaluator {
             return bj::Action::kHit;
         }
         return action;
-    }
-
-    const BjDealerOutcome& Odds(const BjDeck& deck, int up) {
-        const BjDealerOutcome& o = dealer_.Outcome(deck, up);
-        double sum = o.blackjack + o.bust;
-        for (const double p : o.total) {
-            sum += p;
-        }
-        if (std::fabs(sum - 1) > 1e-9) {
-            throw std::invalid_argument("the deck runs out of cards while the dealer draws");
-        }
-        return o;
     }
 
     bj::Strategy& strategy_;

@@ -19,7 +19,7 @@ class Deriver {
         if (best > 21) {
             return -1;
         }
-        const BjDealerOutcome& dealer = Dealer(deck, up);
+        const BjDealerOutcome& dealer = dealer_.Outcome(deck, up);
         // A dealer blackjack beats every hand that is not a natural, a 21 of three cards too.
         double ev = dealer.bust - dealer.blackjack;
         for (int t = 17; t <= 21; ++t) {
@@ -81,8 +81,6 @@ class Deriver {
     }
 
   private:
-    const BjDealerOutcome& Dealer(const Deck& deck, int up) { return dealer_.Outcome(deck, up); }
-
     BjDealerOdds dealer_;
     std::unordered_map<std::uint64_t, double> hitMemo_;
 };

@@ -38,8 +38,6 @@ struct alignas(64) Counter {
     std::atomic<long long> done{0};
 };
 
-// Opens the table, plays the thread's share with `play`, checking after every round that
-// the balance moved by exactly what the round returned less what it staked, and leaves.
 // The server's draws since the last look, counted from its random state.
 void CountDraws(const GameTable& table, std::uint32_t* seen, ThreadReport& report) {
     const std::uint32_t now = table.random.state();
@@ -47,6 +45,8 @@ void CountDraws(const GameTable& table, std::uint32_t* seen, ThreadReport& repor
     *seen = now;
 }
 
+// Opens the table, plays the thread's share with `play`, checking after every round that
+// the balance moved by exactly what the round returned less what it staked, and leaves.
 template <typename Driver, typename Play>
 void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadReport& report,
                Play&& play) {
