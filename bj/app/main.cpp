@@ -1,61 +1,12 @@
 // blackjack: the Black Jack module as a process of its own. The main client starts it in
-// the module's directory; it binds to the main client over the socket transport and plays
-// until the player leaves. It shows a desktop window; --headless runs it without a screen.
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
+// the module's directory; it binds to the main client and plays until the player leaves.
+// It shows a desktop window; --headless runs it without a screen.
 #include "bj/module/BjGame.h"
-#include "gamekit/shell/ModuleLaunch.h"
-#include "headless/HeadlessPlatform.h"
-#include "posix/SocketTransport.h"
-#include "qt/QtPlatform.h"
-
-namespace {
-
-std::unique_ptr<plat::Platform> MakeHeadlessPlatform(plat::Transport& transport) {
-    plat::HeadlessPlatform::Options options;
-    options.virtualClock = false;
-    options.transport = &transport;
-    auto platform = std::make_unique<plat::HeadlessPlatform>(options);
-    // Without a screen nobody answers the boxes: they go to standard error and take their
-    // default answer.
-    platform->SetMessageBoxResponder([](const plat::MessageBoxRecord& box) {
-        std::fprintf(stderr, "[%s] %s\n", box.caption.c_str(), box.text.c_str());
-        return plat::UnattendedAnswer(box.type);
-    });
-    return platform;
-}
-
-// The one place that decides which window system the module runs on.
-std::unique_ptr<plat::Platform> MakePlatform(plat::Transport& transport, bool headless, int argc,
-                                             char** argv) {
-    if (headless)
-        return MakeHeadlessPlatform(transport);
-    plat::QtPlatform::Options options;
-    options.transport = &transport;
-    options.argc = argc;
-    options.argv = argv;
-    // Automated runs (the lobby's end-to-end test) have nobody to answer the boxes.
-    options.unattended = gk::UnattendedFromText(std::getenv(gk::kUnattendedVariable));
-    return plat::CreateQtPlatform(std::move(options));
-}
-
-}  // namespace
+#include "bj/module/Registration.h"
+#include "launch/ModuleMain.h"
 
 int main(int argc, char** argv) {
-    bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
-    if (argc > 1 && !headless) {
-        std::fprintf(stderr, "usage: blackjack [--headless]\n");
-        return 2;
-    }
-    plat::SocketTransport transport;
-    if (!transport.DirError().empty()) {
-        std::fprintf(stderr, "blackjack: %s\n", transport.DirError().c_str());
-        return 1;
-    }
-    auto platform = MakePlatform(transport, headless, argc, argv);
-    return bj::RunBlackJack(*platform,
-                            gk::ShowCommandFromText(std::getenv(gk::kShowCommandVariable)));
+    return launch::RunModuleProgram(argc, argv, bj::Registration(), [](plat::Platform& platform) {
+        return std::make_unique<bj::BjGame>(platform);
+    });
 }

@@ -24,15 +24,7 @@ gk::Endpoint& Client::Ep() {
 }
 
 int Client::Step() {
-    m_.buttonLog.ReplayDue(
-        m_.stateChanges, [this](int id) { return m_.buttons->Enabled(id); },
-        [this](int id) { m_.buttons->PressKey(id); });
-    m_.view.SetAnimationsOn(m_.shell->casinoOptions.animations == 1);
-    const ClientState before = R().state;
-    const int result = Run();
-    if (R().state != before)
-        ++m_.stateChanges;
-    return result;
+    return Run();
 }
 
 void Client::Go(ClientState next) {
@@ -313,7 +305,7 @@ void Client::WaitClientInit() {
 void Client::SendBeginPlay() {
     if (Send([this](gk::Endpoint& ep) {
             ClientRecord& r = R();
-            m_.stateChanges = 0;
+            m_.buttonLog.ResetStepCounter();
             m_.view.jitter().Fill(m_.random);
             m_.view.ClearHands();
             m_.view.SetMarker(0);
@@ -342,9 +334,9 @@ void Client::WaitBeginPlay() {
         m_.platform.MessageBox(m_.shell->mainWindow, txt::kCreditLow, txt::kTitle,
                                plat::MB_OK | plat::MB_ICONWARNING | plat::MB_SETFOREGROUND);
     ShowMoney(r.moneyLeft - r.bet);
-    if (const int recorded = m_.buttonLog.TakeReplayValue(kValueRememberedBet); recorded != 0)
+    if (const int recorded = m_.buttonLog.TakeStepValue(kValueRememberedBet); recorded != 0)
         r.rememberedBet = recorded;
-    m_.buttonLog.RecordValue(kValueRememberedBet, static_cast<int>(r.rememberedBet));
+    m_.buttonLog.RecordStepValue(kValueRememberedBet, static_cast<int>(r.rememberedBet));
     Go(ClientState::kBetSetup);
 }
 

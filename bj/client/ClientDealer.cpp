@@ -25,13 +25,13 @@ std::string_view ValueOr(const gk::TagList& list, std::string_view name) {
 }  // namespace
 
 bool Client::AskInsurance(int key, const char* question) {
-    int answer = m_.buttonLog.TakeReplayValue(key);
+    int answer = m_.buttonLog.TakeStepValue(key);
     if (answer != kAnswerYes && answer != kAnswerNo) {
         const int box = m_.platform.MessageBox(m_.shell->mainWindow, question, txt::kInsuranceTitle,
                                                plat::MB_YESNO | plat::MB_SETFOREGROUND);
         answer = box == plat::IDYES ? kAnswerYes : kAnswerNo;
     }
-    m_.buttonLog.RecordValue(key, answer);
+    m_.buttonLog.RecordStepValue(key, answer);
     return answer == kAnswerYes;
 }
 
@@ -47,7 +47,7 @@ bool Client::OfferInsurance1(double* left) {
         return false;
     Voice(txt::kInsuranceWave, 0);
     if (!((r.savedStake1 + r.savedDouble1) / 2 <= *left)) {
-        m_.buttonLog.RecordValue(kValueInsurance1, kAnswerNo);
+        m_.buttonLog.RecordStepValue(kValueInsurance1, kAnswerNo);
         return true;
     }
     const bool split = r.splitState != 0;

@@ -8,6 +8,13 @@
 
 namespace bj {
 
+// Values carried in the button log for a restore, by key, in the step form.
+inline constexpr int kValueRememberedBet = 10001;
+inline constexpr int kValueInsurance1 = 10002;
+inline constexpr int kValueInsurance2 = 10003;
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
 enum class ClientState : int {
     kSendClientInit = 0,
     kWaitClientInitAnswer = 1,

@@ -4,6 +4,7 @@
 
 #include "bj/client/Client.h"
 #include "bj/module/BjContext.h"
+#include "bj/module/Registration.h"
 #include "bj/protocol/Texts.h"
 #include "bj/table/Buttons.h"
 #include "bj/table/TableLayout.h"
@@ -11,6 +12,9 @@
 #include "gamekit/shell/ModuleShell.h"
 
 namespace bj {
+
+Controls::Controls(BjContext& m, Client& client)
+    : gk::TableButtonHooks(m), m_(m), client_(client) {}
 
 bool Controls::PressSoundWanted(int id) {
     if (IsChipButton(id))
@@ -20,20 +24,12 @@ bool Controls::PressSoundWanted(int id) {
     return true;
 }
 
-void Controls::PlaySound(const char* path) {
-    m_.PlayWave(path, 0, gk::SoundCategory::kEffect);
-}
-
-void Controls::RecordClick(int id) {
-    m_.buttonLog.RecordClick(id, m_.stateChanges);
-}
-
 void Controls::LeftAction(int id) {
     gk::ModuleContext& shell = *m_.shell;
     Requests& requests = m_.client.requests;
     switch (id) {
         case layout::kOptions:
-            gk::ShowOptionsDialog(shell, gk::OptionsLayout::kBlackJack, m_.music, &m_.options);
+            gk::ShowOptionsDialog(shell, kOptionsLayout, m_.music, &m_.options);
             break;
         case layout::kHelp:
             m_.platform.PostMessage(shell.mainWindow, plat::WM_COMMAND, gk::kHelpCommand, 0);
@@ -118,7 +114,7 @@ void Controls::KeyReleased(plat::WPARAM vk) {
         buttons.PressKey(layout::kBetAgain);
 }
 
-void Controls::LeftReleased() {
+void Controls::LeftReleasedAnywhere() {
     if (m_.options.newGameButton != 1)
         m_.continueFlag = true;
 }

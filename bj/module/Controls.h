@@ -2,7 +2,7 @@
 // the decisions during the player's turn, options, help, exit and the new-game button.
 #pragma once
 
-#include "gamekit/graphics/ButtonTable.h"
+#include "gamekit/table/TableContext.h"
 #include "platform/Types.h"
 
 namespace bj {
@@ -10,24 +10,21 @@ namespace bj {
 struct BjContext;
 class Client;
 
-class Controls final : public gk::ButtonHooks {
+class Controls final : public gk::TableButtonHooks {
   public:
-    Controls(BjContext& m, Client& client) : m_(m), client_(client) {}
+    Controls(BjContext& m, Client& client);
 
     bool PressSoundWanted(int id) override;
-    void PlaySound(const char* path) override;
-    void RecordClick(int id) override;
     void LeftAction(int id) override;
     bool RightReacts(int id) override;
     void RightPress(int id) override;
     void RightAction(int id) override;
 
     // D H O P S U (either case): the button the character presses, or -1.
-    static int ButtonForChar(char c);
+    int ButtonForChar(char c) override;
     // Any key let go (Escape goes to the window's close instead).
-    void KeyReleased(plat::WPARAM vk);
-    // Every left-button release, wherever it lands.
-    void LeftReleased();
+    void KeyReleased(plat::WPARAM vk) override;
+    void LeftReleasedAnywhere() override;
 
   private:
     bool RemovalPossible(int id);

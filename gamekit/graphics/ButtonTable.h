@@ -61,6 +61,12 @@ class ButtonHooks {
     virtual bool RightReacts(int /*id*/) { return false; }
     virtual void RightPress(int /*id*/) {}
     virtual void RightAction(int /*id*/) {}
+    // Every left-button release, wherever it lands.
+    virtual void LeftReleasedAnywhere() {}
+    // The button a typed character presses, or -1.
+    virtual int ButtonForChar(char /*c*/) { return -1; }
+    // A released key other than Escape.
+    virtual void KeyReleased(plat::WPARAM /*vk*/) {}
 };
 
 class ButtonTable {

@@ -20,9 +20,6 @@ struct StatusField {
 
 class StatusLine {
   public:
-    static constexpr StatusField kBlackJackField{6, 467, 580, 13};
-    static constexpr StatusField kCaribbeanField{6, 467, 580, 13};
-    static constexpr StatusField kVideoPokerField{6, 467, 466, 13};
     static constexpr StatusField kModeField{590, 467, 50, 13};
     static constexpr int kBufferSize = 300;
     static constexpr int kMaxLength = 280;

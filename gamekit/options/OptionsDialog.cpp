@@ -12,35 +12,24 @@ struct CheckBoxText {
 };
 
 struct LayoutTexts {
-    const char* title;
     std::vector<CheckBoxText> boxes;  // top to bottom
     int width, height;                // dialog units
 };
 
-const LayoutTexts& TextsOf(OptionsLayout layout) {
-    static const std::vector<CheckBoxText> kCardGameBoxes{
-        {kAnimationsBox, "Show &animations"},
-        {kSoundEffectsBox, "Play &sound effects"},
-        {kVoiceSamplesBox, "Play &voice samples"},
-        {kMusicBox, "Play &midi music"},
-        {kNewGameButtonBox, "&Enable new game button"}};
-    static const LayoutTexts kBlackJack{"Black Jack Configuration", kCardGameBoxes, 151, 119};
-    static const LayoutTexts kCaribbean{"Caribbean Poker Configuration", kCardGameBoxes, 151, 119};
-    static const LayoutTexts kVideoPoker{"Video Poker Configuration",
-                                         {{kAnimationsBox, "Show &Animations"},
+const LayoutTexts& TextsOf(OptionsKind kind) {
+    static const LayoutTexts kCardGame{{{kAnimationsBox, "Show &animations"},
+                                        {kSoundEffectsBox, "Play &sound effects"},
+                                        {kVoiceSamplesBox, "Play &voice samples"},
+                                        {kMusicBox, "Play &midi music"},
+                                        {kNewGameButtonBox, "&Enable new game button"}},
+                                       151,
+                                       119};
+    static const LayoutTexts kVideoPoker{{{kAnimationsBox, "Show &Animations"},
                                           {kSoundEffectsBox, "Play &Sound Effects"},
                                           {kMusicBox, "Play &Midi \"Music\""}},
                                          131,
                                          97};
-    switch (layout) {
-        case OptionsLayout::kBlackJack:
-            return kBlackJack;
-        case OptionsLayout::kCaribbean:
-            return kCaribbean;
-        case OptionsLayout::kVideoPoker:
-            break;
-    }
-    return kVideoPoker;
+    return kind == OptionsKind::kCardGame ? kCardGame : kVideoPoker;
 }
 
 // Dialog units of the 8-point "MS Sans Serif": 4 units are 6 pixels across, 8 units
@@ -100,7 +89,7 @@ class OptionsDialog {
             *height = rect.Height();
             return;
         }
-        const LayoutTexts& texts = TextsOf(layout_);
+        const LayoutTexts& texts = TextsOf(layout_.kind);
         plat::SystemInfo si = ctx_.platform.GetSystemInfo();
         *width = texts.width * kBaseUnitX / 4 + 2 * si.frameWidth;
         *height = texts.height * kBaseUnitY / 8 + 2 * si.frameHeight + si.captionHeight;
@@ -128,7 +117,7 @@ class OptionsDialog {
     }
 
     bool HasCardGameBoxes() const {
-        return layout_ != OptionsLayout::kVideoPoker && cardGame_ != nullptr;
+        return layout_.kind == OptionsKind::kCardGame && cardGame_ != nullptr;
     }
 
     void Tick(plat::HWND dialog) {
@@ -169,10 +158,10 @@ class OptionsDialog {
 }  // namespace
 
 plat::DialogTemplate OptionsDialogTemplate(OptionsLayout layout) {
-    const LayoutTexts& texts = TextsOf(layout);
+    const LayoutTexts& texts = TextsOf(layout.kind);
     plat::DialogTemplate dialog;
     dialog.resourceId = kOptionsDialogId;
-    dialog.title = texts.title;
+    dialog.title = std::string(layout.title);
     dialog.fontName = "MS Sans Serif";
     dialog.fontPoints = 8;
     dialog.width = texts.width;

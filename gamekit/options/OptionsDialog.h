@@ -3,6 +3,8 @@
 // OK applies the ticks (music starts or stops at once), Cancel changes nothing.
 #pragma once
 
+#include <string_view>
+
 #include "gamekit/options/GameOptions.h"
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/sound/MusicPlayer.h"
@@ -10,7 +12,14 @@
 
 namespace gk {
 
-enum class OptionsLayout { kBlackJack, kCaribbean, kVideoPoker };
+// The card games tick voice samples and the new game button too; Video Poker does not.
+enum class OptionsKind { kCardGame, kVideoPoker };
+
+// A module's dialog: its title and which boxes it has.
+struct OptionsLayout {
+    std::string_view title;
+    OptionsKind kind;
+};
 
 inline constexpr int kOptionsDialogId = 106;
 inline constexpr int kAnimationsBox = 1008;

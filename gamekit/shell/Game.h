@@ -43,8 +43,10 @@ class Game {
     virtual void InstallRecordingHooks(ModuleContext&) {}
     virtual void RestoreCheck(ModuleContext&, int /*user*/) {}
     virtual bool ReplayActive(ModuleContext&) { return false; }
-    // One replay step instead of the server step; true when the replay has finished.
-    virtual bool ReplayStep(ModuleContext&) { return false; }
+    // One replay step instead of the server step.
+    virtual void ReplayStep(ModuleContext&) {}
+    // Asked every frame while the restore window is open: true when it may close.
+    virtual bool ReplayFinished(ModuleContext&) { return true; }
     virtual void CloseRestoreWindow(ModuleContext&) {}
 
     virtual void DrawInitialScene(ModuleContext&) {}
@@ -63,6 +65,9 @@ class Game {
     // Released keys other than Escape (Black Jack maps a few to buttons).
     virtual void KeyReleased(ModuleContext&, plat::WPARAM /*vk*/) {}
     virtual void SetGameCursor(ModuleContext&) {}
+
+    // A new account record from the main client is in the module's context.
+    virtual void AccountRecordArrived(ModuleContext&) {}
 
     // False while a game is in progress and leaving is not allowed.
     virtual bool CanLeaveNow(ModuleContext&) { return true; }

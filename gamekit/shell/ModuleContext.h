@@ -58,6 +58,7 @@ struct ModuleContext {
     bool ending = false;
     int endingResult = 0;
     bool serverFailed = false;
+    bool restoreWindowOpen = false;
 };
 
 }  // namespace gk

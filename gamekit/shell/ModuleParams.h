@@ -29,11 +29,12 @@ struct ModuleParams {
     bool clientNotifyHook;
     bool raiseTimerResolution;
     bool keyDownHandled;  // WM_KEYDOWN returns 0 instead of default processing
+    int pictureWidth = 640;
+    int pictureHeight = 480;
+    // The cashier: closing only sets the client's end request (no quit dialogue), and the
+    // balance request is answered with the account record as it stands.
+    bool closeSetsEndRequest = false;
+    bool balanceRequestSendsRecord = false;
 };
-
-extern const ModuleParams kBlackJackParams;
-extern const ModuleParams kCaribbeanParams;
-extern const ModuleParams kVideoPokerParams;
-extern const ModuleParams kCashierParams;
 
 }  // namespace gk

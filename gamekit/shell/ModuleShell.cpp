@@ -20,6 +20,12 @@ std::string Title(const ModuleContext& ctx) {
     return std::string(ctx.params.title);
 }
 
+// Where the picture sits in a client area of that size: centred.
+plat::POINT PictureOrigin(const ModuleContext& ctx, int clientWidth, int clientHeight) {
+    return {(clientWidth - ctx.params.pictureWidth) / 2,
+            (clientHeight - ctx.params.pictureHeight) / 2};
+}
+
 bool CreateMainWindow(ModuleContext& ctx) {
     plat::Platform& p = ctx.platform;
     plat::WindowClass cls;
@@ -34,14 +40,15 @@ bool CreateMainWindow(ModuleContext& ctx) {
         return false;
 
     const plat::SystemInfo& si = ctx.systemInfo;
-    int width = kPictureWidth + 2 * si.frameWidth;
-    int height = kPictureHeight + 2 * si.frameHeight + si.captionHeight;
+    const int pictureWidth = ctx.params.pictureWidth, pictureHeight = ctx.params.pictureHeight;
+    int width = pictureWidth + 2 * si.frameWidth;
+    int height = pictureHeight + 2 * si.frameHeight + si.captionHeight;
     if (!(width < si.screenWidth && height < si.screenHeight)) {
-        width = kPictureWidth;
-        height = kPictureHeight;
+        width = pictureWidth;
+        height = pictureHeight;
     }
     plat::UINT style =
-        si.screenHeight <= kPictureHeight ? plat::WS_POPUP : plat::WS_OVERLAPPEDWINDOW;
+        si.screenHeight <= pictureHeight ? plat::WS_POPUP : plat::WS_OVERLAPPEDWINDOW;
     if (ctx.casinoOptions.maximised == 1)
         style |= plat::WS_MAXIMIZE;
 
@@ -60,8 +67,7 @@ bool CreateMainWindow(ModuleContext& ctx) {
     SetTitle(ctx, "%s", cls.name.c_str());
     plat::RECT client;
     p.GetClientRect(ctx.mainWindow, &client);
-    ctx.pictureOrigin = {(client.Width() - kPictureWidth) / 2,
-                         (client.Height() - kPictureHeight) / 2};
+    ctx.pictureOrigin = PictureOrigin(ctx, client.Width(), client.Height());
     return true;
 }
 
@@ -80,6 +86,7 @@ void ShowMainWindow(ModuleContext& ctx, int showCommand) {
         p.UpdateWindow(ctx.mainWindow);
     }
     ctx.game.OpenRestoreWindow(ctx);
+    ctx.restoreWindowOpen = true;
 }
 
 void ApplyTitle(ModuleContext& ctx) {
@@ -303,10 +310,17 @@ void IdleTick(ModuleContext& ctx) {
 
     if (ctx.running == 1) {
         int clientResult = ctx.game.ClientStep(ctx);
-        if (ctx.game.ReplayActive(ctx)) {
-            if (ctx.game.ReplayStep(ctx))
-                ctx.game.CloseRestoreWindow(ctx);
-        } else if (ctx.game.ServerStep(ctx, kLocalUser) == -2) {
+        int serverResult = 0;
+        if (ctx.game.ReplayActive(ctx))
+            ctx.game.ReplayStep(ctx);
+        else
+            serverResult = ctx.game.ServerStep(ctx, kLocalUser);
+        // Asked every frame, so a restore start without a saved game closes its window too.
+        if (ctx.game.ReplayFinished(ctx) && ctx.restoreWindowOpen) {
+            ctx.game.CloseRestoreWindow(ctx);
+            ctx.restoreWindowOpen = false;
+        }
+        if (serverResult == -2) {
             // The failed server answers -2 from now on; one box says so.
             if (ctx.params.serverFatalBox && !ctx.serverFailed)
                 p.MessageBox(ctx.mainWindow, kServerFatalError, "INFO",
@@ -463,6 +477,7 @@ std::optional<plat::LRESULT> MainClientMessage(ModuleContext& ctx, plat::HWND hw
                     return 0;  // a short or damaged record changes nothing
                 ctx.account = *record;
                 ctx.balance = record->balance;
+                ctx.game.AccountRecordArrived(ctx);
                 return 1;
             }
             default:
@@ -471,7 +486,8 @@ std::optional<plat::LRESULT> MainClientMessage(ModuleContext& ctx, plat::HWND hw
     }
     if (ctx.clientLink != nullptr && msg == ctx.clientLink->singleMessageId()) {
         if (wParam == kSingleBalanceRequest) {
-            ctx.account.balance = ctx.balance;
+            if (!ctx.params.balanceRequestSendsRecord)
+                ctx.account.balance = ctx.balance;
             if (ctx.serverLink != nullptr)
                 ctx.serverLink->SendAccountRecord(ctx.account);
             return p.DefWindowProc(hwnd, msg, wParam, lParam);
@@ -535,14 +551,16 @@ plat::LRESULT WindowProcedure(ModuleContext& ctx, plat::HWND hwnd, plat::UINT ms
                 p.MessageBox(hwnd, kHelpFailed, ctx.params.title, kBoxError);
             return 0;
         case plat::WM_SIZE:
-            ctx.pictureOrigin = {(plat::LoWord(lParam) - kPictureWidth) / 2,
-                                 (plat::HiWord(lParam) - kPictureHeight) / 2};
+            ctx.pictureOrigin = PictureOrigin(ctx, plat::LoWord(lParam), plat::HiWord(lParam));
             return 0;
         case plat::WM_PAINT:
             game.Paint(ctx);
             return 0;
         case plat::WM_CLOSE:
-            QuitDialogue(ctx);
+            if (ctx.params.closeSetsEndRequest)
+                game.SetQuitRequest(ctx, true);
+            else
+                QuitDialogue(ctx);
             return 0;
         case plat::WM_ACTIVATEAPP:
             ctx.active = wParam != 0 ? 1 : 0;

@@ -14,8 +14,6 @@ namespace gk {
 inline constexpr int kLocalUser = 1;
 inline constexpr int kAcceleratorTableId = 103;
 inline constexpr int kHelpCommand = 104;
-inline constexpr int kPictureWidth = 640;
-inline constexpr int kPictureHeight = 480;
 inline constexpr std::uint32_t kFrameMs = 20;
 inline constexpr std::size_t kReportSize = 160;  // fatal-error report, terminator included
 

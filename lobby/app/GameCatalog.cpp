@@ -3,34 +3,18 @@
 #include <string>
 #include <system_error>
 
+#include "gamekit/module/ModuleInfo.h"
+
 namespace lobby {
 
 namespace {
 
-#ifndef LOBBY_BLACKJACK_BUILD_PATH
-#define LOBBY_BLACKJACK_BUILD_PATH ""
-#endif
-#ifndef LOBBY_CARIBBEAN_BUILD_PATH
-#define LOBBY_CARIBBEAN_BUILD_PATH ""
-#endif
-#ifndef LOBBY_VIDEOPOKER_BUILD_PATH
-#define LOBBY_VIDEOPOKER_BUILD_PATH ""
-#endif
-#ifndef LOBBY_CASHIER_BUILD_PATH
-#define LOBBY_CASHIER_BUILD_PATH ""
-#endif
-
 std::vector<GameEntry> MakeGames() {
-    return {
-        {&gk::kBlackJackParams, "BJ", "blackjack", "Beat the dealer to 21",
-         LOBBY_BLACKJACK_BUILD_PATH},
-        {&gk::kCaribbeanParams, "CS", "caribbean", "Five-card stud against the house",
-         LOBBY_CARIBBEAN_BUILD_PATH},
-        {&gk::kVideoPokerParams, "VP", "videopoker", "Jacks or better",
-         LOBBY_VIDEOPOKER_BUILD_PATH},
-        {&gk::kCashierParams, "Cash", "cashier", "Deposits, withdrawals and your account",
-         LOBBY_CASHIER_BUILD_PATH},
-    };
+    std::vector<GameEntry> games;
+    for (const gk::RegisteredModule& m : gk::RegisteredModules())
+        games.push_back({&m.info->params, m.info->code, m.info->program, m.info->blurb,
+                         std::filesystem::path(m.buildPath), m.info->testOnly});
+    return games;
 }
 
 bool IsProgram(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
-// The games the lobby offers: each module's shell parameters (title, game id, option
-// file), the program that runs it and the directory it runs in below the casino root.
+// The games the lobby offers, as the modules registered themselves: each module's shell
+// parameters (title, game id, option file), the program that runs it and the directory it
+// runs in below the casino root.
 #pragma once
 
 #include <filesystem>
@@ -17,10 +18,12 @@ struct GameEntry {
     std::string_view executable;      // the program's file name
     std::string_view blurb;           // one line on the game card
     std::filesystem::path buildPath;  // where this build tree made it, if it did
+    bool testOnly = false;            // a module of the tests: no card for players
 
     std::string_view title() const { return params->title; }
 };
 
+// Every registered module, those of the tests included.
 const std::vector<GameEntry>& Games();
 const GameEntry* FindGame(std::string_view code);
 

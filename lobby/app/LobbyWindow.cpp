@@ -55,7 +55,9 @@ LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
     auto* grid = new QGridLayout;
     grid->setSpacing(18);
     int column = 0;
-    for (const GameEntry& game : Games()) grid->addWidget(MakeCard(game), 0, column++);
+    for (const GameEntry& game : Games())
+        if (!game.testOnly)
+            grid->addWidget(MakeCard(game), 0, column++);
     layout->addLayout(grid);
     layout->addStretch(1);
 
@@ -154,6 +156,8 @@ void LobbyWindow::ShowBalance() {
 
 void LobbyWindow::ShowGames() {
     for (const GameEntry& game : Games()) {
+        if (game.testOnly)
+            continue;
         QPushButton* button = cards_.at(game.code).button;
         const bool installed = core_.Installed(game);
         button->setEnabled(installed);

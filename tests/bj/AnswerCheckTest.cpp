@@ -62,7 +62,7 @@ class AnswerChecks : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(AnswerChecks, EndTheModuleWithTheirOwnText) {
     const AnswerCase& c = GetParam();
     shot::SessionOptions options = BjSession::Options(1);
-    options.server = [answers = c.answers](gk::ServerEnv&) {
+    options.server = [answers = c.answers](std::string_view, gk::ServerEnv&) {
         return std::make_unique<ScriptedServer>(answers);
     };
     BjSession t(options);
@@ -146,7 +146,7 @@ TEST(ReplayingServer, HoldsBackClicksAndKeys) {
     for (const Input& input : inputs) {
         shot::SessionOptions options = BjSession::Options(1);
         options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};  // any input continues
-        options.server = [](gk::ServerEnv&) {
+        options.server = [](std::string_view, gk::ServerEnv&) {
             return std::make_unique<ScriptedServer>(std::deque<std::string>{
                 kInit, "command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=100.000000&PLAYBACK="});
         };
@@ -154,7 +154,7 @@ TEST(ReplayingServer, HoldsBackClicksAndKeys) {
         ASSERT_TRUE(t.s->Start());
         ASSERT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
         t.s->Frames(1);
-        ASSERT_TRUE(t.s->game().context().buttonLog.BlocksInput());
+        ASSERT_TRUE(t.s->game().context().buttonLog.ReplayBlocksInput());
         input.send(t);
         t.s->Frames(2);
         EXPECT_DOUBLE_EQ(t.s->record().bet, 0) << input.name;

@@ -1,12 +1,10 @@
-// The client's own rules without a table: betting, results, chip stacks, labels and the
-// button log.
+// The client's own rules without a table: betting, results, chip stacks, labels.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bj/client/Betting.h"
-#include "bj/client/ButtonLog.h"
 #include "bj/client/ClientRecord.h"
 #include "bj/client/Results.h"
 #include "bj/table/ChipStacks.h"
@@ -162,69 +160,6 @@ TEST(HandLabelTest, TotalsSoftHandsAndBlackjacks) {
     EXPECT_EQ(bj::HandLabel({C{0, 1}, C{1, 13}}, true), "21");
     EXPECT_EQ(bj::HandLabel({C{0, 13}, C{1, 12}, C{2, 2}}, false), "22");
     EXPECT_EQ(bj::HandLabel({}, false), "");
-}
-
-TEST(ButtonLogTest, EntriesTravelAsTriplesAndComeBackForReplay) {
-    gk::Endpoint client, server;
-    gk::ConnectLoopback(client, server);
-    bj::ButtonLog log;
-    log.RecordClick(5, 3);
-    log.RecordValue(bj::kValueRememberedBet, 25);
-    client.BeginMessage();
-    client.SetCommand("FIRSTDEAL");
-    log.WriteTriples(client);
-    EXPECT_TRUE(log.Pending().empty());
-    ASSERT_EQ(client.Send(), 1);
-    ASSERT_EQ(server.HasMessage(), 1);
-    EXPECT_EQ(*server.recvList().ValueOf("STE"), "3");
-
-    // A replaying server hands the same entries back.
-    server.ReleaseMessage();
-    server.BeginMessage();
-    server.SetCommand("FIRSTDEALANSWER");
-    log.WriteTriples(server);  // nothing pending any more
-    server.AddTag("BTN", "13");
-    server.AddTag("STE", "4");
-    server.AddTag("VAL", "0.000000");
-    server.AddTag("BTN", "10001");
-    server.AddTag("STE", "10050");
-    server.AddTag("VAL", "0.000000");
-    server.AddTag("BTN", "12");  // incomplete: ends the reading
-    server.AddTag("STE", "9");
-    server.AddTag("PLAYBACK", "");
-    ASSERT_EQ(server.Send(), 1);
-    ASSERT_EQ(client.HasMessage(), 1);
-    log.ReadAnswer(client);
-    ASSERT_EQ(log.Replay().size(), 2u);
-    EXPECT_TRUE(log.BlocksInput());
-
-    EXPECT_EQ(log.TakeReplayValue(bj::kValueRememberedBet), 50);
-    EXPECT_EQ(log.TakeReplayValue(bj::kValueRememberedBet), 0);
-
-    std::vector<int> pressed;
-    bool enabled = false;
-    auto press = [&](int id) { pressed.push_back(id); };
-    auto isEnabled = [&](int) { return enabled; };
-    log.ReplayDue(3, isEnabled, press);  // not due yet
-    log.ReplayDue(4, isEnabled, press);  // due but disabled: held back
-    EXPECT_TRUE(pressed.empty());
-    enabled = true;
-    log.ReplayDue(4, isEnabled, press);
-    EXPECT_EQ(pressed, std::vector<int>{13});
-    EXPECT_TRUE(log.Replay().empty());
-}
-
-TEST(ButtonLogTest, InputIsBlockedUntilTheFirstAnswer) {
-    gk::Endpoint client, server;
-    gk::ConnectLoopback(client, server);
-    bj::ButtonLog log;
-    EXPECT_TRUE(log.BlocksInput());
-    server.BeginMessage();
-    server.SetCommand("CLIENTINITANSWER");
-    ASSERT_EQ(server.Send(), 1);
-    ASSERT_EQ(client.HasMessage(), 1);
-    log.ReadAnswer(client);
-    EXPECT_FALSE(log.BlocksInput());
 }
 
 TEST(ClientStateTest, NamesRoundTripInTheirFixedOrder) {

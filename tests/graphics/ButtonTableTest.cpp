@@ -75,7 +75,7 @@ struct Buttons : testing::Test {
                                              return kStatusBar;
                                          return 0;
                                      })),
-          status(screen, font, gk::StatusLine::kBlackJackField),
+          status(screen, font, gk::StatusField{6, 467, 580, 13}),
           table(Records(), screen, sheet, kSpriteKey, hooks, &status, window.platform.get()) {
         screen.Init(sheet);
         screen.Reset(gk::ScreenBuffer::kResetDirty);

@@ -17,7 +17,7 @@ struct Status : testing::Test {
     gk::DibImage sheet;
     gk::BitmapFont font;
     gk::ScreenBuffer screen;
-    gk::StatusLine status{screen, font, gk::StatusLine::kVideoPokerField};
+    gk::StatusLine status{screen, font, gk::StatusField{6, 467, 466, 13}};
 };
 
 TEST_F(Status, FormatsAndRefusesTextsOver280Characters) {

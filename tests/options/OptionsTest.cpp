@@ -8,6 +8,8 @@
 #include <limits>
 
 #include "SoundFixtures.h"
+#include "VP/module/Registration.h"
+#include "bj/module/Registration.h"
 #include "gamekit/options/GameOptions.h"
 #include "gamekit/options/OptionsDialog.h"
 #include "gamekit/shell/Game.h"
@@ -18,6 +20,12 @@ using namespace sound_fixtures;
 using gk::CardGameOptions;
 using gk::CasinoOptions;
 using gk::OptionsLayout;
+
+constexpr OptionsLayout kBlackJackLayout{"Black Jack Configuration", gk::OptionsKind::kCardGame};
+constexpr OptionsLayout kCaribbeanLayout{"Caribbean Poker Configuration",
+                                         gk::OptionsKind::kCardGame};
+constexpr OptionsLayout kVideoPokerLayout{"Video Poker Configuration",
+                                          gk::OptionsKind::kVideoPoker};
 using plat::AudioEvent;
 using plat::ControlKind;
 using testing::ElementsAre;
@@ -222,9 +230,9 @@ TEST(OptionsTemplate, TextsAndSizesPerModule) {
         int width, height;
         const std::vector<Control>& controls;
     } cases[] = {
-        {OptionsLayout::kBlackJack, "Black Jack Configuration", 151, 119, cardGame},
-        {OptionsLayout::kCaribbean, "Caribbean Poker Configuration", 151, 119, cardGame},
-        {OptionsLayout::kVideoPoker, "Video Poker Configuration", 131, 97, videoPoker},
+        {kBlackJackLayout, "Black Jack Configuration", 151, 119, cardGame},
+        {kCaribbeanLayout, "Caribbean Poker Configuration", 151, 119, cardGame},
+        {kVideoPokerLayout, "Video Poker Configuration", 131, 97, videoPoker},
     };
     for (const Case& c : cases) {
         plat::DialogTemplate d = gk::OptionsDialogTemplate(c.layout);
@@ -275,7 +283,7 @@ class NoGame final : public gk::Game {
 };
 
 struct DialogRig : OptionsRig {
-    explicit DialogRig(const gk::ModuleParams& params = gk::kBlackJackParams)
+    explicit DialogRig(const gk::ModuleParams& params = bj::kBlackJackParams)
         : ctx(platform, params, game), music(platform.audio()) {
         platform.RegisterClass({std::string(params.title), 0, 0, true,
                                 [this](plat::HWND h, plat::UINT m, plat::WPARAM w, plat::LPARAM l) {
@@ -289,7 +297,7 @@ struct DialogRig : OptionsRig {
     }
     // Runs the dialog with the script; what it returned.
     plat::LRESULT Show(std::function<void(plat::HeadlessDialog&)> script,
-                       OptionsLayout layout = OptionsLayout::kBlackJack, bool withGame = true) {
+                       OptionsLayout layout = kBlackJackLayout, bool withGame = true) {
         platform.SetDialogScript(std::move(script));
         return gk::ShowOptionsDialog(ctx, layout, music, withGame ? &cardGame : nullptr);
     }
@@ -415,7 +423,7 @@ TEST(OptionsDialog, MusicUnchangedTouchesNoDevice) {
 }
 
 TEST(OptionsDialog, VideoPokerHasNoCardGameBoxes) {
-    DialogRig rig(gk::kVideoPokerParams);
+    DialogRig rig(vp::kVideoPokerParams);
     rig.Show(
         [&](plat::HeadlessDialog& d) {
             EXPECT_EQ(d.dialog().title, "Video Poker Configuration");
@@ -424,7 +432,7 @@ TEST(OptionsDialog, VideoPokerHasNoCardGameBoxes) {
             d.SetChecked(1010, false);
             d.Press(plat::IDOK);
         },
-        OptionsLayout::kVideoPoker);
+        kVideoPokerLayout);
     EXPECT_EQ(rig.ctx.casinoOptions.animations, 0);
     EXPECT_EQ(rig.ctx.casinoOptions.soundEffects, 1);
     EXPECT_EQ(rig.ctx.casinoOptions.music, 1);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <functional>
 
+#include "Cash/module/Registration.h"
 #include "ModuleRig.h"
+#include "VP/module/Registration.h"
 #include "gamekit/messaging/MainClientLink.h"
 
 namespace {
@@ -164,7 +166,7 @@ TEST(Startup, FailureTextsFollowTheModulesReporting) {
 }
 
 TEST(Startup, CashierRecordsWhereTheErrorCameFrom) {
-    gk::ModuleParams params = gk::kCashierParams;
+    gk::ModuleParams params = cash::kCashierParams;
     ModuleRig rig(params);
     rig.game.graphicsFailure = "Failed to setup buffers!";
     EXPECT_FALSE(rig.Start());
@@ -403,7 +405,7 @@ TEST(WindowProc, ResizingCentresThePicture) {
 }
 
 TEST(WindowProc, TitleAndStatusSuffix) {
-    ModuleRig rig(gk::kVideoPokerParams);
+    ModuleRig rig(vp::kVideoPokerParams);
     ASSERT_TRUE(rig.Start());
     plat::HWND w = rig.ctx->mainWindow;
     EXPECT_EQ(rig.platform->GetWindowText(w), "Video Poker  ");

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bj/module/Registration.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/shell/ModuleShell.h"
@@ -10,7 +11,7 @@
 namespace testing_support {
 
 gk::ModuleParams TestParams(std::string_view title) {
-    gk::ModuleParams params = gk::kBlackJackParams;
+    gk::ModuleParams params = bj::kBlackJackParams;
     params.title = title;
     params.optionsFile = "Test.cfg";
     return params;

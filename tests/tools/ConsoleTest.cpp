@@ -64,7 +64,6 @@ TEST(Console, HelpAndBadCommandLines) {
     }
 }
 
-#if CASINO_HAVE_BJ
 // Seed 0 deals the king of clubs, the six of hearts, then the two of spades to the dealer;
 // the player stands on 16 and the dealer draws two queens and busts.
 TEST(Console, BlackJackSeededRoundByteForByte) {
@@ -150,9 +149,7 @@ TEST(Console, HostileLinesAreMessagesOrRefused) {
         EXPECT_THAT(run.err, HasSubstr(c.err)) << c.what;
     }
 }
-#endif
 
-#if CASINO_HAVE_VP
 // The same shuffle: the king of clubs, six of hearts, two of spades, queens of clubs and
 // hearts; holding the king draws the ace of diamonds, seven of spades, ten of hearts and
 // ace of clubs, a pair of aces that pays the five coins back.
@@ -177,9 +174,7 @@ TEST(Console, VideoPokerSeededRoundByteForByte) {
               "command=ENDPLAYANSWER&answer=ok\n"
               "command=CLIENTEXITANSWER&answer=ok\n");
 }
-#endif
 
-#if CASINO_HAVE_CS
 // Seed 0 draws the numbers 38, 23, 22, 45, 15 (ace, queen, jack, eight, four) for the
 // player, 50 (king) open for the dealer and then 36, 29, 20, 21: no ace, so the dealer does
 // not qualify and the ante is paid even money.
@@ -198,6 +193,5 @@ TEST(Console, CaribbeanStudSeededRoundByteForByte) {
               "command=PLAYERBETANSWER&answer=ok&SECONDCARDS=36,29,20,21,2,3010.000000\n"
               "command=ENDPLAYANSWER&answer=ok\n");
 }
-#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "gamekit/server/ServerFrame.h"
@@ -13,6 +14,6 @@ namespace tools {
 std::unique_ptr<gk::GameServer> MakeGameServer(std::string_view gameId, gk::ServerEnv& env);
 
 // The ids of the games built in, separated by "|" ("BJ|CS|VP").
-std::string_view GameIds();
+std::string GameIds();
 
 }  // namespace tools

@@ -7,8 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "bj/module/Registration.h"
 #include "gamekit/messaging/TagList.h"
-#include "gamekit/shell/ModuleParams.h"
 #include "gamekit/shell/ModuleShell.h"
 #include "headless/PngWriter.h"
 
@@ -129,7 +129,7 @@ bool Session::Start() {
         game_->UseMoney(*options_.money);
     if (options_.server)
         game_->UseServer(options_.server);
-    ctx_ = std::make_unique<gk::ModuleContext>(*platform_, gk::kBlackJackParams, *game_);
+    ctx_ = std::make_unique<gk::ModuleContext>(*platform_, bj::kBlackJackParams, *game_);
     if (!gk::StartModule(*ctx_, plat::SW_SHOWNORMAL)) {
         ended_ = true;
         exitCode_ = 0;

@@ -28,8 +28,8 @@ struct SessionOptions {
     // Written into the casino root before start; none leaves the defaults.
     std::optional<std::vector<std::uint8_t>> casinoCfg;
     std::optional<std::vector<std::uint8_t>> gameCfg;
-    gk::MoneyOps* money = nullptr;     // an account of the caller's instead of the local one
-    bj::BjGame::ServerFactory server;  // a server of the caller's instead of the built-in one
+    gk::MoneyOps* money = nullptr;  // an account of the caller's instead of the local one
+    gk::ServerFactory server;       // a server of the caller's instead of the built-in one
 };
 
 struct Relayed {

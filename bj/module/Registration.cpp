@@ -1,0 +1,43 @@
+#include "bj/module/Registration.h"
+
+#include "bj/server/Server.h"
+
+namespace bj {
+
+const gk::ModuleParams kBlackJackParams{
+    .title = "Black Jack",
+    .gameId = "BJ",
+    .optionsFile = "BJack.cfg",
+    .musicFile = "../midi/casino02.mid",
+    .heartbeatAfterMs = 4999,
+    .lostConnectionCaption = "ERROR",
+    .musicRestart = gk::MusicRestart::kWhileActive,
+    .catchUp = gk::FrameCatchUp::kCappedAt40,
+    .idlePauseMs = 6,
+    .serverFatalBox = false,
+    .restore = true,
+    .iconId = 133,
+    .helpFile = "..\\..\\TARVONA.HLP",
+    .cantQuitText = "You can't quit at this point",
+    .errorReporting = gk::ErrorReporting::kShowAtOnce,
+    .clientNotifyHook = true,
+    .raiseTimerResolution = false,
+    .keyDownHandled = false,
+};
+
+}  // namespace bj
+
+CASINO_MODULE(BJ) {
+    static const gk::ModuleInfo info{
+        .params = bj::kBlackJackParams,
+        .code = "BJ",
+        .program = "blackjack",
+        .blurb = "Beat the dealer to 21",
+        .serverInit = &bj::ServerInit,
+    };
+    return info;
+}
+
+const gk::ModuleInfo& bj::Registration() {
+    return CasinoModule_BJ();
+}

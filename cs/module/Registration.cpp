@@ -1,0 +1,43 @@
+#include "cs/module/Registration.h"
+
+#include "cs/server/CSServer.h"
+
+namespace cs {
+
+const gk::ModuleParams kCaribbeanParams{
+    .title = "Caribbean Poker",
+    .gameId = "CS",
+    .optionsFile = "Cpoker.cfg",
+    .musicFile = "../midi/casino04.mid",
+    .heartbeatAfterMs = 2999,
+    .lostConnectionCaption = "FATAL ERROR",
+    .musicRestart = gk::MusicRestart::kWhileActive,
+    .catchUp = gk::FrameCatchUp::kDroppedOver40,
+    .idlePauseMs = 0,
+    .serverFatalBox = false,
+    .restore = true,
+    .iconId = 133,
+    .helpFile = "..\\..\\TARVONA.HLP",
+    .cantQuitText = "You can't quit at this point",
+    .errorReporting = gk::ErrorReporting::kShowAtOnce,
+    .clientNotifyHook = false,
+    .raiseTimerResolution = false,
+    .keyDownHandled = false,
+};
+
+}  // namespace cs
+
+CASINO_MODULE(CS) {
+    static const gk::ModuleInfo info{
+        .params = cs::kCaribbeanParams,
+        .code = "CS",
+        .program = "caribbean",
+        .blurb = "Five-card stud against the house",
+        .serverInit = &cs::ServerInit,
+    };
+    return info;
+}
+
+const gk::ModuleInfo& cs::Registration() {
+    return CasinoModule_CS();
+}

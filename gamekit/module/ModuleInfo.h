@@ -1,0 +1,53 @@
+// A module's registration: what the lobby, the console, the simulator and the install
+// need to know of it. Each module's folder defines one with CASINO_MODULE; the build adds
+// the module to the list with casino_add_module.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "gamekit/module/RoundRobot.h"
+#include "gamekit/server/ServerFrame.h"
+#include "gamekit/shell/ModuleParams.h"
+
+namespace gk {
+
+class Endpoint;
+
+using ServerMaker = std::unique_ptr<GameServer> (*)(std::string_view gameId, ServerEnv& env);
+// A robot that plays rounds of the game over the two endpoints, with the server stepped by
+// the robot itself.
+using RobotMaker = std::unique_ptr<RoundRobot> (*)(GameServer& server, Endpoint& client,
+                                                   Endpoint& serverEndpoint,
+                                                   const RobotSettings& settings);
+
+struct ModuleInfo {
+    const ModuleParams& params;
+    std::string_view code;             // its directory below the casino's games ("BJ")
+    std::string_view program;          // the program's file name ("blackjack")
+    std::string_view blurb;            // its line on the lobby's card
+    ServerMaker serverInit = nullptr;  // none for a module without a game server
+    RobotMaker robot = nullptr;        // none when no robot plays it
+    bool testOnly = false;             // built for the tests: players never see it
+};
+
+struct RegisteredModule {
+    const ModuleInfo* info;
+    std::string_view buildPath;  // where this build tree made its program; empty if none
+};
+
+// Every module the build registered, in the order they were added.
+const std::vector<RegisteredModule>& RegisteredModules();
+const RegisteredModule* FindModule(std::string_view code);
+// The module whose game server has that id ("BJ"); none when no module serves it.
+const ModuleInfo* FindGame(std::string_view gameId);
+// The ids of the registered game servers, separated by "|" ("BJ|CS|VP").
+std::string GameIds();
+// The ids of the games a robot plays, separated by "|".
+std::string RobotGameIds();
+
+}  // namespace gk
+
+// Defines the module's registration function; its body returns the module's ModuleInfo.
+#define CASINO_MODULE(code) const ::gk::ModuleInfo& CasinoModule_##code()

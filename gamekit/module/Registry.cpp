@@ -1,0 +1,48 @@
+#include "gamekit/module/ModuleInfo.h"
+
+#include <string>
+
+namespace gk {
+
+namespace {
+
+std::string JoinIds(bool (*wanted)(const ModuleInfo&)) {
+    std::string ids;
+    for (const RegisteredModule& m : RegisteredModules()) {
+        if (!wanted(*m.info))
+            continue;
+        if (!ids.empty())
+            ids += '|';
+        ids += m.info->params.gameId;
+    }
+    return ids;
+}
+
+}  // namespace
+
+const RegisteredModule* FindModule(std::string_view code) {
+    for (const RegisteredModule& m : RegisteredModules())
+        if (m.info->code == code)
+            return &m;
+    return nullptr;
+}
+
+const ModuleInfo* FindGame(std::string_view gameId) {
+    if (gameId.empty())
+        return nullptr;
+    for (const RegisteredModule& m : RegisteredModules())
+        if (m.info->serverInit != nullptr && m.info->params.gameId == gameId)
+            return m.info;
+    return nullptr;
+}
+
+std::string GameIds() {
+    return JoinIds([](const ModuleInfo& m) { return m.serverInit != nullptr; });
+}
+
+std::string RobotGameIds() {
+    return JoinIds(
+        [](const ModuleInfo& m) { return m.serverInit != nullptr && m.robot != nullptr; });
+}
+
+}  // namespace gk
