@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -231,6 +233,36 @@ TEST(Startup, RestoreModeKeepsTheWindowHidden) {
     ModuleRig rig;
     ASSERT_TRUE(rig.Start(0));
     EXPECT_FALSE(rig.platform->IsWindowVisible(rig.ctx->mainWindow));
+}
+
+TEST(Startup, RestoreWindowClosesOnceTheReplayHasFinished) {
+    ModuleRig rig;
+    ASSERT_TRUE(rig.Start(0));
+    EXPECT_THAT(rig.game.log, testing::Contains("restore window open"));
+    // Nothing to replay: the game says so at the first frame, and the window closes once.
+    rig.Run(200);
+    EXPECT_EQ(std::count(rig.game.log.begin(), rig.game.log.end(), "restore window closed"), 1);
+}
+
+TEST(Startup, CashierWindowHasThePictureOfItsOwnSize) {
+    gk::ModuleParams params = TestParams("Small Window");
+    params.pictureWidth = 400;
+    params.pictureHeight = 259;
+    ModuleRig rig(params);
+    WriteBytes(rig.CasinoCfg(), {0, 0});
+    plat::SystemInfo si;
+    si.screenWidth = 1024;
+    si.screenHeight = 768;
+    rig.platform->SetSystemInfo(si);
+    ASSERT_TRUE(rig.Start());
+    plat::RECT client;
+    rig.platform->GetClientRect(rig.ctx->mainWindow, &client);
+    EXPECT_EQ(client.Width(), 400);
+    EXPECT_EQ(client.Height(), 259);
+    EXPECT_EQ(rig.ctx->pictureOrigin.x, 0);
+    rig.platform->ShowWindow(rig.ctx->mainWindow, plat::SW_SHOWMAXIMIZED);
+    EXPECT_EQ(rig.ctx->pictureOrigin.x, (1024 - 400) / 2);
+    EXPECT_EQ(rig.ctx->pictureOrigin.y, (768 - 259) / 2);
 }
 
 // --- heartbeat and frames -----------------------------------------------------------------
@@ -481,6 +513,27 @@ TEST(WindowProc, BalanceRequestReturnsTheRecordAfterAWin) {
     EXPECT_EQ(rig.relayPlatform->SendMessage(module, rig.ctx->clientLink->singleMessageId(),
                                              gk::kSingleBalanceRequest, 0),
               0);
+}
+
+TEST(WindowProc, CashierVariants) {
+    gk::ModuleParams params = TestParams("Cashier Like");
+    params.closeSetsEndRequest = true;
+    params.balanceRequestSendsRecord = true;
+    ModuleRig rig(params);
+    rig.game.script = {"WIN"};
+    ASSERT_TRUE(rig.Start());
+    rig.Run(500);
+    EXPECT_THAT(rig.game.log, testing::Contains("account record for Alice"));
+    // The balance request hands back the record as the main client gave it.
+    plat::HWND module = rig.relay->Modules().at(0);
+    EXPECT_TRUE(rig.relay->RequestBalance(module));
+    ASSERT_EQ(rig.events.balances.size(), 1u);
+    EXPECT_EQ(double{rig.events.balances[0].balance}, rig.account.balance);
+    // Closing asks nothing: it only sets the end request.
+    rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
+    rig.Run(40);
+    EXPECT_TRUE(rig.platform->MessageBoxes().empty());
+    EXPECT_TRUE(rig.game.quitRequest || rig.ended);
 }
 
 // --- endings ------------------------------------------------------------------------------------

@@ -67,6 +67,11 @@ class TestGame : public gk::Game {
         log.push_back("restore check for user " + std::to_string(user));
     }
     void DrawInitialScene(gk::ModuleContext&) override { log.push_back("initial scene"); }
+    void OpenRestoreWindow(gk::ModuleContext&) override { log.push_back("restore window open"); }
+    void CloseRestoreWindow(gk::ModuleContext&) override { log.push_back("restore window closed"); }
+    void AccountRecordArrived(gk::ModuleContext& ctx) override {
+        log.push_back("account record for " + std::string(ctx.account.user));
+    }
     void LoadGameOptions(gk::ModuleContext&) override { log.push_back("load options"); }
     void SaveGameOptions(gk::ModuleContext& ctx) override;
     void StartMusic(gk::ModuleContext& ctx) override {
