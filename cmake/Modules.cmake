@@ -13,11 +13,11 @@ target_link_libraries(casino_modules PUBLIC gamekit PRIVATE casino_warnings)
 
 # casino_add_module(<CODE>
 #     REGISTRATION <sources>      the file with CASINO_MODULE(<CODE>)
-#     [LINKS <libraries>]         what the registration needs (the game server)
-#     [PROGRAM <name> MAIN <sources> GAME <libraries>]   the module's program
+#     [LINKS <libraries>]         what the registration names (the game, its server)
+#     [PROGRAM <name> MAIN <sources>]   the module's program
 #     [TEST])                     built for the tests: installed only as component test-modules
 function(casino_add_module code)
-    cmake_parse_arguments(M "TEST" "PROGRAM" "REGISTRATION;LINKS;MAIN;GAME" ${ARGN})
+    cmake_parse_arguments(M "TEST" "PROGRAM" "REGISTRATION;LINKS;MAIN" ${ARGN})
     if(NOT M_REGISTRATION)
         message(FATAL_ERROR "casino_add_module(${code}): REGISTRATION is required")
     endif()
@@ -30,7 +30,7 @@ function(casino_add_module code)
             message(FATAL_ERROR "casino_add_module(${code}): MAIN needs PROGRAM")
         endif()
         add_executable(${M_PROGRAM} ${M_MAIN})
-        target_link_libraries(${M_PROGRAM} PRIVATE ${M_GAME} ${library} casino_launch
+        target_link_libraries(${M_PROGRAM} PRIVATE ${library} casino_launch
             casino_warnings)
         if(M_TEST)
             install(TARGETS ${M_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

@@ -46,8 +46,7 @@ std::unique_ptr<plat::Platform> MakePlatform(plat::Transport& transport, bool he
 
 }  // namespace
 
-int RunModuleProgram(int argc, char** argv, const gk::ModuleInfo& module,
-                     const GameMaker& makeGame) {
+int RunModuleProgram(int argc, char** argv, const gk::ModuleInfo& module) {
     const std::string program(module.program);
     const bool headless = argc == 2 && std::strcmp(argv[1], "--headless") == 0;
     if (argc > 1 && !headless) {
@@ -60,7 +59,7 @@ int RunModuleProgram(int argc, char** argv, const gk::ModuleInfo& module,
         return 1;
     }
     auto platform = MakePlatform(transport, headless, argc, argv);
-    auto game = makeGame(*platform);
+    auto game = module.makeGame(*platform);
     gk::ModuleContext ctx(*platform, module.params, *game);
     return gk::WinMain(ctx, gk::ShowCommandFromText(std::getenv(gk::kShowCommandVariable)));
 }

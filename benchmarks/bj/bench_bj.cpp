@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "ShotSession.h"
+#include "bj/client/ClientRecord.h"
 
 namespace {
 
 constexpr int kDollarChip[2] = {55, 365};
+constexpr int kBetting = static_cast<int>(bj::ClientState::kBetting);
+constexpr int kDealing = static_cast<int>(bj::ClientState::kDealing);
 
 std::unique_ptr<shot::Session> NewSession() {
     shot::SessionOptions options;
@@ -17,14 +20,14 @@ std::unique_ptr<shot::Session> NewSession() {
     options.balance = 1e9;
     auto session = std::make_unique<shot::Session>(options);
     session->Start();
-    session->WaitState(bj::ClientState::kBetting);
+    session->WaitState(kBetting);
     session->Frames(1);
     return session;
 }
 
 // From wherever the round stands to the first frame of the next deal's animation.
 void ToNextDeal(shot::Session& s) {
-    while (s.state() != bj::ClientState::kBetting && !s.Ended()) {
+    while (s.state() != kBetting && !s.Ended()) {
         s.Key('s');  // stands if a decision is waiting
         s.Key('x');  // continues at the result prompt
         s.Frames(5);
@@ -32,7 +35,7 @@ void ToNextDeal(shot::Session& s) {
     s.Frames(1);
     s.Click(kDollarChip[0], kDollarChip[1]);
     s.Key('d');
-    s.WaitState(bj::ClientState::kDealing);
+    s.WaitState(kDealing);
 }
 
 // One frame as the main loop runs it: client step, server step, animations, presentation,
@@ -51,7 +54,7 @@ void BM_FrameWhileDealing(benchmark::State& state) {
     auto s = NewSession();
     ToNextDeal(*s);
     for (auto _ : state) {
-        if (s->state() != bj::ClientState::kDealing) {
+        if (s->state() != kDealing) {
             state.PauseTiming();
             ToNextDeal(*s);
             state.ResumeTiming();

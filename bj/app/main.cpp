@@ -1,12 +1,9 @@
 // blackjack: the Black Jack module as a process of its own. The main client starts it in
 // the module's directory; it binds to the main client and plays until the player leaves.
 // It shows a desktop window; --headless runs it without a screen.
-#include "bj/module/BjGame.h"
 #include "bj/module/Registration.h"
 #include "launch/ModuleMain.h"
 
 int main(int argc, char** argv) {
-    return launch::RunModuleProgram(argc, argv, bj::Registration(), [](plat::Platform& platform) {
-        return std::make_unique<bj::BjGame>(platform);
-    });
+    return launch::RunModuleProgram(argc, argv, bj::Registration());
 }

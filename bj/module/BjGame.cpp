@@ -36,6 +36,10 @@ std::optional<int> BjGame::ClientStateNamed(std::string_view name) const {
     return static_cast<int>(state);
 }
 
+std::string BjGame::ClientStateName() const {
+    return bj::ClientStateName(m_.client.state);
+}
+
 bool BjGame::CreateClientState(gk::ModuleContext& ctx) {
     m_.shell = &ctx;
     m_.client = ClientRecord{};

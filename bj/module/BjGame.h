@@ -23,6 +23,7 @@ class BjGame final : public gk::TableGame {
 
     int ClientStateNumber() const override;
     std::optional<int> ClientStateNamed(std::string_view name) const override;
+    std::string ClientStateName() const override;
     bool CreateClientState(gk::ModuleContext& ctx) override;
     void SetQuitRequest(gk::ModuleContext& ctx, bool on) override;
 

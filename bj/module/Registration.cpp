@@ -1,5 +1,6 @@
 #include "bj/module/Registration.h"
 
+#include "bj/module/BjGame.h"
 #include "bj/server/Server.h"
 
 namespace bj {
@@ -33,6 +34,9 @@ CASINO_MODULE(BJ) {
         .code = "BJ",
         .program = "blackjack",
         .blurb = "Beat the dealer to 21",
+        .makeGame = [](plat::Platform& platform) -> std::unique_ptr<gk::Game> {
+            return std::make_unique<bj::BjGame>(platform);
+        },
         .serverInit = &bj::ServerInit,
     };
     return info;

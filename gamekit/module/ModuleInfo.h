@@ -9,7 +9,9 @@
 
 #include "gamekit/module/RoundRobot.h"
 #include "gamekit/server/ServerFrame.h"
+#include "gamekit/shell/Game.h"
 #include "gamekit/shell/ModuleParams.h"
+#include "platform/Platform.h"
 
 namespace gk {
 
@@ -22,11 +24,15 @@ using RobotMaker = std::unique_ptr<RoundRobot> (*)(GameServer& server, Endpoint&
                                                    Endpoint& serverEndpoint,
                                                    const RobotSettings& settings);
 
+// The module's game as the shell runs it, on the given platform.
+using GameMaker = std::unique_ptr<Game> (*)(plat::Platform& platform);
+
 struct ModuleInfo {
     const ModuleParams& params;
     std::string_view code;             // its directory below the casino's games ("BJ")
     std::string_view program;          // the program's file name ("blackjack")
     std::string_view blurb;            // its line on the lobby's card
+    GameMaker makeGame = nullptr;      // none while the module has no program
     ServerMaker serverInit = nullptr;  // none for a module without a game server
     RobotMaker robot = nullptr;        // none when no robot plays it
     bool testOnly = false;             // built for the tests: players never see it

@@ -39,6 +39,7 @@ class TableGame : public Game {
     // (scripted runs wait for states by name).
     virtual int ClientStateNumber() const = 0;
     virtual std::optional<int> ClientStateNamed(std::string_view name) const = 0;
+    virtual std::string ClientStateName() const = 0;
 
     void LoadGameOptions(ModuleContext& ctx) override;
     void SaveGameOptions(ModuleContext& ctx) override;

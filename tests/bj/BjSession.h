@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ShotSession.h"
+#include "bj/module/BjGame.h"
 #include "bj/table/CardSprites.h"
 #include "bj/table/TableLayout.h"
 #include "gamekit/common/FormatV.h"
@@ -19,6 +20,18 @@
 namespace bjtest {
 
 namespace layout = bj::layout;
+
+// The screenshot runner's session with Black Jack's own view of the game.
+class BjShot : public shot::Session {
+  public:
+    using shot::Session::Session;
+    bj::BjGame& game() { return static_cast<bj::BjGame&>(shot::Session::game()); }
+    const bj::ClientRecord& record() { return game().record(); }
+    bj::ClientState state() { return record().state; }
+    bool WaitState(bj::ClientState state, int maxFrames = 3000) {
+        return shot::Session::WaitState(static_cast<int>(state), maxFrames);
+    }
+};
 
 // Points on the chip buttons that no neighbouring chip covers.
 inline layout::Point ChipPoint(int dollars) {
@@ -41,7 +54,7 @@ class BjSession {
     explicit BjSession(std::uint32_t seed, double balance = 1000.0, gk::MoneyOps* money = nullptr)
         : BjSession(Options(seed, balance, money)) {}
     explicit BjSession(const shot::SessionOptions& options)
-        : s(std::make_unique<shot::Session>(options)) {}
+        : s(std::make_unique<BjShot>(options)) {}
 
     static shot::SessionOptions Options(std::uint32_t seed, double balance = 1000.0,
                                         gk::MoneyOps* money = nullptr) {
@@ -176,7 +189,7 @@ class BjSession {
     }
     bool ButtonEnabled(int id) { return s->game().context().buttons->Enabled(id); }
 
-    std::unique_ptr<shot::Session> s;
+    std::unique_ptr<BjShot> s;
 };
 
 }  // namespace bjtest

@@ -21,6 +21,7 @@
 #include "ModuleRig.h"
 #include "core/WindowSystem.h"
 #include "gamekit/messaging/MainClientLink.h"
+#include "gamekit/shell/ModuleShell.h"
 #include "posix/RuntimeDir.h"
 #include "posix/SocketTransport.h"
 

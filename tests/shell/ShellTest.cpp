@@ -12,6 +12,7 @@
 #include "ModuleRig.h"
 #include "VP/module/Registration.h"
 #include "gamekit/messaging/MainClientLink.h"
+#include "gamekit/shell/ModuleShell.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The Black Jack module on the headless backend against its built-in server, with a main
-// client relaying in the same process: what the screenshot runner and the scenario tests
-// drive with clicks, keys and frames.
+// A module on the headless backend against its built-in server, with a main client relaying
+// in the same process: what the screenshot runner and the scenario tests drive with clicks,
+// keys and frames. Any registered module with a program can be run.
 #pragma once
 
 #include <cstdint>
@@ -11,16 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "bj/client/ClientRecord.h"
-#include "bj/module/BjGame.h"
-#include "core/InProcessTransport.h"
-#include "gamekit/shell/ModuleContext.h"
-#include "headless/HeadlessPlatform.h"
-#include "lobby/relay/RelayCore.h"
+#include "gamekit/table/TableGame.h"
+#include "tools/rig/ModuleRig.h"
 
 namespace shot {
 
 struct SessionOptions {
+    std::string game = "BJ";        // the module's code
     std::filesystem::path dataDir;  // the casino root of the generated data
     std::optional<std::uint32_t> seed;
     double balance = 1000.0;
@@ -32,78 +29,55 @@ struct SessionOptions {
     gk::ServerFactory server;       // a server of the caller's instead of the built-in one
 };
 
-struct Relayed {
-    std::uintptr_t kind;  // 1 request, 2 answer
-    std::string text;
-};
+using rig::CommandOf;
+using rig::Relayed;
+
+// Why a session cannot be made for those options; none when it can.
+std::optional<std::string> CheckGame(const SessionOptions& options);
 
 class Session {
   public:
-    static constexpr std::uint32_t kFrameMs = 20;
+    static constexpr std::uint32_t kFrameMs = rig::ModuleRig::kFrameMs;
 
+    // The options must name a registered table game with a program (CheckGame).
     explicit Session(SessionOptions options);
-    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Lays out the module directory and starts the module; false when it exited at once.
+    // Starts the module; false when it exited at once.
     bool Start();
     // Runs the module for n frames of virtual time (less when it ends).
-    void Frames(int n);
+    void Frames(int n) { rig_.Frames(n); }
     // Frames until the client is in that state, at most maxFrames; false when it never was.
-    bool WaitState(bj::ClientState state, int maxFrames = 3000);
+    bool WaitState(int state, int maxFrames = 3000) { return rig_.WaitState(state, maxFrames); }
 
     // Input at table coordinates.
-    void Click(int x, int y);
-    void RightClick(int x, int y);
-    // A key pressed and let go (letters by their upper-case key).
-    void Key(char c);
-    void VirtualKey(plat::WPARAM vk);
-    void Answer(int answer) { platform_->QueueMessageBoxAnswer(answer); }
-    // NAME.png of what the window shows now.
-    bool Shot(const std::filesystem::path& file) const;
+    void Click(int x, int y) { rig_.Click(x, y); }
+    void RightClick(int x, int y) { rig_.RightClick(x, y); }
+    void Key(char c) { rig_.Key(c); }
+    void VirtualKey(plat::WPARAM vk) { rig_.VirtualKey(vk); }
+    void Answer(int answer) { rig_.Answer(answer); }
+    bool Shot(const std::filesystem::path& file) const { return rig_.Shot(file); }
+    std::optional<std::string> RunScript(std::istream& in, const std::filesystem::path& outDir) {
+        return rig_.RunScript(in, outDir);
+    }
 
-    // Runs a script (one command a line); the error text of the first bad line.
-    std::optional<std::string> RunScript(std::istream& in, const std::filesystem::path& outDir);
-
-    bool Ended() const { return ended_; }
-    int ExitCode() const { return exitCode_; }
-    plat::HeadlessPlatform& platform() { return *platform_; }
-    bj::BjGame& game() { return *game_; }
-    gk::ModuleContext& context() { return *ctx_; }
-    const bj::ClientRecord& record() const { return game_->record(); }
-    bj::ClientState state() const { return game_->record().state; }
-    const std::vector<Relayed>& relayed() const { return relayed_; }
-    std::vector<std::string> Commands() const;  // the command of every relayed message
-    const std::vector<gk::AccountRecord>& balances() const { return balances_; }
-    const std::filesystem::path& root() const { return root_; }
-    std::filesystem::path moduleDir() const { return root_ / "games" / "BJ"; }
-    // Pixel index of the picture at table coordinates; -1 outside or before a picture.
-    int PictureAt(int x, int y) const;
+    bool Ended() const { return rig_.ended; }
+    int ExitCode() const { return rig_.exitCode; }
+    plat::HeadlessPlatform& platform() { return *rig_.platform; }
+    gk::TableGame& game() { return game_; }
+    gk::ModuleContext& context() { return *rig_.ctx; }
+    int state() const { return game_.ClientStateNumber(); }
+    const std::vector<Relayed>& relayed() const { return rig_.events.relayed; }
+    std::vector<std::string> Commands() const { return rig_.Commands(); }
+    const std::vector<gk::AccountRecord>& balances() const { return rig_.events.balances; }
+    std::filesystem::path root() const { return rig_.Root(); }
+    std::filesystem::path moduleDir() const { return rig_.ModuleDir(); }
+    int PictureAt(int x, int y) const { return rig_.PictureAt(x, y); }
 
   private:
-    void LayOut();
-    void PumpRelay();
-    plat::HWND Window() const { return ctx_->mainWindow; }
-    plat::POINT Origin() const { return ctx_->pictureOrigin; }
-
-    SessionOptions options_;
-    std::filesystem::path root_;
-    plat::InProcessNetwork network_;
-    std::unique_ptr<plat::InProcessTransport> relayTransport_;
-    std::unique_ptr<plat::InProcessTransport> moduleTransport_;
-    std::unique_ptr<plat::HeadlessPlatform> relayPlatform_;
-    std::unique_ptr<lobby::RelayCore> relay_;
-    std::unique_ptr<plat::HeadlessPlatform> platform_;
-    std::unique_ptr<bj::BjGame> game_;
-    std::unique_ptr<gk::ModuleContext> ctx_;
-    std::vector<Relayed> relayed_;
-    std::vector<gk::AccountRecord> balances_;
-    bool ended_ = false;
-    int exitCode_ = -1;
+    rig::ModuleRig rig_;
+    gk::TableGame& game_;
 };
-
-// The command value of an encoded message ("" when it has none).
-std::string CommandOf(const std::string& text);
 
 }  // namespace shot

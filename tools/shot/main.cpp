@@ -1,4 +1,4 @@
-// casino-shot: plays a scripted Black Jack session headless and writes what the window
+// casino-shot: plays a scripted session of a module headless and writes what the window
 // shows as PNG files.
 #include <cerrno>
 #include <cmath>
@@ -16,7 +16,7 @@ namespace {
 
 void Usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: casino-shot --game BJ --data DIR --script FILE --out DIR [--seed N]\n"
+                 "usage: casino-shot --game CODE --data DIR --script FILE --out DIR [--seed N]\n"
                  "                   [--balance DOLLARS] [--verbose]\n"
                  "Script lines: click X Y | rclick X Y | key C | vkey escape|space|f1 |\n"
                  "  frames N | answer ok|cancel|yes|no | shot NAME | wait-state STATE [FRAMES]\n");
@@ -77,8 +77,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (game != "BJ" || options.dataDir.empty() || script.empty() || out.empty()) {
+    if (game.empty() || options.dataDir.empty() || script.empty() || out.empty()) {
         Usage(stderr);
+        return 2;
+    }
+    options.game = game;
+    if (auto why = shot::CheckGame(options)) {
+        std::fprintf(stderr, "casino-shot: --game: %s\n", why->c_str());
         return 2;
     }
     std::ifstream in(script);
@@ -95,11 +100,11 @@ int main(int argc, char** argv) {
     }
     if (auto error = session.RunScript(in, out)) {
         std::fprintf(stderr, "casino-shot: %s (state %s)\n", error->c_str(),
-                     bj::ClientStateName(session.state()));
+                     session.game().ClientStateName().c_str());
         return 1;
     }
     for (const auto& box : session.platform().MessageBoxes())
         std::printf("box [%s] %s\n", box.caption.c_str(), box.text.c_str());
-    std::printf("state %s\n", bj::ClientStateName(session.state()));
+    std::printf("state %s\n", session.game().ClientStateName().c_str());
     return 0;
 }
