@@ -4,7 +4,7 @@
 #include "bj/server/Server.h"
 #endif
 #if CASINO_HAVE_CS
-#include "cs/server/CSServer.h"
+#include "cs/server/Server.h"
 #endif
 #if CASINO_HAVE_VP
 #include "VP/server/Server.h"
