@@ -1,7 +1,7 @@
 #include "VP/protocol/RoundDriver.h"
 
+#include "VP/protocol/Texts.h"
 #include "VP/rules/HandCodes.h"
-#include "VP/server/Texts.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
@@ -24,12 +24,12 @@ struct HoldPairs {
     }
     constexpr HoldPairs() {
         for (unsigned h = 0; h < 8; ++h)
-            firstThree[h] = gk::ComposedPairs{{text::kHoldTags[0], YesNo(h, 0)},
-                                              {text::kHoldTags[1], YesNo(h, 1)},
-                                              {text::kHoldTags[2], YesNo(h, 2)}};
+            firstThree[h] = gk::ComposedPairs{{txt::kHoldTags[0], YesNo(h, 0)},
+                                              {txt::kHoldTags[1], YesNo(h, 1)},
+                                              {txt::kHoldTags[2], YesNo(h, 2)}};
         for (unsigned h = 0; h < 4; ++h)
-            lastTwo[h] = gk::ComposedPairs{{text::kHoldTags[3], YesNo(h, 0)},
-                                           {text::kHoldTags[4], YesNo(h, 1)}};
+            lastTwo[h] = gk::ComposedPairs{{txt::kHoldTags[3], YesNo(h, 0)},
+                                           {txt::kHoldTags[4], YesNo(h, 1)}};
     }
 };
 constexpr HoldPairs kHoldPairs{};
@@ -52,7 +52,7 @@ bool RoundDriver::Begin(std::string_view command) {
     if (client_.HasMessage() != 0)
         client_.ReleaseMessage();  // left by a call that failed
     if (client_.BeginMessage() == 0)
-        return Fail(text::kDriverCantSend);
+        return Fail(txt::kDriverCantSend);
     client_.SetCommand(command);
     return true;
 }
@@ -62,14 +62,14 @@ bool RoundDriver::Exchange(const Expected& expected) {
     // A refused request waits for the server to let go of the one it holds.
     while (client_.Send() == 0) {
         if (server_.ServerStep(serverEndpoint_, user_) < 0 || ++steps > kMaxSteps)
-            return Fail(text::kDriverCantSend);
+            return Fail(txt::kDriverCantSend);
     }
     while (client_.HasMessage() == 0) {
         const int result = server_.ServerStep(serverEndpoint_, user_);
         if (client_.HasMessage() != 0)
             break;
         if (result < 0 || ++steps > kMaxSteps)
-            return Fail(text::kDriverNoAnswer);
+            return Fail(gk::frame::kDriverServerGone);
     }
     client_.Rewind();
     if (client_.IsCommand(expected.reply) == 0)
@@ -88,21 +88,21 @@ bool RoundDriver::Simple(std::string_view command, const Expected& expected) {
 
 bool RoundDriver::ReadHandCode(int* code, std::string_view missing) {
     long n = 0;
-    if (client_.FindNext(text::kWonNr) == 0 || gk::ReadLongValue(client_, &n) == 0)
+    if (client_.FindNext(txt::kWonNr) == 0 || gk::ReadLongValue(client_, &n) == 0)
         return Fail(missing);
     if (n < 0 || n >= kHandCodeCount)
-        return Fail(text::kDriverBadHandCode);
+        return Fail(txt::kDriverBadHandCode);
     *code = static_cast<int>(n);
     return true;
 }
 
 bool RoundDriver::ReadHand(std::array<gk::Card, 5>* hand) {
     for (int i = 0; i < 5; ++i) {
-        if (client_.FindNext(text::kCardTags[i]) == 0)
-            return Fail(text::kCantFindCardTag[i]);
+        if (client_.FindNext(txt::kCardTags[i]) == 0)
+            return Fail(txt::kCantFindCardTag[i]);
         gk::Card& card = (*hand)[i];
         if (gk::ReadCardTags(client_, &card.suit, &card.value) == 0 || !card.IsValid())
-            return Fail(text::kCantGetCardData[i]);
+            return Fail(txt::kCantGetCardData[i]);
     }
     return true;
 }
@@ -119,11 +119,11 @@ bool RoundDriver::ReadAmount(std::string_view tag, double* amount, std::string_v
 std::optional<double> RoundDriver::Open() {
     lastError_.clear();
     double money = 0;
-    if (!Begin(text::kClientInit) ||
-        !Exchange(
-            {text::kClientInitAnswer, text::kClientInitWrongAnswer, text::kClientInitNotOk}) ||
-        !ReadAmount(text::kMoneyAmount, &money, text::kClientInitNoMoney,
-                    text::kClientInitBadMoney))
+    if (!Begin(gk::frame::kClientInit) ||
+        !Exchange({gk::frame::kClientInitAnswer, gk::frame::kClientInitInvalid,
+                   gk::frame::kClientInitNotOk}) ||
+        !ReadAmount(gk::frame::kMoneyAmount, &money, gk::frame::kClientInitNoMoneyTag,
+                    gk::frame::kClientInitNoMoney))
         return std::nullopt;
     client_.ReleaseMessage();
     return money;
@@ -132,36 +132,38 @@ std::optional<double> RoundDriver::Open() {
 std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
                                                    Strategy& strategy) {
     lastError_.clear();
-    if (!Simple(text::kBeginPlay,
-                {text::kBeginPlayAnswer, text::kBeginPlayWrongAnswer, text::kBeginPlayNotOk}))
+    if (!Simple(gk::frame::kBeginPlay, {gk::frame::kBeginPlayAnswer, gk::frame::kBeginPlayInvalid,
+                                        gk::frame::kBeginPlayNotOk}))
         return std::nullopt;
 
-    if (!Begin(text::kFirstDeal))
+    if (!Begin(gk::frame::kFirstDeal))
         return std::nullopt;
-    gk::AddMoneyTag(client_, text::kBet, coins);
-    gk::AddMoneyTag(client_, text::kCoinValue, coinValue);
+    gk::AddMoneyTag(client_, gk::frame::kBet, coins);
+    gk::AddMoneyTag(client_, txt::kCoinValue, coinValue);
     int dealtCode = 0;
-    if (!Exchange({text::kFirstDealAnswer, text::kFirstDealWrongAnswer, text::kFirstDealNotOk}) ||
-        !ReadHandCode(&dealtCode, text::kFirstDealNoWonNr) || !ReadHand(&dealt_))
+    if (!Exchange({gk::frame::kFirstDealAnswer, gk::frame::kFirstDealInvalid,
+                   gk::frame::kFirstDealNotOk}) ||
+        !ReadHandCode(&dealtCode, txt::kFirstDealNoWonNr) || !ReadHand(&dealt_))
         return std::nullopt;
     client_.ReleaseMessage();
 
     const unsigned holds = strategy.Hold(dealt_);
-    if (!Begin(text::kFinalDeal))
+    if (!Begin(txt::kFinalDeal))
         return std::nullopt;
     client_.AddTags(kHoldPairs.firstThree[holds & 7U]);
     client_.AddTags(kHoldPairs.lastTwo[(holds >> 3) & 3U]);
     RoundOutcome outcome;
-    if (!Exchange({text::kFinalDealAnswer, text::kFinalDealWrongAnswer, text::kFinalDealNotOk}) ||
-        !ReadHand(&final_) || !ReadHandCode(&outcome.handCode, text::kFinalDealNoWonNr) ||
-        !ReadAmount(text::kMoneyWon, &outcome.returned, text::kFinalDealNoMoneyWon,
-                    text::kFinalDealBadMoneyWon) ||
-        !ReadAmount(text::kMoneyLeft, &outcome.balance, text::kFinalDealNoMoneyLeft,
-                    text::kFinalDealBadMoneyLeft))
+    if (!Exchange({txt::kFinalDealAnswer, txt::kFinalDealWrongAnswer, txt::kFinalDealNotOk}) ||
+        !ReadHand(&final_) || !ReadHandCode(&outcome.handCode, txt::kFinalDealNoWonNr) ||
+        !ReadAmount(txt::kMoneyWon, &outcome.returned, txt::kFinalDealNoMoneyWon,
+                    txt::kFinalDealBadMoneyWon) ||
+        !ReadAmount(gk::frame::kMoneyLeft, &outcome.balance, txt::kFinalDealNoMoneyLeft,
+                    txt::kFinalDealBadMoneyLeft))
         return std::nullopt;
     client_.ReleaseMessage();
 
-    if (!Simple(text::kEndPlay, {text::kEndPlayAnswer, text::kEndPlayInvalid, text::kEndPlayNotOk}))
+    if (!Simple(gk::frame::kEndPlay,
+                {gk::frame::kEndPlayAnswer, gk::frame::kEndPlayInvalid, gk::frame::kEndPlayNotOk}))
         return std::nullopt;
     outcome.staked = coins * coinValue;
     return outcome;
@@ -169,12 +171,13 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
 
 bool RoundDriver::Close() {
     lastError_.clear();
-    return Simple(text::kBeginPlay,
-                  {text::kBeginPlayAnswer, text::kBeginPlayWrongAnswer, text::kBeginPlayNotOk}) &&
-           Simple(text::kEndPlay,
-                  {text::kEndPlayAnswer, text::kEndPlayQuitInvalid, text::kEndPlayQuitNotOk}) &&
-           Simple(text::kClientExit,
-                  {text::kClientExitAnswer, text::kClientExitInvalid, text::kClientExitNotOk});
+    return Simple(gk::frame::kBeginPlay, {gk::frame::kBeginPlayAnswer, gk::frame::kBeginPlayInvalid,
+                                          gk::frame::kBeginPlayNotOk}) &&
+           Simple(gk::frame::kEndPlay, {gk::frame::kEndPlayAnswer, gk::frame::kEndPlayQuitInvalid,
+                                        gk::frame::kEndPlayQuitNotOk}) &&
+           Simple(gk::frame::kClientExit,
+                  {gk::frame::kClientExitAnswer, gk::frame::kClientExitInvalid,
+                   gk::frame::kClientExitNotOk});
 }
 
 }  // namespace vp

@@ -6,7 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "VP/server/ServerState.h"
+#include "VP/server/ServerRecord.h"
+#include "VP/server/StateNumbers.h"
 #include "gamekit/server/ServerFrame.h"
 
 namespace gk {
@@ -34,9 +35,7 @@ class Server final : public gk::GameServer {
     const VPServerState& record() const { return record_; }
 
   private:
-    using StateNo = ServerStateNo;
-
-    void Enter(StateNo next) { record_.state = static_cast<std::int32_t>(next); }
+    void Enter(ServerStateNo next) { record_.state = static_cast<std::int32_t>(next); }
     // Each of these composes a "fail" answer and enters the failure-sending state.
     void FailWith(gk::Endpoint& ep, std::string_view reason);
     void FailWithDb(gk::Endpoint& ep, int code);
@@ -44,7 +43,7 @@ class Server final : public gk::GameServer {
     void RejectWithReason(gk::Endpoint& ep, std::string_view reason);
 
     // Each handles one state; see the state numbers.
-    void SendThen(gk::Endpoint& ep, StateNo next);
+    void SendThen(gk::Endpoint& ep, ServerStateNo next);
     void WaitClientInit(gk::Endpoint& ep, int user);
     void WaitBeginPlay(gk::Endpoint& ep);
     void WaitFirstDeal(gk::Endpoint& ep);
@@ -53,7 +52,7 @@ class Server final : public gk::GameServer {
     void HandleFinalDeal(gk::Endpoint& ep, int user);
     // ENDPLAY after a round, CLIENTEXIT: an ok answer and no payload.
     void WaitPlain(gk::Endpoint& ep, std::string_view request, std::string_view reply,
-                   StateNo next);
+                   ServerStateNo next);
     void SendFail(gk::Endpoint& ep, int user);
 
     // A fresh round: only the name and the balance survive; a shuffled deck.

@@ -150,8 +150,8 @@ int Client::Run() {
             break;
         case S::kSendFirstDeal:
             if (Send([this](gk::Endpoint& ep) {
-                    ep.SetCommand(txt::kFirstDeal);
-                    gk::AddMoneyTag(ep, txt::kBet, R().bet);
+                    ep.SetCommand(gk::frame::kFirstDeal);
+                    gk::AddMoneyTag(ep, gk::frame::kBet, R().bet);
                 }))
                 Go(S::kWaitFirstDeal);
             break;
@@ -250,23 +250,26 @@ int Client::Run() {
             SendEndPlay();
             break;
         case S::kWaitEndPlayAnswer:
-            if (Answer(txt::kEndPlayAnswer, txt::kEndPlayInvalid, txt::kEndPlayNotOk))
+            if (Answer(gk::frame::kEndPlayAnswer, gk::frame::kEndPlayInvalid,
+                       gk::frame::kEndPlayNotOk))
                 Done(S::kSendBeginPlay);
             break;
         case S::kSendEndPlayQuit:
-            if (SendCommand(txt::kEndPlay))
+            if (SendCommand(gk::frame::kEndPlay))
                 Go(S::kWaitEndPlayQuitAnswer);
             break;
         case S::kWaitEndPlayQuitAnswer:
-            if (Answer(txt::kEndPlayAnswer, txt::kEndPlayQuitInvalid, txt::kEndPlayQuitNotOk))
+            if (Answer(gk::frame::kEndPlayAnswer, gk::frame::kEndPlayQuitInvalid,
+                       gk::frame::kEndPlayQuitNotOk))
                 Done(S::kSendClientExit);
             break;
         case S::kSendClientExit:
-            if (SendCommand(txt::kClientExit))
+            if (SendCommand(gk::frame::kClientExit))
                 Go(S::kWaitClientExitAnswer);
             break;
         case S::kWaitClientExitAnswer:
-            if (Answer(txt::kClientExitAnswer, txt::kClientExitInvalid, txt::kClientExitNotOk))
+            if (Answer(gk::frame::kClientExitAnswer, gk::frame::kClientExitInvalid,
+                       gk::frame::kClientExitNotOk))
                 Done(S::kLeaving);
             break;
         case S::kLeaving:
@@ -282,20 +285,22 @@ void Client::SendClientInit() {
             for (double& chips : R().chips) chips = 0;
             m_.view.ClearStacks();
             m_.status.ShowModeText(m_.shell->account.mode);
-            ep.SetCommand(txt::kClientInit);
+            ep.SetCommand(gk::frame::kClientInit);
         }))
         Go(ClientState::kWaitClientInitAnswer);
 }
 
 void Client::WaitClientInit() {
-    if (!Answer(txt::kClientInitAnswer, txt::kClientInitInvalid, txt::kClientInitNotOk))
+    if (!Answer(gk::frame::kClientInitAnswer, gk::frame::kClientInitInvalid,
+                gk::frame::kClientInitNotOk))
         return;
     ClientRecord& r = R();
-    if (!ReadMoney(txt::kMoneyAmount, txt::kClientInitNoMoneyTag, txt::kClientInitNoMoney,
-                   &r.moneyLeft) ||
-        !ReadMoney(txt::kMinBet, txt::kClientInitNoMinBetTag, txt::kClientInitNoMinBet,
+    if (!ReadMoney(gk::frame::kMoneyAmount, gk::frame::kClientInitNoMoneyTag,
+                   gk::frame::kClientInitNoMoney, &r.moneyLeft) ||
+        !ReadMoney(gk::frame::kMinBet, txt::kClientInitNoMinBetTag, txt::kClientInitNoMinBet,
                    &r.minBet) ||
-        !ReadMoney(txt::kMaxBet, txt::kClientInitNoMaxBetTag, txt::kClientInitNoMaxBet, &r.maxBet))
+        !ReadMoney(gk::frame::kMaxBet, txt::kClientInitNoMaxBetTag, txt::kClientInitNoMaxBet,
+                   &r.maxBet))
         return;
     r.rememberedBet = r.minBet;
     r.bet = 0;
@@ -315,7 +320,7 @@ void Client::SendBeginPlay() {
             r.splitState = r.doubleState = r.acesLock = r.marker = 0;
             r.savedStake1 = r.savedDouble1 = 0;
             m_.view.SetSplitPlaces(false);
-            ep.SetCommand(txt::kBeginPlay);
+            ep.SetCommand(gk::frame::kBeginPlay);
             if (!r.requests.leave)
                 Voice(txt::kPlaceBetWave, 0);
         }))
@@ -323,10 +328,11 @@ void Client::SendBeginPlay() {
 }
 
 void Client::WaitBeginPlay() {
-    if (!Answer(txt::kBeginPlayAnswer, txt::kBeginPlayInvalid, txt::kBeginPlayNotOk))
+    if (!Answer(gk::frame::kBeginPlayAnswer, gk::frame::kBeginPlayInvalid,
+                gk::frame::kBeginPlayNotOk))
         return;
     ClientRecord& r = R();
-    if (!ReadMoney(txt::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney,
+    if (!ReadMoney(gk::frame::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney,
                    &r.moneyLeft))
         return;
     Ep().ReleaseMessage();
@@ -386,7 +392,8 @@ void Client::CloseBetting() {
 }
 
 void Client::WaitFirstDeal() {
-    if (!Answer(txt::kFirstDealAnswer, txt::kFirstDealInvalid, txt::kFirstDealNotOk))
+    if (!Answer(gk::frame::kFirstDealAnswer, gk::frame::kFirstDealInvalid,
+                gk::frame::kFirstDealNotOk))
         return;
     ClientRecord& r = R();
     if (!ReadCard(txt::kPlayerCard, txt::kFirstDealNoCard1Tag, txt::kFirstDealNoCard1,
@@ -395,7 +402,7 @@ void Client::WaitFirstDeal() {
                   &r.current) ||
         !ReadCard(txt::kDealerCard, txt::kFirstDealNoDealerTag, txt::kFirstDealNoDealer,
                   &r.dealer) ||
-        !ReadMoney(txt::kMoneyLeft, txt::kFirstDealNoMoneyTag, txt::kFirstDealNoMoney,
+        !ReadMoney(gk::frame::kMoneyLeft, txt::kFirstDealNoMoneyTag, txt::kFirstDealNoMoney,
                    &r.moneyLeft))
         return;
     ShowMoney(r.moneyLeft);
@@ -420,7 +427,7 @@ void Client::SendEndPlay() {
     if (Send([this](gk::Endpoint& ep) {
             for (double& chips : R().chips) chips = 0;
             m_.view.ClearStacks();
-            ep.SetCommand(txt::kEndPlay);
+            ep.SetCommand(gk::frame::kEndPlay);
         }))
         Go(ClientState::kWaitEndPlayAnswer);
 }

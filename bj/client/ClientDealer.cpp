@@ -97,7 +97,7 @@ void Client::WaitInsurance() {
     if (!Answer(txt::kInsuranceAnswer, txt::kInsuranceInvalid, txt::kInsuranceNotOk))
         return;
     ClientRecord& r = R();
-    if (!ReadMoney(txt::kMoneyLeft, txt::kInsuranceNoMoneyTag, txt::kInsuranceNoMoney,
+    if (!ReadMoney(gk::frame::kMoneyLeft, txt::kInsuranceNoMoneyTag, txt::kInsuranceNoMoney,
                    &r.moneyLeft))
         return;
     ShowMoney(r.moneyLeft);
@@ -116,7 +116,8 @@ void Client::WaitDealerCards() {
     for (long i = 0; i < count; ++i)
         if (!ReadCard(txt::kDealerCard, txt::kDealerNoCardTag, txt::kDealerNoCard, &r.dealer))
             return;
-    if (!ReadMoney(txt::kMoneyLeft, txt::kDealerNoMoneyTag, txt::kDealerNoMoney, &r.moneyLeft))
+    if (!ReadMoney(gk::frame::kMoneyLeft, txt::kDealerNoMoneyTag, txt::kDealerNoMoney,
+                   &r.moneyLeft))
         return;
     if (ep.FindNext(txt::kWinFlag1) == 0)
         return Fail(txt::kDealerNoWinFlag1Tag);

@@ -198,7 +198,8 @@ void Client::WaitDouble() {
     if (!Answer(txt::kDoubleAnswer, txt::kDoubleInvalid, txt::kDoubleNotOk))
         return;
     ClientRecord& r = R();
-    if (!ReadMoney(txt::kMoneyLeft, txt::kDoubleNoMoneyTag, txt::kDoubleNoMoney, &r.moneyLeft))
+    if (!ReadMoney(gk::frame::kMoneyLeft, txt::kDoubleNoMoneyTag, txt::kDoubleNoMoney,
+                   &r.moneyLeft))
         return;
     r.bet *= 2;
     ShowMoney(r.moneyLeft);
@@ -238,7 +239,7 @@ void Client::WaitSplit() {
     ClientRecord& r = R();
     if (!ReadCard(txt::kNewHand1Card, txt::kSplitNoCard1Tag, txt::kSplitNoCard1, &r.current) ||
         !ReadCard(txt::kNewHand2Card, txt::kSplitNoCard2Tag, txt::kSplitNoCard2, &r.waitingSplit) ||
-        !ReadMoney(txt::kMoneyLeft, txt::kSplitNoMoneyTag, txt::kSplitNoMoney, &r.moneyLeft))
+        !ReadMoney(gk::frame::kMoneyLeft, txt::kSplitNoMoneyTag, txt::kSplitNoMoney, &r.moneyLeft))
         return;
     r.splitState = 1;
     r.marker = 1;

@@ -65,7 +65,7 @@ bool RoundDriver::Exchange(std::string_view answer, std::string_view invalidText
             return true;
         }
         if (result != gk::kStepServing)
-            return Failed(txt::kDriverServerGone);
+            return Failed(gk::frame::kDriverServerGone);
     }
     return Failed(txt::kDriverNoAnswer);
 }
@@ -109,12 +109,15 @@ std::optional<double> RoundDriver::Open() {
         lastError_.assign(txt::kDriverAlreadyOpen);
         return std::nullopt;
     }
-    if (!Begin(txt::kClientInit) ||
-        !Exchange(txt::kClientInitAnswer, txt::kClientInitInvalid, txt::kClientInitNotOk) ||
-        !ReadMoney(txt::kMoneyAmount, txt::kClientInitNoMoneyTag, txt::kClientInitNoMoney,
-                   &balance_) ||
-        !ReadMoney(txt::kMinBet, txt::kClientInitNoMinBetTag, txt::kClientInitNoMinBet, &minBet_) ||
-        !ReadMoney(txt::kMaxBet, txt::kClientInitNoMaxBetTag, txt::kClientInitNoMaxBet, &maxBet_))
+    if (!Begin(gk::frame::kClientInit) ||
+        !Exchange(gk::frame::kClientInitAnswer, gk::frame::kClientInitInvalid,
+                  gk::frame::kClientInitNotOk) ||
+        !ReadMoney(gk::frame::kMoneyAmount, gk::frame::kClientInitNoMoneyTag,
+                   gk::frame::kClientInitNoMoney, &balance_) ||
+        !ReadMoney(gk::frame::kMinBet, txt::kClientInitNoMinBetTag, txt::kClientInitNoMinBet,
+                   &minBet_) ||
+        !ReadMoney(gk::frame::kMaxBet, txt::kClientInitNoMaxBetTag, txt::kClientInitNoMaxBet,
+                   &maxBet_))
         return std::nullopt;
     Done();
     moneyLeft_ = balance_;
@@ -128,13 +131,17 @@ bool RoundDriver::Close() {
         return false;
     }
     // A departing player passes one "BEGINPLAY" before "ENDPLAY" and "CLIENTEXIT".
-    if (!Begin(txt::kBeginPlay) ||
-        !Exchange(txt::kBeginPlayAnswer, txt::kBeginPlayInvalid, txt::kBeginPlayNotOk) ||
-        !ReadMoney(txt::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney, &balance_))
+    if (!Begin(gk::frame::kBeginPlay) ||
+        !Exchange(gk::frame::kBeginPlayAnswer, gk::frame::kBeginPlayInvalid,
+                  gk::frame::kBeginPlayNotOk) ||
+        !ReadMoney(gk::frame::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney,
+                   &balance_))
         return false;
     Done();
-    if (!EndPlay(txt::kEndPlayQuitInvalid, txt::kEndPlayQuitNotOk) || !Begin(txt::kClientExit) ||
-        !Exchange(txt::kClientExitAnswer, txt::kClientExitInvalid, txt::kClientExitNotOk))
+    if (!EndPlay(gk::frame::kEndPlayQuitInvalid, gk::frame::kEndPlayQuitNotOk) ||
+        !Begin(gk::frame::kClientExit) ||
+        !Exchange(gk::frame::kClientExitAnswer, gk::frame::kClientExitInvalid,
+                  gk::frame::kClientExitNotOk))
         return false;
     Done();
     phase_ = Phase::kClosed;
@@ -142,7 +149,8 @@ bool RoundDriver::Close() {
 }
 
 bool RoundDriver::EndPlay(std::string_view invalidText, std::string_view notOkText) {
-    return Begin(txt::kEndPlay) && Exchange(txt::kEndPlayAnswer, invalidText, notOkText) && Done();
+    return Begin(gk::frame::kEndPlay) &&
+           Exchange(gk::frame::kEndPlayAnswer, invalidText, notOkText) && Done();
 }
 
 // --- A round ---
@@ -167,26 +175,29 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double bet, Strategy& strateg
     acesLock_ = false;
 
     RoundOutcome outcome;
-    if (!Begin(txt::kBeginPlay) ||
-        !Exchange(txt::kBeginPlayAnswer, txt::kBeginPlayInvalid, txt::kBeginPlayNotOk) ||
-        !ReadMoney(txt::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney,
+    if (!Begin(gk::frame::kBeginPlay) ||
+        !Exchange(gk::frame::kBeginPlayAnswer, gk::frame::kBeginPlayInvalid,
+                  gk::frame::kBeginPlayNotOk) ||
+        !ReadMoney(gk::frame::kMoneyAmount, txt::kBeginPlayNoMoneyTag, txt::kBeginPlayNoMoney,
                    &balance_) ||
         !Done() || !Deal(bet) || !PlayHands(strategy) || !Insure(strategy) ||
-        !DealerPlays(&outcome) || !EndPlay(txt::kEndPlayInvalid, txt::kEndPlayNotOk))
+        !DealerPlays(&outcome) || !EndPlay(gk::frame::kEndPlayInvalid, gk::frame::kEndPlayNotOk))
         return std::nullopt;
     return outcome;
 }
 
 bool RoundDriver::Deal(double bet) {
-    if (!Begin(txt::kFirstDeal))
+    if (!Begin(gk::frame::kFirstDeal))
         return false;
-    AddMoney(txt::kBet, bet);
-    if (!Exchange(txt::kFirstDealAnswer, txt::kFirstDealInvalid, txt::kFirstDealNotOk) ||
+    AddMoney(gk::frame::kBet, bet);
+    if (!Exchange(gk::frame::kFirstDealAnswer, gk::frame::kFirstDealInvalid,
+                  gk::frame::kFirstDealNotOk) ||
         !ReadCard(txt::kPlayerCard, txt::kFirstDealNoCard1Tag, txt::kFirstDealNoCard1, &current_) ||
         !ReadCard(txt::kPlayerCard, txt::kFirstDealNoCard2Tag, txt::kFirstDealNoCard2, &current_) ||
         !ReadCard(txt::kDealerCard, txt::kFirstDealNoDealerTag, txt::kFirstDealNoDealer,
                   &dealer_) ||
-        !ReadMoney(txt::kMoneyLeft, txt::kFirstDealNoMoneyTag, txt::kFirstDealNoMoney, &moneyLeft_))
+        !ReadMoney(gk::frame::kMoneyLeft, txt::kFirstDealNoMoneyTag, txt::kFirstDealNoMoney,
+                   &moneyLeft_))
         return false;
     stake1_ = bet;
     return Done();
@@ -264,7 +275,7 @@ bool RoundDriver::Hit(bool* bust) {
 bool RoundDriver::DoubleDown() {
     if (!Begin(txt::kDouble) ||
         !Exchange(txt::kDoubleAnswer, txt::kDoubleInvalid, txt::kDoubleNotOk) ||
-        !ReadMoney(txt::kMoneyLeft, txt::kDoubleNoMoneyTag, txt::kDoubleNoMoney, &moneyLeft_))
+        !ReadMoney(gk::frame::kMoneyLeft, txt::kDoubleNoMoneyTag, txt::kDoubleNoMoney, &moneyLeft_))
         return false;
     CurrentStake() *= 2;
     doubleState_ = 1;
@@ -279,7 +290,7 @@ bool RoundDriver::Split() {
     if (!Begin(txt::kSplit) || !Exchange(txt::kSplitAnswer, txt::kSplitInvalid, txt::kSplitNotOk) ||
         !ReadCard(txt::kNewHand1Card, txt::kSplitNoCard1Tag, txt::kSplitNoCard1, &current_) ||
         !ReadCard(txt::kNewHand2Card, txt::kSplitNoCard2Tag, txt::kSplitNoCard2, &waiting_) ||
-        !ReadMoney(txt::kMoneyLeft, txt::kSplitNoMoneyTag, txt::kSplitNoMoney, &moneyLeft_))
+        !ReadMoney(gk::frame::kMoneyLeft, txt::kSplitNoMoneyTag, txt::kSplitNoMoney, &moneyLeft_))
         return false;
     splitState_ = 1;
     stake2_ = stake1_;
@@ -330,7 +341,7 @@ bool RoundDriver::Insure(Strategy& strategy) {
     client_.AddTag(txt::kInsurance2);
     client_.AddYesNo(txt::kInsuranceFlag, want2 ? 1 : 0);
     return Exchange(txt::kInsuranceAnswer, txt::kInsuranceInvalid, txt::kInsuranceNotOk) &&
-           ReadMoney(txt::kMoneyLeft, txt::kInsuranceNoMoneyTag, txt::kInsuranceNoMoney,
+           ReadMoney(gk::frame::kMoneyLeft, txt::kInsuranceNoMoneyTag, txt::kInsuranceNoMoney,
                      &moneyLeft_) &&
            Done();
 }
@@ -348,7 +359,7 @@ bool RoundDriver::DealerPlays(RoundOutcome* outcome) {
         if (!ReadCard(txt::kDealerCard, txt::kDealerNoCardTag, txt::kDealerNoCard, &dealer_))
             return false;
     double factor1 = 0, factor2 = 0, ins1 = 0, ins2 = 0;
-    if (!ReadMoney(txt::kMoneyLeft, txt::kDealerNoMoneyTag, txt::kDealerNoMoney, &balance_) ||
+    if (!ReadMoney(gk::frame::kMoneyLeft, txt::kDealerNoMoneyTag, txt::kDealerNoMoney, &balance_) ||
         !ReadFactor(txt::kWinFlag1, txt::kDealerNoWinFlag1Tag, &factor1) ||
         !ReadFactor(txt::kWinFlag2, txt::kDealerNoWinFlag2Tag, &factor2))
         return false;

@@ -1,5 +1,6 @@
-// Every text of the Black Jack game in one place: commands, tags, flag values, the server's
-// error texts and the answer checks of the client side.
+// The Black Jack game's own texts: commands, tags, flag values, the server's error texts,
+// the answer checks of the client side and the client's boxes and samples. The texts every
+// game shares are in gamekit's FrameTexts.h.
 #pragma once
 
 #include <string_view>
@@ -14,12 +15,6 @@ inline constexpr const char* kMinBetLimit = "minBetBlackJack";
 inline constexpr const char* kMaxBetLimit = "maxBetBlackJack";
 
 // Commands and their answers.
-using gk::frame::kBeginPlay;
-using gk::frame::kBeginPlayAnswer;
-using gk::frame::kClientInit;
-using gk::frame::kClientInitAnswer;
-inline constexpr std::string_view kFirstDeal = "FIRSTDEAL";
-inline constexpr std::string_view kFirstDealAnswer = "FIRSTDEALANSWER";
 inline constexpr std::string_view kPlayerHit = "PLAYERHIT";
 inline constexpr std::string_view kPlayerHitAnswer = "PLAYERHITANSWER";
 inline constexpr std::string_view kPlayerStand = "PLAYERSTAND";
@@ -32,17 +27,8 @@ inline constexpr std::string_view kInsurance = "INSURANCE";
 inline constexpr std::string_view kInsuranceAnswer = "INSURANCEANSWER";
 inline constexpr std::string_view kWantDealerCards = "WANTDEALERCARDS";
 inline constexpr std::string_view kWantDealerCardsAnswer = "WANTDEALERCARDSANSWER";
-using gk::frame::kClientExit;
-using gk::frame::kClientExitAnswer;
-using gk::frame::kEndPlay;
-using gk::frame::kEndPlayAnswer;
 
 // Payload tags.
-using gk::frame::kMaxBet;
-using gk::frame::kMinBet;
-using gk::frame::kMoneyAmount;
-inline constexpr std::string_view kBet = "BET";
-inline constexpr std::string_view kMoneyLeft = "MONEYLEFT";
 inline constexpr std::string_view kPlayerCard = "PLAYERCARD";
 inline constexpr std::string_view kDealerCard = "DEALERCARD";
 inline constexpr std::string_view kBust = "BUST";
@@ -64,16 +50,10 @@ inline constexpr std::string_view kWin25 = "WIN2.5";
 inline constexpr std::string_view kPush = "PUSH";
 inline constexpr std::string_view kLoose = "LOOSE";
 inline constexpr std::string_view kNoPlay = "NOPLAY";
-inline constexpr std::string_view kYesExact = "yes";
 
 // Server error texts.
 inline constexpr std::string_view kShuffleFailed =
     "WAITBEGINPLAY: Error in shuffledeck - unable to shuffle cards";
-inline constexpr std::string_view kExpectedFirstDeal =
-    "Expected FIRSTDEAL/ENDPLAY command at this point";
-inline constexpr std::string_view kNoBetTag = "Can't find bet tag";
-inline constexpr std::string_view kNoBetData = "Can't get bet data";
-inline constexpr std::string_view kInvalidBet = "Invalid bet amount";
 inline constexpr std::string_view kFirstDealIncorrect =
     "Player/Dealer/Numberofcards when firstdeal is incorrect";
 inline constexpr std::string_view kNoPlayerCard1 = "Couldn't take player card 1";
@@ -84,7 +64,6 @@ inline constexpr std::string_view kExpectedPlayerAction =
 inline constexpr std::string_view kHitAfterDoubleHit =
     "Player have already done a hit after the double";
 inline constexpr std::string_view kCantHit = "Player can't hit at this point";
-inline constexpr std::string_view kNoCard = "Couldn't take card";
 inline constexpr std::string_view kMustHitAfterDouble = "Player must do a hit after a double";
 inline constexpr std::string_view kPlayerIsFat = "Player is fat";
 inline constexpr std::string_view kDealerNotOneCard = "Dealer didn't have exactly one card";
@@ -112,28 +91,15 @@ inline constexpr std::string_view kNoDealerDraw = "Couldn't take dealercard";
 inline constexpr std::string_view kUnknownState = "ServerStep: Unknown server state";
 
 // Answer checks of the client side.
-inline constexpr std::string_view kClientInitInvalid =
-    "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER";
-inline constexpr std::string_view kClientInitNotOk = "WAITCLIENTINIT: Answer != ok";
-inline constexpr std::string_view kClientInitNoMoneyTag =
-    "WAITCLIENTINITANSWER: Can't find tag MONEYAMOUNT";
-inline constexpr std::string_view kClientInitNoMoney =
-    "WAITCLIENTINITANSWER: Can't get moneyamount";
 inline constexpr std::string_view kClientInitNoMinBetTag =
     "WAITCLIENTINITANSWER: Can't find tag MINBET";
 inline constexpr std::string_view kClientInitNoMinBet = "WAITCLIENTINITANSWER: Can't get minBet";
 inline constexpr std::string_view kClientInitNoMaxBetTag =
     "WAITCLIENTINITANSWER: Can't find tag MAXBET";
 inline constexpr std::string_view kClientInitNoMaxBet = "WAITCLIENTINITANSWER: Can't get maxBet";
-inline constexpr std::string_view kBeginPlayInvalid =
-    "WAITBEGINPLAY: Invalid answerstring: wanted BEGINPLAYANSWER";
-inline constexpr std::string_view kBeginPlayNotOk = "WAITBEGINPLAY: Answer != ok";
 inline constexpr std::string_view kBeginPlayNoMoneyTag =
     "WAITBEGINPLAYANSWER: Can't find tag MONEYAMOUNT";
 inline constexpr std::string_view kBeginPlayNoMoney = "WAITBEGINPLAYANSWER: Can't get moneyAmount";
-inline constexpr std::string_view kFirstDealInvalid =
-    "WAITFIRSTDEAL: Invalid answerstring: wanted FIRSTDEALANSWER";
-inline constexpr std::string_view kFirstDealNotOk = "WAITFIRSTDEAL: Answer != ok";
 inline constexpr std::string_view kFirstDealNoCard1Tag =
     "WAITFIRSTDEAL: Can't find tag PLAYERCARD (1)";
 inline constexpr std::string_view kFirstDealNoCard1 =
@@ -195,12 +161,6 @@ inline constexpr std::string_view kDealerNoWinFlag1Tag =
     "WAITWANTDEALERCARDSANSWER: Can't find tag WINFLAG1";
 inline constexpr std::string_view kDealerNoWinFlag2Tag =
     "WAITWANTDEALERCARDSANSWER: Can't find tag WINFLAG2";
-using gk::frame::kClientExitInvalid;
-using gk::frame::kClientExitNotOk;
-using gk::frame::kEndPlayInvalid;
-using gk::frame::kEndPlayNotOk;
-using gk::frame::kEndPlayQuitInvalid;
-using gk::frame::kEndPlayQuitNotOk;
 
 // The round driver's own texts.
 inline constexpr std::string_view kDriverNotOpen = "RoundDriver: no open session (Open first)";
@@ -210,8 +170,6 @@ inline constexpr std::string_view kDriverBroken =
 inline constexpr std::string_view kDriverBetLimits = "RoundDriver: bet outside the table limits";
 inline constexpr std::string_view kDriverCantSend = "RoundDriver: the client endpoint is busy";
 inline constexpr std::string_view kDriverNoAnswer = "RoundDriver: no answer from the server";
-inline constexpr std::string_view kDriverServerGone =
-    "RoundDriver: the server stopped without answering";
 inline constexpr std::string_view kDriverHandFull = "RoundDriver: a hand holds too many cards";
 inline constexpr std::string_view kDriverBadFlag = "RoundDriver: unknown result flag";
 inline constexpr std::string_view kDriverBadCount =

@@ -7,6 +7,7 @@
 #include "bj/rules/HandRules.h"
 #include "bj/server/Server.h"
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/DbCodes.h"
 
@@ -63,7 +64,7 @@ int Server::GetMoneyLeft(int user, double* left) {
 }
 
 void Server::AddMoneyLeft(gk::Endpoint& ep, double left) {
-    gk::AddMoneyTag(ep, txt::kMoneyLeft, left);
+    gk::AddMoneyTag(ep, gk::frame::kMoneyLeft, left);
 }
 
 // The limits are looked up before "ok" is written, so a failed lookup never follows an
@@ -78,11 +79,11 @@ void Server::HandleClientInit(gk::Endpoint& ep, int user) {
     if (rc != gk::DB_OK)
         return FailDb(ep, rc);
     gk::ReplyOk(ep);
-    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
-    gk::AddMoneyTag(ep, txt::kMinBet, record_.minBet);
-    gk::AddMoneyTag(ep, txt::kMaxBet, record_.maxBet);
+    gk::AddMoneyTag(ep, gk::frame::kMoneyAmount, balance);
+    gk::AddMoneyTag(ep, gk::frame::kMinBet, record_.minBet);
+    gk::AddMoneyTag(ep, gk::frame::kMaxBet, record_.maxBet);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendClientInit);
+    SetState(ServerStateNo::kSendClientInit);
 }
 
 // A new round: nothing of the previous one survives but the name and the limits.
@@ -105,21 +106,21 @@ void Server::HandleBeginPlay(gk::Endpoint& ep, int user) {
     if (env_.resetRecordingLogs)
         env_.resetRecordingLogs();
     gk::ReplyOk(ep);
-    gk::AddMoneyTag(ep, txt::kMoneyAmount, balance);
+    gk::AddMoneyTag(ep, gk::frame::kMoneyAmount, balance);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendBeginPlay);
+    SetState(ServerStateNo::kSendBeginPlay);
 }
 
 void Server::HandleFirstDeal(gk::Endpoint& ep, int user) {
-    ep.SetCommand(txt::kFirstDealAnswer);
+    ep.SetCommand(gk::frame::kFirstDealAnswer);
     ep.Rewind();
-    if (ep.FindNext(txt::kBet) == 0)
-        return Fail(ep, txt::kNoBetTag);
+    if (ep.FindNext(gk::frame::kBet) == 0)
+        return Fail(ep, gk::frame::kNoBetTag);
     double bet = 0;
     if (!gk::ReadMoneyValue(ep, &bet))
-        return Fail(ep, txt::kNoBetData);
+        return Fail(ep, gk::frame::kNoBetData);
     if (!(record_.minBet <= bet && bet <= record_.maxBet))
-        return Fail(ep, txt::kInvalidBet);
+        return Fail(ep, gk::frame::kInvalidBet);
     record_.bet = bet;
     const int rc = Reserve(user, &record_.stake1, bet);
     if (rc != gk::DB_OK)
@@ -146,7 +147,7 @@ void Server::HandleFirstDeal(gk::Endpoint& ep, int user) {
     gk::AddCardTags(ep, txt::kDealerCard, dealer);
     AddMoneyLeft(ep, left);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendFirstDeal);
+    SetState(ServerStateNo::kSendFirstDeal);
 }
 
 void Server::HandleHit(gk::Endpoint& ep) {
@@ -156,7 +157,7 @@ void Server::HandleHit(gk::Endpoint& ep) {
         return Fail(ep, txt::kCantHit);
     gk::Card card;
     if (!TakeFrom(record_.deck, &card) || !AddTo(record_.currentHand, card))
-        return Fail(ep, txt::kNoCard);
+        return Fail(ep, gk::frame::kNoCard);
     gk::ReplyOk(ep);
     gk::AddCardTags(ep, txt::kPlayerCard, card);
     const bool bust = HandTotals(record_.currentHand).first > 21;
@@ -166,7 +167,7 @@ void Server::HandleHit(gk::Endpoint& ep) {
     if (bust)
         FinishHand();
     else
-        SetState(ServerState::kSendHit);
+        SetState(ServerStateNo::kSendHit);
 }
 
 void Server::HandleStand(gk::Endpoint& ep) {
@@ -189,13 +190,13 @@ void Server::FinishHand() {
             record_.splitHand.Clear();
             record_.splitState = kSplitHand2;
             record_.doubleState = kNoDouble;
-            SetState(ServerState::kSendNextHand);
+            SetState(ServerStateNo::kSendNextHand);
             return;
         }
     } else {
         record_.finishedHand2 = record_.currentHand;
     }
-    SetState(ServerState::kSendHandsDone);
+    SetState(ServerStateNo::kSendHandsDone);
 }
 
 void Server::HandleSplit(gk::Endpoint& ep, int user) {
@@ -226,7 +227,7 @@ void Server::HandleSplit(gk::Endpoint& ep, int user) {
     if (aces)
         record_.splitAcesLock = 1;
     record_.splitState = kSplitHand1;
-    SetState(ServerState::kSendSplit);
+    SetState(ServerStateNo::kSendSplit);
 }
 
 // No card is dealt here: the player asks for the one extra card with "PLAYERHIT".
@@ -249,7 +250,7 @@ void Server::HandleDouble(gk::Endpoint& ep, int user) {
     record_.doubleState = kDoubleCardDue;
     AddMoneyLeft(ep, left - old);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendDouble);
+    SetState(ServerStateNo::kSendDouble);
 }
 
 void Server::HandleInsurance(gk::Endpoint& ep, int user) {
@@ -263,7 +264,7 @@ void Server::HandleInsurance(gk::Endpoint& ep, int user) {
     const std::optional<std::string_view> flag1 = ep.CurrentValueText();
     if (!flag1)
         return Fail(ep, txt::kNoInsuranceFlag1Data);
-    record_.insuranceWanted1 = *flag1 == txt::kYesExact ? 1 : 0;
+    record_.insuranceWanted1 = *flag1 == gk::msg::kYes ? 1 : 0;
     if (ep.FindNext(txt::kInsurance2) == 0)
         return Fail(ep, txt::kNoInsurance2Tag);
     if (ep.FindNext(txt::kInsuranceFlag) == 0)
@@ -271,7 +272,7 @@ void Server::HandleInsurance(gk::Endpoint& ep, int user) {
     const std::optional<std::string_view> flag2 = ep.CurrentValueText();
     if (!flag2)
         return Fail(ep, txt::kNoInsuranceFlag2Data);
-    record_.insuranceWanted2 = *flag2 == txt::kYesExact ? 1 : 0;
+    record_.insuranceWanted2 = *flag2 == gk::msg::kYes ? 1 : 0;
     const bool dealerAce =
         record_.dealerHand.count >= 1 && record_.dealerHand.cards[0].value == kAce;
     if (record_.insuranceWanted1 != 0 && !(dealerAce && HoldsCards(record_.finishedHand1)))
@@ -292,7 +293,7 @@ void Server::HandleInsurance(gk::Endpoint& ep, int user) {
     gk::ReplyOk(ep);
     AddMoneyLeft(ep, left);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendInsurance);
+    SetState(ServerStateNo::kSendInsurance);
 }
 
 void Server::HandleDealerCards(gk::Endpoint& ep, int user) {
@@ -352,7 +353,7 @@ void Server::HandleDealerCards(gk::Endpoint& ep, int user) {
     AddFlag(ep, txt::kWinIns2Flag,
             InsuranceFlag(split && record_.insuranceWanted2 != 0, dealerBlackjack));
     ep.ReleaseMessage();
-    SetState(ServerState::kSendDealerCards);
+    SetState(ServerStateNo::kSendDealerCards);
 }
 
 }  // namespace bj

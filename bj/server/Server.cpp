@@ -15,21 +15,11 @@ namespace {
 // at most a handful of them before it has to wait for the peer.
 constexpr int kMaxStatesPerStep = 8;
 
-// A waiting state acts only when it can answer and a request is there.
-bool Ready(gk::Endpoint& ep) {
-    return ep.CanSend() != 0 && ep.HasMessage() != 0;
-}
-
-bool Is(gk::Endpoint& ep, std::string_view command) {
-    ep.Rewind();
-    return ep.IsCommand(command) != 0;
-}
-
 }  // namespace
 
 Server::Server(std::string_view gameName, gk::ServerEnv& env) : env_(env) {
     gk::InitGameName(record_.gameName, gameName, env_);
-    SetState(ServerState::kWaitClientInit);
+    SetState(ServerStateNo::kWaitClientInit);
 }
 
 std::string_view Server::GameId() const {
@@ -59,94 +49,95 @@ int Server::ServerStep(gk::Endpoint& ep, int user) {
 }
 
 int Server::RunState(gk::Endpoint& ep, int user) {
-    switch (static_cast<ServerState>(record_.state)) {
-        case ServerState::kWaitClientInit:
+    switch (static_cast<ServerStateNo>(record_.state)) {
+        case ServerStateNo::kWaitClientInit:
             // The two opening waits name their answer before they look at the request,
             // so a refusal there carries two `command` tags.
-            if (Accept(ep, txt::kClientInit, txt::kClientInitAnswer, AnswerName::kFirst))
+            if (Accept(ep, gk::frame::kClientInit, gk::frame::kClientInitAnswer,
+                       AnswerName::kFirst))
                 HandleClientInit(ep, user);
             break;
-        case ServerState::kSendClientInit:
-            SendThen(ep, ServerState::kWaitBeginPlay);
+        case ServerStateNo::kSendClientInit:
+            SendThen(ep, ServerStateNo::kWaitBeginPlay);
             break;
-        case ServerState::kWaitBeginPlay:
-            if (Accept(ep, txt::kBeginPlay, txt::kBeginPlayAnswer, AnswerName::kFirst))
+        case ServerStateNo::kWaitBeginPlay:
+            if (Accept(ep, gk::frame::kBeginPlay, gk::frame::kBeginPlayAnswer, AnswerName::kFirst))
                 HandleBeginPlay(ep, user);
             break;
-        case ServerState::kSendBeginPlay:
-            SendThen(ep, ServerState::kWaitFirstDeal);
+        case ServerStateNo::kSendBeginPlay:
+            SendThen(ep, ServerStateNo::kWaitFirstDeal);
             break;
-        case ServerState::kWaitFirstDeal:
+        case ServerStateNo::kWaitFirstDeal:
             WaitFirstDeal(ep);
             break;
-        case ServerState::kHandleFirstDeal:
+        case ServerStateNo::kHandleFirstDeal:
             HandleFirstDeal(ep, user);
             break;
-        case ServerState::kSendFirstDeal:
-        case ServerState::kSendHit:
-        case ServerState::kSendNextHand:
-        case ServerState::kSendDouble:
-        case ServerState::kSendSplit:
-            SendThen(ep, ServerState::kWaitPlayerAction);
+        case ServerStateNo::kSendFirstDeal:
+        case ServerStateNo::kSendHit:
+        case ServerStateNo::kSendNextHand:
+        case ServerStateNo::kSendDouble:
+        case ServerStateNo::kSendSplit:
+            SendThen(ep, ServerStateNo::kWaitPlayerAction);
             break;
-        case ServerState::kWaitPlayerAction:
+        case ServerStateNo::kWaitPlayerAction:
             WaitPlayerAction(ep);
             break;
-        case ServerState::kHandleStand:
+        case ServerStateNo::kHandleStand:
             HandleStand(ep);
             break;
-        case ServerState::kHandleDouble:
+        case ServerStateNo::kHandleDouble:
             HandleDouble(ep, user);
             break;
-        case ServerState::kHandleHit:
+        case ServerStateNo::kHandleHit:
             HandleHit(ep);
             break;
-        case ServerState::kHandleSplit:
+        case ServerStateNo::kHandleSplit:
             HandleSplit(ep, user);
             break;
-        case ServerState::kSendHandsDone:
-            SendThen(ep, ServerState::kWaitInsurance);
+        case ServerStateNo::kSendHandsDone:
+            SendThen(ep, ServerStateNo::kWaitInsurance);
             break;
-        case ServerState::kWaitInsurance:
+        case ServerStateNo::kWaitInsurance:
             if (Accept(ep, txt::kInsurance, txt::kInsuranceAnswer))
                 HandleInsurance(ep, user);
             break;
-        case ServerState::kSendInsurance:
-            SendThen(ep, ServerState::kWaitDealerCards);
+        case ServerStateNo::kSendInsurance:
+            SendThen(ep, ServerStateNo::kWaitDealerCards);
             break;
-        case ServerState::kWaitDealerCards:
+        case ServerStateNo::kWaitDealerCards:
             if (Accept(ep, txt::kWantDealerCards, txt::kWantDealerCardsAnswer))
                 HandleDealerCards(ep, user);
             break;
-        case ServerState::kSendDealerCards:
-            SendThen(ep, ServerState::kWaitEndPlay);
+        case ServerStateNo::kSendDealerCards:
+            SendThen(ep, ServerStateNo::kWaitEndPlay);
             break;
-        case ServerState::kWaitEndPlay:
-            if (Accept(ep, txt::kEndPlay, txt::kEndPlayAnswer))
-                AnswerOk(ep, ServerState::kSendEndPlay);
+        case ServerStateNo::kWaitEndPlay:
+            if (Accept(ep, gk::frame::kEndPlay, gk::frame::kEndPlayAnswer))
+                AnswerOk(ep, ServerStateNo::kSendEndPlay);
             break;
-        case ServerState::kSendEndPlay:
-            SendThen(ep, ServerState::kWaitBeginPlay);
+        case ServerStateNo::kSendEndPlay:
+            SendThen(ep, ServerStateNo::kWaitBeginPlay);
             break;
-        case ServerState::kSendEndPlayQuit:
-            SendThen(ep, ServerState::kWaitClientExit);
+        case ServerStateNo::kSendEndPlayQuit:
+            SendThen(ep, ServerStateNo::kWaitClientExit);
             break;
-        case ServerState::kWaitClientExit:
-            if (Accept(ep, txt::kClientExit, txt::kClientExitAnswer))
-                AnswerOk(ep, ServerState::kSendClientExit);
+        case ServerStateNo::kWaitClientExit:
+            if (Accept(ep, gk::frame::kClientExit, gk::frame::kClientExitAnswer))
+                AnswerOk(ep, ServerStateNo::kSendClientExit);
             break;
-        case ServerState::kSendClientExit:
-            SendThen(ep, ServerState::kClientExitSent);
+        case ServerStateNo::kSendClientExit:
+            SendThen(ep, ServerStateNo::kClientExitSent);
             break;
-        case ServerState::kClientExitSent:
-            SetState(ServerState::kEnded);
+        case ServerStateNo::kClientExitSent:
+            SetState(ServerStateNo::kEnded);
             return gk::kStepClientLeft;
-        case ServerState::kSendFail:
+        case ServerStateNo::kSendFail:
             SendFail(ep, user);
             break;
-        case ServerState::kEnded:
+        case ServerStateNo::kEnded:
             return gk::kStepClientLeft;
-        case ServerState::kFailed:
+        case ServerStateNo::kFailed:
             return gk::kStepFailed;
         default:
             WaitUnknown(ep);
@@ -155,7 +146,7 @@ int Server::RunState(gk::Endpoint& ep, int user) {
     return gk::kStepServing;
 }
 
-void Server::SendThen(gk::Endpoint& ep, ServerState next) {
+void Server::SendThen(gk::Endpoint& ep, ServerStateNo next) {
     if (ep.Send() == 1)
         SetState(next);
 }
@@ -164,7 +155,7 @@ void Server::SendFail(gk::Endpoint& ep, int user) {
     if (ep.Send() != 1)
         return;
     ForfeitStake(user);
-    SetState(ServerState::kFailed);
+    SetState(ServerStateNo::kFailed);
 }
 
 // Only a positive stake is taken: a damaged saved game holding a negative one would
@@ -181,29 +172,29 @@ void Server::ForfeitStake(int user) {
 void Server::Fail(gk::Endpoint& ep, std::string_view reason) {
     gk::FailWithReason(ep, reason);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendFail);
+    SetState(ServerStateNo::kSendFail);
 }
 
 void Server::FailDb(gk::Endpoint& ep, int code) {
     gk::FailWithDbError(ep, code);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendFail);
+    SetState(ServerStateNo::kSendFail);
 }
 
 void Server::Reject(gk::Endpoint& ep, std::string_view expected) {
     gk::RejectCommand(ep, expected);
     ep.ReleaseMessage();
-    SetState(ServerState::kSendFail);
+    SetState(ServerStateNo::kSendFail);
 }
 
 bool Server::Accept(gk::Endpoint& ep, std::string_view request, std::string_view answer,
                     AnswerName name) {
-    if (!Ready(ep))
+    if (!gk::ReadyToAnswer(ep))
         return false;
     ep.BeginMessage();
     if (name == AnswerName::kFirst)
         ep.SetCommand(answer);
-    if (!Is(ep, request)) {
+    if (!gk::IsRequest(ep, request)) {
         Reject(ep, request);
         return false;
     }
@@ -212,62 +203,62 @@ bool Server::Accept(gk::Endpoint& ep, std::string_view request, std::string_view
     return true;
 }
 
-void Server::AnswerOk(gk::Endpoint& ep, ServerState next) {
+void Server::AnswerOk(gk::Endpoint& ep, ServerStateNo next) {
     gk::ReplyOk(ep);
     ep.ReleaseMessage();
     SetState(next);
 }
 
 void Server::WaitFirstDeal(gk::Endpoint& ep) {
-    if (!Ready(ep))
+    if (!gk::ReadyToAnswer(ep))
         return;
     ep.BeginMessage();
-    if (Is(ep, txt::kFirstDeal)) {
-        SetState(ServerState::kHandleFirstDeal);  // the same message is dealt from there
+    if (gk::IsRequest(ep, gk::frame::kFirstDeal)) {
+        SetState(ServerStateNo::kHandleFirstDeal);  // the same message is dealt from there
         return;
     }
-    if (Is(ep, txt::kEndPlay)) {
-        ep.SetCommand(txt::kEndPlayAnswer);
-        AnswerOk(ep, ServerState::kSendEndPlayQuit);
+    if (gk::IsRequest(ep, gk::frame::kEndPlay)) {
+        ep.SetCommand(gk::frame::kEndPlayAnswer);
+        AnswerOk(ep, ServerStateNo::kSendEndPlayQuit);
         return;
     }
     ep.SetReplyCommand();
-    Fail(ep, txt::kExpectedFirstDeal);
+    Fail(ep, gk::frame::kExpectedFirstDeal);
 }
 
 void Server::WaitPlayerAction(gk::Endpoint& ep) {
-    if (!Ready(ep))
+    if (!gk::ReadyToAnswer(ep))
         return;
     ep.BeginMessage();
     // Split aces get one card each and may only stand.
     const bool locked = record_.splitAcesLock != 0;
-    if (!locked && Is(ep, txt::kPlayerHit)) {
+    if (!locked && gk::IsRequest(ep, txt::kPlayerHit)) {
         if (record_.doubleState == kDoubleCardTaken) {
             ep.SetCommand(txt::kPlayerHitAnswer);
             return Fail(ep, txt::kHitAfterDoubleHit);
         }
         if (record_.doubleState == kDoubleCardDue)
             record_.doubleState = kDoubleCardTaken;
-        SetState(ServerState::kHandleHit);
-    } else if (Is(ep, txt::kPlayerStand)) {
+        SetState(ServerStateNo::kHandleHit);
+    } else if (gk::IsRequest(ep, txt::kPlayerStand)) {
         if (record_.doubleState == kDoubleCardDue) {
             ep.SetCommand(txt::kPlayerStandAnswer);
             return Fail(ep, txt::kMustHitAfterDouble);
         }
-        SetState(ServerState::kHandleStand);
-    } else if (!locked && Is(ep, txt::kSplit)) {
+        SetState(ServerStateNo::kHandleStand);
+    } else if (!locked && gk::IsRequest(ep, txt::kSplit)) {
         if (record_.doubleState != kNoDouble || record_.splitState != kNoSplit) {
             ep.SetCommand(txt::kSplitAnswer);
             return Fail(
                 ep, record_.doubleState != kNoDouble ? txt::kSplitInDouble : txt::kSplitOnlyOnce);
         }
-        SetState(ServerState::kHandleSplit);
-    } else if (!locked && Is(ep, txt::kDouble)) {
+        SetState(ServerStateNo::kHandleSplit);
+    } else if (!locked && gk::IsRequest(ep, txt::kDouble)) {
         if (record_.doubleState != kNoDouble) {
             ep.SetCommand(txt::kDoubleAnswer);
             return Fail(ep, txt::kInvalidDouble);
         }
-        SetState(ServerState::kHandleDouble);
+        SetState(ServerStateNo::kHandleDouble);
     } else {
         ep.SetReplyCommand();
         Fail(ep, txt::kExpectedPlayerAction);
@@ -277,7 +268,7 @@ void Server::WaitPlayerAction(gk::Endpoint& ep) {
 // A state number that is none of ours (a damaged saved game): the next request is refused
 // and the server fails like after any refusal.
 void Server::WaitUnknown(gk::Endpoint& ep) {
-    if (!Ready(ep))
+    if (!gk::ReadyToAnswer(ep))
         return;
     ep.BeginMessage();
     ep.SetReplyCommand();

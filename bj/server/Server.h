@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "bj/server/ServerRecord.h"
-#include "bj/server/ServerState.h"
+#include "bj/server/StateNumbers.h"
 #include "gamekit/server/ServerFrame.h"
 
 namespace gk {
@@ -33,15 +33,15 @@ class Server final : public gk::GameServer {
     std::span<std::uint8_t> RecordImage() override;
     std::string_view DataKey() const override;
 
-    ServerRecord& record() { return record_; }
-    const ServerRecord& record() const { return record_; }
+    BJServerState& record() { return record_; }
+    const BJServerState& record() const { return record_; }
 
   private:
     // One state's work; the step result.
     int RunState(gk::Endpoint& ep, int user);
-    void SetState(ServerState state) { record_.state = static_cast<std::int32_t>(state); }
+    void SetState(ServerStateNo state) { record_.state = static_cast<std::int32_t>(state); }
     // A sending state: on to `next` once the answer has gone.
-    void SendThen(gk::Endpoint& ep, ServerState next);
+    void SendThen(gk::Endpoint& ep, ServerStateNo next);
     void SendFail(gk::Endpoint& ep, int user);
     // Answers fail with `reason` (or the account error `code`) and enters the fail state.
     void Fail(gk::Endpoint& ep, std::string_view reason);
@@ -55,7 +55,7 @@ class Server final : public gk::GameServer {
     bool Accept(gk::Endpoint& ep, std::string_view request, std::string_view answer,
                 AnswerName name = AnswerName::kOnMatch);
     // "ok" and nothing else.
-    void AnswerOk(gk::Endpoint& ep, ServerState next);
+    void AnswerOk(gk::Endpoint& ep, ServerStateNo next);
 
     // The waits that recognise one of several requests.
     void WaitFirstDeal(gk::Endpoint& ep);
@@ -81,7 +81,7 @@ class Server final : public gk::GameServer {
     int GetMoneyLeft(int user, double* left);
     void AddMoneyLeft(gk::Endpoint& ep, double left);
 
-    ServerRecord record_{};
+    BJServerState record_{};
     gk::ServerEnv& env_;
 };
 

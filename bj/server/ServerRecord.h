@@ -22,7 +22,7 @@ inline constexpr std::int32_t kNoSplit = 0;
 inline constexpr std::int32_t kSplitHand1 = 1;
 inline constexpr std::int32_t kSplitHand2 = 2;
 
-struct ServerRecord {
+struct BJServerState {
     char gameName[gk::kGameNameSize];
     gk::CardPile currentHand;  // the hand being played now
     gk::CardPile dealerHand;
@@ -35,7 +35,7 @@ struct ServerRecord {
     std::int32_t doubleState;
     std::int32_t splitState;
     std::int32_t splitAcesLock;
-    std::int32_t state;  // a ServerState number
+    std::int32_t state;  // a ServerStateNo
     std::int32_t insuranceWanted1;
     std::int32_t insuranceWanted2;
     std::int32_t reserved2;
@@ -48,32 +48,32 @@ struct ServerRecord {
     double maxBet;
 };
 
-static_assert(sizeof(ServerRecord) == 2624);
-static_assert(offsetof(ServerRecord, gameName) == 0);
-static_assert(offsetof(ServerRecord, currentHand) == 16);
-static_assert(offsetof(ServerRecord, dealerHand) == 436);
-static_assert(offsetof(ServerRecord, deck) == 856);
-static_assert(offsetof(ServerRecord, finishedHand1) == 1276);
-static_assert(offsetof(ServerRecord, finishedHand2) == 1696);
-static_assert(offsetof(ServerRecord, splitHand) == 2116);
-static_assert(offsetof(ServerRecord, bet) == 2536);
-static_assert(offsetof(ServerRecord, reserved1) == 2544);
-static_assert(offsetof(ServerRecord, doubleState) == 2548);
-static_assert(offsetof(ServerRecord, splitState) == 2552);
-static_assert(offsetof(ServerRecord, splitAcesLock) == 2556);
-static_assert(offsetof(ServerRecord, state) == 2560);
-static_assert(offsetof(ServerRecord, insuranceWanted1) == 2564);
-static_assert(offsetof(ServerRecord, insuranceWanted2) == 2568);
-static_assert(offsetof(ServerRecord, reserved2) == 2572);
-static_assert(offsetof(ServerRecord, stake1) == 2576);
-static_assert(offsetof(ServerRecord, stake2) == 2584);
-static_assert(offsetof(ServerRecord, insurance1) == 2592);
-static_assert(offsetof(ServerRecord, insurance2) == 2600);
-static_assert(offsetof(ServerRecord, minBet) == 2608);
-static_assert(offsetof(ServerRecord, maxBet) == 2616);
+static_assert(sizeof(BJServerState) == 2624);
+static_assert(offsetof(BJServerState, gameName) == 0);
+static_assert(offsetof(BJServerState, currentHand) == 16);
+static_assert(offsetof(BJServerState, dealerHand) == 436);
+static_assert(offsetof(BJServerState, deck) == 856);
+static_assert(offsetof(BJServerState, finishedHand1) == 1276);
+static_assert(offsetof(BJServerState, finishedHand2) == 1696);
+static_assert(offsetof(BJServerState, splitHand) == 2116);
+static_assert(offsetof(BJServerState, bet) == 2536);
+static_assert(offsetof(BJServerState, reserved1) == 2544);
+static_assert(offsetof(BJServerState, doubleState) == 2548);
+static_assert(offsetof(BJServerState, splitState) == 2552);
+static_assert(offsetof(BJServerState, splitAcesLock) == 2556);
+static_assert(offsetof(BJServerState, state) == 2560);
+static_assert(offsetof(BJServerState, insuranceWanted1) == 2564);
+static_assert(offsetof(BJServerState, insuranceWanted2) == 2568);
+static_assert(offsetof(BJServerState, reserved2) == 2572);
+static_assert(offsetof(BJServerState, stake1) == 2576);
+static_assert(offsetof(BJServerState, stake2) == 2584);
+static_assert(offsetof(BJServerState, insurance1) == 2592);
+static_assert(offsetof(BJServerState, insurance2) == 2600);
+static_assert(offsetof(BJServerState, minBet) == 2608);
+static_assert(offsetof(BJServerState, maxBet) == 2616);
 
 // What the player may still spend: the balance less every reserved stake.
-inline double MoneyLeft(const ServerRecord& r, double balance) {
+inline double MoneyLeft(const BJServerState& r, double balance) {
     return balance - r.stake1 - r.stake2 - r.insurance1 - r.insurance2;
 }
 

@@ -1,6 +1,6 @@
 #include "cs/module/Registration.h"
 
-#include "cs/server/CSServer.h"
+#include "cs/server/Server.h"
 
 namespace cs {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "cs/protocol/Texts.h"
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Payout.h"
-#include "cs/server/CSTexts.h"
 #include "cs/server/NumberList.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
@@ -97,11 +97,11 @@ bool RoundDriver::Simple(std::string_view command, std::string_view answerComman
 }
 
 bool RoundDriver::ReadFirstCards() {
-    if (!FindTag(txt::kFirstDealAnswer, txt::kFirstCards))
+    if (!FindTag(gk::frame::kFirstDealAnswer, txt::kFirstCards))
         return false;
     int* c = cards_.data();
     if (!ScanNumberList(client_.CurrentValue()->c_str(), c, 6) || !AllCardNumbers(c, 6))
-        return Fail(txt::kFirstDealAnswer, "FIRSTCARDS are not six card numbers");
+        return Fail(gk::frame::kFirstDealAnswer, "FIRSTCARDS are not six card numbers");
     std::fill(cards_.begin() + 6, cards_.end(), -1);  // not shown unless the player bets
     return true;
 }
@@ -124,10 +124,10 @@ bool RoundDriver::ReadSecondCards(int* result, double* balance) {
 std::optional<double> RoundDriver::Open() {
     lastError_.clear();
     double money = 0;
-    if (!Begin(txt::kClientInit) || !Exchange(txt::kClientInitAnswer) ||
-        !ReadAmount(txt::kClientInitAnswer, txt::kMoneyAmount, &money) ||
-        !ReadAmount(txt::kClientInitAnswer, txt::kMinBet, &minAnte_) ||
-        !ReadAmount(txt::kClientInitAnswer, txt::kMaxBet, &maxAnte_))
+    if (!Begin(gk::frame::kClientInit) || !Exchange(gk::frame::kClientInitAnswer) ||
+        !ReadAmount(gk::frame::kClientInitAnswer, gk::frame::kMoneyAmount, &money) ||
+        !ReadAmount(gk::frame::kClientInitAnswer, gk::frame::kMinBet, &minAnte_) ||
+        !ReadAmount(gk::frame::kClientInitAnswer, gk::frame::kMaxBet, &maxAnte_))
         return std::nullopt;
     client_.ReleaseMessage();
     return money;
@@ -136,17 +136,17 @@ std::optional<double> RoundDriver::Open() {
 std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strategy) {
     lastError_.clear();
     double before = 0;
-    if (!Begin(txt::kBeginPlay) || !Exchange(txt::kBeginPlayAnswer) ||
-        !ReadAmount(txt::kBeginPlayAnswer, txt::kMoneyAmount, &before))
+    if (!Begin(gk::frame::kBeginPlay) || !Exchange(gk::frame::kBeginPlayAnswer) ||
+        !ReadAmount(gk::frame::kBeginPlayAnswer, gk::frame::kMoneyAmount, &before))
         return std::nullopt;
     client_.ReleaseMessage();
 
     double left = 0;
-    if (!Begin(txt::kFirstDeal))
+    if (!Begin(gk::frame::kFirstDeal))
         return std::nullopt;
     gk::AddMoneyTag(client_, txt::kAnte, ante);
-    if (!Exchange(txt::kFirstDealAnswer) || !ReadFirstCards() ||
-        !ReadAmount(txt::kFirstDealAnswer, txt::kMoneyLeft, &left))
+    if (!Exchange(gk::frame::kFirstDealAnswer) || !ReadFirstCards() ||
+        !ReadAmount(gk::frame::kFirstDealAnswer, gk::frame::kMoneyLeft, &left))
         return std::nullopt;
     client_.ReleaseMessage();
 
@@ -166,19 +166,19 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strate
         out.result = kResultSurrendered;
     }
     out.returned = out.balance - before + out.staked;
-    if (!Simple(txt::kEndPlay, txt::kEndPlayAnswer))
+    if (!Simple(gk::frame::kEndPlay, gk::frame::kEndPlayAnswer))
         return std::nullopt;
     return out;
 }
 
 bool RoundDriver::Close() {
     lastError_.clear();
-    if (!Simple(txt::kBeginPlay, txt::kBeginPlayAnswer) ||
-        !Simple(txt::kEndPlay, txt::kEndPlayAnswer) ||
-        !Simple(txt::kClientExit, txt::kClientExitAnswer))
+    if (!Simple(gk::frame::kBeginPlay, gk::frame::kBeginPlayAnswer) ||
+        !Simple(gk::frame::kEndPlay, gk::frame::kEndPlayAnswer) ||
+        !Simple(gk::frame::kClientExit, gk::frame::kClientExitAnswer))
         return false;
     if (server_.ServerStep(serverEndpoint_, user_) != gk::kStepClientLeft) {
-        lastError_.assign(txt::kClientExitAnswer).append(": the server did not end");
+        lastError_.assign(gk::frame::kClientExitAnswer).append(": the server did not end");
         return false;
     }
     return true;

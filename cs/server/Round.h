@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cs/rules/Payout.h"
-#include "cs/server/ServerState.h"
+#include "cs/server/ServerRecord.h"
 #include "gamekit/server/CardRandom.h"
 
 namespace cs {

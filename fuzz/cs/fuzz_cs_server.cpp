@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "cs/server/CSServer.h"
+#include "cs/server/Server.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/EndpointTransport.h"
 #include "gamekit/messaging/TagList.h"
@@ -235,7 +235,7 @@ class Run {
     gk::LocalPlayMoney money_{balance_};
     gk::CardRandom random_{1};
     gk::ServerEnv env_{money_, random_, {}, {}};
-    cs::CSServer server_{"CS", env_};
+    cs::Server server_{"CS", env_};
     gk::Endpoint ep_;
     AnswerCheck* check_ = nullptr;
     int last_ = gk::kStepServing;

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "VP/protocol/Texts.h"
 #include "VP/server/Server.h"
-#include "VP/server/Texts.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/messaging/MessageTags.h"
@@ -35,9 +35,9 @@ void Check(bool ok, const char* what) {
     }
 }
 
-constexpr std::string_view kCommands[] = {vp::text::kClientInit, vp::text::kBeginPlay,
-                                          vp::text::kFirstDeal,  vp::text::kFinalDeal,
-                                          vp::text::kEndPlay,    vp::text::kClientExit};
+constexpr std::string_view kCommands[] = {gk::frame::kClientInit, gk::frame::kBeginPlay,
+                                          gk::frame::kFirstDeal,  vp::txt::kFinalDeal,
+                                          gk::frame::kEndPlay,    gk::frame::kClientExit};
 constexpr int kStepsPerLine = 4;
 
 class Session {
@@ -116,7 +116,7 @@ class Session {
             Check(stake_ > 0 && stake_ <= balance, "a first deal staked what is not there");
         } else if (before == 25 && after == 26) {
             double won = 0;
-            const std::string* text = serverEp_.sendList().ValueOf(vp::text::kMoneyWon);
+            const std::string* text = serverEp_.sendList().ValueOf(vp::txt::kMoneyWon);
             Check(text != nullptr && std::sscanf(text->c_str(), "%lf", &won) == 1,
                   "a settled final deal without MONEYWON");
             expected = balance + won - stake_;
@@ -152,7 +152,7 @@ class Session {
     gk::LocalPlayMoney money_{balance_};
     gk::CardRandom random_{0};
     gk::ServerEnv env_{money_, random_, {}, {}};
-    vp::Server server_{vp::text::kGameName, env_};
+    vp::Server server_{vp::txt::kGameName, env_};
     gk::Endpoint client_;
     gk::Endpoint serverEp_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/server/DbCodes.h"
 #include "gamekit/server/SaveStore.h"
 
@@ -31,24 +32,33 @@ void InitGameName(char (&field)[kGameNameSize], std::string_view name, ServerEnv
     std::memcpy(field, name.data(), name.size());
 }
 
+bool ReadyToAnswer(Endpoint& ep) {
+    return ep.CanSend() != 0 && ep.HasMessage() != 0;
+}
+
+bool IsRequest(Endpoint& ep, std::string_view command) {
+    ep.Rewind();
+    return ep.IsCommand(command) != 0;
+}
+
 void ReplyOk(Endpoint& ep) {
-    ep.SetAnswer("ok");
+    ep.SetAnswer(msg::kOk);
 }
 
 void FailWithDbError(Endpoint& ep, int code) {
-    ep.SetAnswer("fail");
+    ep.SetAnswer(msg::kFail);
     ep.SetErrorMsg(DbErrorText(code));
 }
 
 void FailWithReason(Endpoint& ep, std::string_view reason) {
-    ep.SetAnswer("fail");
+    ep.SetAnswer(msg::kFail);
     ep.SetErrorMsg(reason);
 }
 
 void RejectCommand(Endpoint& ep, std::string_view expected) {
     ep.BeginMessage();
     ep.SetReplyCommand();
-    ep.SetAnswer("fail");
+    ep.SetAnswer(msg::kFail);
     ep.SetWrongCommand(expected);
 }
 

@@ -44,6 +44,11 @@ std::string PlaybackInfoText(std::string_view message, int user, std::string_vie
 // reported through the playback error box and the field is left empty.
 void InitGameName(char (&field)[kGameNameSize], std::string_view name, ServerEnv& env);
 
+// A waiting state acts only when it can answer and a request is there.
+bool ReadyToAnswer(Endpoint& ep);
+// The held request, read from its start, is `command`.
+bool IsRequest(Endpoint& ep, std::string_view command);
+
 // Reply patterns. RejectCommand: BeginMessage (no effect when composing), the reply
 // command built from the received one, "fail" and "Got %s wanted %s".
 void ReplyOk(Endpoint& ep);

@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "gamekit/messaging/MainClientLink.h"
+#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/server/FrameTexts.h"
 #include "gamekit/shell/CasinoOptions.h"
 #include "gamekit/shell/ModuleLaunch.h"
 #include "lobby/app/LobbyTexts.h"
@@ -139,8 +141,8 @@ void LobbyCore::OnRelayed(plat::HWND module, std::uintptr_t kind, std::string_vi
         return;  // only an answer settles a round
     gk::TagList message;
     message.Decode(text);
-    const std::string* command = message.ValueOf("command");
-    if (command != nullptr && gk::EqualsNoCase(*command, "ENDPLAYANSWER"))
+    const std::string* command = message.ValueOf(gk::msg::kCommand);
+    if (command != nullptr && gk::EqualsNoCase(*command, gk::frame::kEndPlayAnswer))
         wantBalance_.insert(module);  // asked once this delivery has gone
 }
 

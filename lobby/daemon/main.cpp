@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "gamekit/messaging/MainClientLink.h"
+#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/server/FrameTexts.h"
 #include "headless/HeadlessPlatform.h"
 #include "lobby/relay/RelayCore.h"
 #include "posix/SocketTransport.h"
@@ -104,9 +106,9 @@ int main(int argc, char** argv) {
             return;  // only an answer settles a round
         gk::TagList message;
         message.Decode(text);
-        const std::string* command = message.ValueOf("command");
+        const std::string* command = message.ValueOf(gk::msg::kCommand);
         if (kind == gk::kKindServer && command != nullptr &&
-            gk::EqualsNoCase(*command, "ENDPLAYANSWER"))
+            gk::EqualsNoCase(*command, gk::frame::kEndPlayAnswer))
             wantBalance.insert(module);
     };
     callbacks.onHandedBack = [](plat::HWND module) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using bj::ServerState;
+using bj::ServerStateNo;
 using bjtest::C;
 using bjtest::Commands;
 using bjtest::Pairs;
@@ -27,7 +27,7 @@ constexpr int kDiamond = 0, kHeart = 1, kClub = 2, kSpade = 3;
 int StateOf(const Table& t) {
     return t.server.record().state;
 }
-int Num(ServerState s) {
+int Num(ServerStateNo s) {
     return static_cast<int>(s);
 }
 
@@ -54,7 +54,7 @@ TEST(BjServer, OpeningAnswers) {
                                  {"MONEYAMOUNT", "3000.000000"},
                                  {"MINBET", "5.000000"},
                                  {"MAXBET", "500.000000"}}));
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitBeginPlay));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitBeginPlay));
 
     // "BEGINPLAY" zeroes the round but keeps the name and the limits.
     t.server.record().stake1 = 77;
@@ -63,7 +63,7 @@ TEST(BjServer, OpeningAnswers) {
     EXPECT_EQ(
         Pairs(begin),
         (Tags{{"command", "BEGINPLAYANSWER"}, {"answer", "ok"}, {"MONEYAMOUNT", "3000.000000"}}));
-    const bj::ServerRecord& r = t.server.record();
+    const bj::BJServerState& r = t.server.record();
     EXPECT_STREQ(r.gameName, "BJ");
     EXPECT_EQ(r.minBet, 5);
     EXPECT_EQ(r.maxBet, 500);
@@ -71,7 +71,7 @@ TEST(BjServer, OpeningAnswers) {
     EXPECT_EQ(r.reserved1, 0);
     EXPECT_EQ(r.deck.count, 52);
     EXPECT_EQ(t.resets, 1);
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitFirstDeal));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitFirstDeal));
 }
 
 // Seeded with 0, the shuffle deals the king of clubs, the six of hearts, the two of spades.
@@ -92,13 +92,13 @@ TEST(BjServer, SeededDealOrder) {
                                  {"VALUE", "2"},
                                  {"MONEYLEFT", "2990.000000"}}));
     EXPECT_EQ(t.balance, 3000);  // reserved, not debited
-    const bj::ServerRecord& r = t.server.record();
+    const bj::BJServerState& r = t.server.record();
     EXPECT_EQ(r.deck.count, 49);
     EXPECT_EQ(r.currentHand.count, 2);
     EXPECT_EQ(r.dealerHand.count, 1);
     EXPECT_EQ(r.stake1, 10);
     EXPECT_EQ(r.bet, 10);
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitPlayerAction));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitPlayerAction));
 }
 
 // A whole visit: one round, then the way out, after which the server answers nothing.
@@ -106,7 +106,7 @@ TEST(BjServer, CompleteVisit) {
     Table t;
     t.Deal({C(kSpade, 10), C(kHeart, 9), C(kClub, 7), C(kDiamond, 10)});
     EXPECT_EQ(Value(t.Ask("PLAYERSTAND"), "answer"), "ok");
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitInsurance));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitInsurance));
     EXPECT_EQ(Value(t.Ask("INSURANCE", Table::NoInsurance()), "MONEYLEFT"), "2990.000000");
     const gk::TagList dealer = t.Ask("WANTDEALERCARDS");
     EXPECT_EQ(Pairs(dealer), (Tags{{"command", "WANTDEALERCARDSANSWER"},
@@ -122,17 +122,17 @@ TEST(BjServer, CompleteVisit) {
                                    {"WININS2FLAG", "NOPLAY"}}));
     EXPECT_EQ(t.balance, 3010);
     EXPECT_EQ(Value(t.Ask("ENDPLAY"), "command"), "ENDPLAYANSWER");
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitBeginPlay));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitBeginPlay));
 
     EXPECT_EQ(Value(t.Ask("BEGINPLAY"), "answer"), "ok");
     EXPECT_EQ(Value(t.Ask("ENDPLAY"), "command"), "ENDPLAYANSWER");
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitClientExit));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitClientExit));
     const gk::TagList exit = t.Ask("CLIENTEXIT");
     EXPECT_EQ(Pairs(exit), (Tags{{"command", "CLIENTEXITANSWER"}, {"answer", "ok"}}));
     EXPECT_EQ(t.lastStep, -1);
     EXPECT_TRUE(t.Ask("BEGINPLAY").Empty());
     EXPECT_EQ(t.Step(), -1);
-    EXPECT_EQ(StateOf(t), Num(ServerState::kEnded));
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kEnded));
     EXPECT_EQ(t.balance, 3010);
 }
 
@@ -201,7 +201,7 @@ TEST(BjServer, SplitAcesGetOneCardEachAndOnlyStand) {
                                   {"MONEYLEFT", "2980.000000"}}));
     EXPECT_EQ(t.server.record().splitAcesLock, 1);
     EXPECT_EQ(Value(t.Ask("PLAYERSTAND"), "answer"), "ok");
-    EXPECT_EQ(StateOf(t), Num(ServerState::kWaitPlayerAction));  // hand 2
+    EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitPlayerAction));  // hand 2
     EXPECT_EQ(Value(t.Ask("PLAYERSTAND"), "answer"), "ok");
     t.Ask("INSURANCE", Table::NoInsurance());
     const gk::TagList dealer = t.Ask("WANTDEALERCARDS");
@@ -683,9 +683,9 @@ TEST(BjServer, EveryRefusalAnswersFailThenStops) {
         EXPECT_EQ(Value(answer, "answer"), "fail");
         EXPECT_EQ(Value(answer, "errormsg"), r.errormsg);
         EXPECT_EQ(t.lastStep, -2);
-        EXPECT_EQ(StateOf(t), Num(ServerState::kFailed));
+        EXPECT_EQ(StateOf(t), Num(ServerStateNo::kFailed));
         EXPECT_EQ(t.balance, r.balance);
-        const bj::ServerRecord& rec = t.server.record();
+        const bj::BJServerState& rec = t.server.record();
         EXPECT_EQ(rec.stake1 + rec.stake2 + rec.insurance1 + rec.insurance2, 0);
         // Nothing more is answered, whatever comes.
         EXPECT_TRUE(t.Ask("CLIENTEXIT").Empty());
@@ -758,7 +758,7 @@ TEST(BjServer, DamagedRecordsNeverCrash) {
         Table t;
         std::span<std::uint8_t> image = t.server.RecordImage();
         for (std::uint8_t& b : image) b = static_cast<std::uint8_t>(bytes.Next());
-        bj::ServerRecord& r = t.server.record();
+        bj::BJServerState& r = t.server.record();
         // Mostly real states, so the handlers meet the damage.
         if (round % 4 != 0)
             r.state = bytes.Next() % 34;
@@ -808,7 +808,7 @@ TEST(BjServerRecord, SavedRoundLoadsAndGoesOn) {
     // Damaged stakes are cleared without moving money; a sound one beside them is still taken.
     Table damaged;
     ASSERT_EQ(gk::GameServerLoad(damaged.server, store, 1, "BJ", damaged.env), 0);
-    bj::ServerRecord& r = damaged.server.record();
+    bj::BJServerState& r = damaged.server.record();
     r.stake1 = -500;
     r.stake2 = std::numeric_limits<double>::quiet_NaN();
     r.insurance1 = -std::numeric_limits<double>::infinity();

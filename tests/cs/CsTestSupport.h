@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../messaging/TagPairs.h"
-#include "cs/server/CSServer.h"
+#include "cs/server/Server.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/server/Money.h"
@@ -42,6 +42,11 @@ inline std::array<std::int32_t, 5> Hand(std::string_view text) {
         n = Card(card);
     }
     return out;
+}
+
+// A state's stored number, as State() reports it.
+inline int Num(ServerStateNo state) {
+    return static_cast<int>(state);
 }
 
 using gk::test::Pairs;
@@ -87,7 +92,7 @@ class ServerRig : public ::testing::Test {
                       }};
     gk::Endpoint client;
     gk::Endpoint serverEp;
-    CSServer server{"CS", env};
+    Server server{"CS", env};
     std::vector<int> stepResults;
 
     ServerRig() { gk::ConnectLoopback(client, serverEp); }

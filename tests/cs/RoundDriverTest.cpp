@@ -15,11 +15,12 @@
 #include "CsTestSupport.h"
 #include "cs/protocol/RoundDriver.h"
 #include "cs/rules/Payout.h"
-#include "cs/server/CSServer.h"
+#include "cs/server/Server.h"
 
 namespace cs {
 namespace {
 
+using test::Num;
 using test::Pairs;
 
 class FixedStrategy final : public Strategy {
@@ -65,7 +66,7 @@ TEST_F(DriverRig, OpensPlaysAndCloses) {
     EXPECT_EQ(won->balance, 3000 + won->returned - won->staked);
     EXPECT_GE(won->result, 0);
     const auto& cards = driver.lastCards();
-    const auto& rec = static_cast<CSServer&>(*server).record();
+    const auto& rec = static_cast<Server&>(*server).record();
     EXPECT_TRUE(std::equal(cards.begin(), cards.end(), rec.cards));
     EXPECT_EQ(won->result, rec.result);
     ASSERT_EQ(raise.seen.size(), 1u);
@@ -85,7 +86,7 @@ TEST_F(DriverRig, OpensPlaysAndCloses) {
     EXPECT_EQ(driver.lastCards()[6], -1);
 
     EXPECT_TRUE(driver.Close()) << driver.lastError();
-    EXPECT_EQ(server->State(), kFinished);
+    EXPECT_EQ(server->State(), Num(ServerStateNo::kFinished));
     EXPECT_EQ(server->ServerStep(serverEp, 1), gk::kStepClientLeft);
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CsTestSupport.h"
+#include "cs/protocol/Texts.h"
 #include "cs/rules/Payout.h"
-#include "cs/server/CSTexts.h"
 #include "cs/server/NumberList.h"
 #include "cs/server/Round.h"
 #include "gamekit/server/DbCodes.h"
@@ -19,12 +19,13 @@
 namespace cs {
 namespace {
 
+using test::Num;
 using test::Pairs;
 
 class CSServerTest : public test::ServerRig {};
 
 TEST_F(CSServerTest, StartsEmptyInStateZero) {
-    EXPECT_EQ(server.State(), kWaitClientInit);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitClientInit));
     EXPECT_EQ(server.GameId(), "CS");
     EXPECT_EQ(server.DataKey(), "CSDATA");
     ASSERT_EQ(server.RecordImage().size(), 408u);
@@ -56,7 +57,7 @@ TEST_F(CSServerTest, PlaysAWholeRoundByMessages) {
         Command("BEGINPLAY"),
         (Pairs{{"command", "BEGINPLAYANSWER"}, {"answer", "ok"}, {"MONEYAMOUNT", "3000.000000"}}));
     EXPECT_EQ(logResets, 1);
-    EXPECT_EQ(server.State(), kWaitFirstDeal);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitFirstDeal));
     const std::set<int> dealt(record().cards, record().cards + 10);
     EXPECT_EQ(dealt.size(), 10u);
 
@@ -87,14 +88,14 @@ TEST_F(CSServerTest, PlaysAWholeRoundByMessages) {
     EXPECT_EQ(record().bet, 20);
 
     EXPECT_EQ(Command("ENDPLAY"), (Pairs{{"command", "ENDPLAYANSWER"}, {"answer", "ok"}}));
-    EXPECT_EQ(server.State(), kWaitBeginPlay);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitBeginPlay));
 
     // The next round starts from the new balance; the client leaves from its ante phase.
     EXPECT_EQ(Value(Command("BEGINPLAY"), "MONEYAMOUNT"), NumberList().Money(after).view());
     EXPECT_EQ(record().minAnte, 5);  // kept across the reset
     EXPECT_EQ(record().ante, 0);
     EXPECT_EQ(Command("ENDPLAY"), (Pairs{{"command", "ENDPLAYANSWER"}, {"answer", "ok"}}));
-    EXPECT_EQ(server.State(), kWaitClientExit);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitClientExit));
     EXPECT_EQ(Command("CLIENTEXIT"), (Pairs{{"command", "CLIENTEXITANSWER"}, {"answer", "ok"}}));
     EXPECT_TRUE(std::all_of(stepResults.begin(), stepResults.end(), [](int r) { return r == 0; }));
     ExpectStepsReturn(gk::kStepClientLeft);
@@ -148,7 +149,7 @@ TEST_P(AnteCheckTest, AcceptsOrRefusesWithItsText) {
     if (c.error == nullptr) {
         EXPECT_EQ(Value(answer, "answer"), "ok");
         EXPECT_EQ(Value(answer, "MONEYLEFT"), c.moneyLeft);
-        EXPECT_EQ(server.State(), kWaitBetOrSurrender);
+        EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitBetOrSurrender));
         return;
     }
     EXPECT_EQ(answer,
@@ -216,7 +217,7 @@ TEST_P(ShowdownTest, SettlesTheRound) {
                   3000 + c.change);
     EXPECT_EQ(Value(answer, "SECONDCARDS"), expected);
     EXPECT_EQ(record().won, c.result == kResultDealerWins ? 0 : c.change + 10);
-    EXPECT_EQ(server.State(), kWaitEndPlay);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitEndPlay));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +360,7 @@ TEST_P(WrongCommandTest, AnswersFailAndTheServerStops) {
     EXPECT_EQ(Request(c.request), c.answer);
     ExpectStepsReturn(gk::kStepFailed);
     EXPECT_EQ(money.balance, balance);
-    EXPECT_EQ(server.State(), kFailed);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kFailed));
     // A later request is taken off the endpoint but never answered.
     EXPECT_EQ(Command("CLIENTEXIT"), Pairs{});
 }
@@ -439,7 +440,7 @@ TEST_F(CSServerTest, ARoundContinuesFromItsRecordImage) {
     RigCards("Kh Ks 2d 2c 3h", "Qd Qc Jh Js Ac");
     FirstDeal("10");
     // Another server takes the saved image mid-round and settles it.
-    CSServer restored("CS", env);
+    Server restored("CS", env);
     const auto image = server.RecordImage();
     std::copy(image.begin(), image.end(), restored.RecordImage().begin());
     client.BeginMessage();
@@ -457,14 +458,14 @@ TEST_F(CSServerTest, ARoundContinuesFromItsRecordImage) {
 
 TEST_F(CSServerTest, TheNeverEnteredStateThirteenStillWaitsForEndPlay) {
     OpenRound();
-    record().state = kWaitEndPlayBeforeExit;
+    record().state = Num(ServerStateNo::kWaitEndPlayBeforeExit);
     EXPECT_EQ(Command("ENDPLAY"), (Pairs{{"command", "ENDPLAYANSWER"}, {"answer", "ok"}}));
-    EXPECT_EQ(server.State(), kWaitClientExit);
+    EXPECT_EQ(server.State(), Num(ServerStateNo::kWaitClientExit));
 }
 
 TEST_F(CSServerTest, AnUnknownStateFailsCleanly) {
     for (std::int32_t state : {21, -1, 1000000, INT32_MIN}) {
-        CSServer damaged("CS", env);
+        Server damaged("CS", env);
         damaged.record().state = state;
         client.BeginMessage();
         client.SetCommand("BEGINPLAY");
@@ -478,7 +479,7 @@ TEST_F(CSServerTest, AnUnknownStateFailsCleanly) {
                          {"errormsg", "CSServerStep: Unknown server state"}}));
         client.ReleaseMessage();
         EXPECT_EQ(damaged.ServerStep(serverEp, 1), gk::kStepFailed);
-        EXPECT_EQ(damaged.State(), kFailed);
+        EXPECT_EQ(damaged.State(), Num(ServerStateNo::kFailed));
     }
 }
 
@@ -489,7 +490,7 @@ TEST_F(CSServerTest, GarbageRecordsNeverCrashTheServer) {
     const char* commands[] = {"CLIENTINIT", "BEGINPLAY", "FIRSTDEAL", "PLAYERBET",
                               "PLAYERSUR",  "ENDPLAY",   "CLIENTEXIT"};
     for (int trial = 0; trial < 2000; ++trial) {
-        CSServer damaged("CS", env);
+        Server damaged("CS", env);
         for (auto& byte : damaged.RecordImage()) byte = static_cast<std::uint8_t>(rng());
         if (trial % 2 == 0)
             damaged.record().state = static_cast<std::int32_t>(rng() % 22);

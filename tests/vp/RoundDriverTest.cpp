@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "VP/protocol/RoundDriver.h"
+#include "VP/protocol/Texts.h"
 #include "VP/rules/PayTable.h"
-#include "VP/server/Texts.h"
 #include "VpRig.h"
 
 namespace vp {
@@ -86,7 +86,7 @@ TEST(RoundDriverTest, AFailAnswerGivesTheServersTextAndTheServerTakesNothingMore
     EXPECT_FALSE(driver.PlayRound(1, 0.5, none));
     EXPECT_EQ(driver.lastError(), "Invalid coin value");
     EXPECT_FALSE(driver.PlayRound(1, 1, none));
-    EXPECT_EQ(driver.lastError(), text::kDriverCantSend);
+    EXPECT_EQ(driver.lastError(), txt::kDriverCantSend);
     EXPECT_FALSE(driver.Close());
     EXPECT_EQ(rig.balance, 3000.0);
 }
@@ -235,22 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, RoundDriverAnswerTest,
     ::testing::Values(
         BadAnswer{"MoneyNotANumber", "CLIENTINIT",
-                  "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=lots", text::kClientInitBadMoney},
+                  "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=lots",
+                  gk::frame::kClientInitNoMoney},
         BadAnswer{"WrongName", "BEGINPLAY", "command=FIRSTDEALANSWER&answer=ok",
-                  text::kBeginPlayWrongAnswer},
+                  gk::frame::kBeginPlayInvalid},
         BadAnswer{"FailWithoutText", "BEGINPLAY", "command=BEGINPLAYANSWER&answer=fail",
-                  text::kBeginPlayNotOk},
+                  gk::frame::kBeginPlayNotOk},
         BadAnswer{"FailWithText", "BEGINPLAY",
                   "command=BEGINPLAYANSWER&answer=fail&errormsg=Out+of+cards", "Out of cards"},
         BadAnswer{"NoHandCode", "FIRSTDEAL",
                   "command=FIRSTDEALANSWER&answer=ok&" + CannedServer::kCards,
-                  text::kFirstDealNoWonNr},
+                  txt::kFirstDealNoWonNr},
         BadAnswer{"HandCodeAfterTheCards", "FIRSTDEAL",
                   "command=FIRSTDEALANSWER&answer=ok&" + CannedServer::kCards + "&WONNR=0",
                   "Can't find tag CARD1"},
         BadAnswer{"HandCodeOutOfRange", "FIRSTDEAL",
                   "command=FIRSTDEALANSWER&answer=ok&WONNR=10&" + CannedServer::kCards,
-                  text::kDriverBadHandCode},
+                  txt::kDriverBadHandCode},
         BadAnswer{"SuitInLowerCase", "FIRSTDEAL",
                   "command=FIRSTDEALANSWER&answer=ok&WONNR=0&CARD1=&TYPE=SPADE&VALUE=1&"
                   "CARD2=&TYPE=HEART&VALUE=13&CARD3=&TYPE=club&VALUE=7",
@@ -261,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadAnswer{"NoMoneyLeft", "FINALDEAL",
                   "command=FINALDEALANSWER&answer=ok&" + CannedServer::kCards +
                       "&WONNR=0&MONEYWON=0.000000",
-                  text::kFinalDealNoMoneyLeft},
+                  txt::kFinalDealNoMoneyLeft},
         BadAnswer{"MoneyWonNotANumber", "FINALDEAL",
                   "command=FINALDEALANSWER&answer=ok&" + CannedServer::kCards +
                       "&WONNR=0&MONEYWON=x&MONEYLEFT=49",
-                  text::kFinalDealBadMoneyWon},
-        BadAnswer{"EndPlayNotAnswered", "ENDPLAY", "", text::kDriverNoAnswer}),
+                  txt::kFinalDealBadMoneyWon},
+        BadAnswer{"EndPlayNotAnswered", "ENDPLAY", "", gk::frame::kDriverServerGone}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

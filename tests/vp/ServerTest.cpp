@@ -9,9 +9,9 @@
 #include <string>
 
 #include "MemoryFiles.h"
+#include "VP/protocol/Texts.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Server.h"
-#include "VP/server/Texts.h"
 #include "VpRig.h"
 #include "gamekit/server/SaveStore.h"
 

@@ -1,5 +1,5 @@
 // The server's record: plain data stored whole in saved games under "VPDATA", so its layout
-// is fixed (little-endian, 552 bytes), and the server's state numbers.
+// is fixed (little-endian, 552 bytes).
 #pragma once
 
 #include <bit>
@@ -14,29 +14,6 @@
 namespace vp {
 
 static_assert(std::endian::native == std::endian::little);
-
-// Stored in the record; the numbers are fixed. 8 to 14 and 17 are not used.
-enum class ServerStateNo : std::int32_t {
-    kWaitClientInit = 0,
-    kSendClientInit = 1,
-    kWaitBeginPlay = 2,
-    kSendBeginPlay = 3,
-    kWaitFirstDeal = 4,  // or ENDPLAY, when the player leaves
-    kHandleFirstDeal = 5,
-    kSendFirstDeal = 6,
-    kWaitFinalDeal = 7,
-    kWaitEndPlay = 15,
-    kSendEndPlay = 16,
-    kSendEndPlayQuit = 18,
-    kWaitClientExit = 19,
-    kSendClientExit = 20,
-    kEnd = 21,
-    kSendFail = 22,
-    kFinished = 23,
-    kFailed = 24,
-    kHandleFinalDeal = 25,
-    kSendFinalDeal = 26,
-};
 
 struct HandSlot {
     gk::Card card;

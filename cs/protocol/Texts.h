@@ -1,5 +1,5 @@
-// The Caribbean Stud game's own texts: its name and data key, commands, tags and the error
-// texts of its server, kept in one place.
+// The Caribbean Stud game's own texts: its name and data key, its commands and tags, and
+// the error texts of its server. The texts every game shares are in gamekit's FrameTexts.h.
 #pragma once
 
 #include <string_view>
@@ -16,38 +16,20 @@ inline constexpr const char* kMinBetLimit = "minBetCaribbeanStud";
 inline constexpr const char* kMaxBetLimit = "maxBetCaribbeanStud";
 
 // Requests and their answers.
-using gk::frame::kBeginPlay;
-using gk::frame::kBeginPlayAnswer;
-using gk::frame::kClientInit;
-using gk::frame::kClientInitAnswer;
-inline constexpr std::string_view kFirstDeal = "FIRSTDEAL";
-inline constexpr std::string_view kFirstDealAnswer = "FIRSTDEALANSWER";
 inline constexpr std::string_view kPlayerBet = "PLAYERBET";
 inline constexpr std::string_view kPlayerBetAnswer = "PLAYERBETANSWER";
 inline constexpr std::string_view kPlayerSur = "PLAYERSUR";
 inline constexpr std::string_view kPlayerSurAnswer = "PLAYERSURANSWER";
-using gk::frame::kClientExit;
-using gk::frame::kClientExitAnswer;
-using gk::frame::kEndPlay;
-using gk::frame::kEndPlayAnswer;
 
 // Payload tags.
-using gk::frame::kMaxBet;
-using gk::frame::kMinBet;
-using gk::frame::kMoneyAmount;
 inline constexpr std::string_view kAnte = "ANTE";
 inline constexpr std::string_view kFirstCards = "FIRSTCARDS";
-inline constexpr std::string_view kMoneyLeft = "MONEYLEFT";
 inline constexpr std::string_view kSecondCards = "SECONDCARDS";
 
 // Server error texts.
-inline constexpr std::string_view kNoBetTag = "Can't find bet tag";
-inline constexpr std::string_view kBadBetData = "Can't get bet data";
 inline constexpr std::string_view kInvalidAnte = "Invalid ante amount";
 inline constexpr std::string_view kAnteOverThird = "Ante is less than 1/3 of total";
 inline constexpr std::string_view kAnteTooBig = "Ante too big";
-inline constexpr std::string_view kExpectedFirstDeal =
-    "Expected FIRSTDEAL/ENDPLAY command at this point";
 inline constexpr std::string_view kNotBetOrSurrender = "UNKNOWN LAME-O-RIBBEAN ERROR!";
 // A record whose state number is none of ours (a damaged saved game).
 inline constexpr std::string_view kUnknownState = "CSServerStep: Unknown server state";

@@ -7,7 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "cs/server/ServerState.h"
+#include "cs/server/ServerRecord.h"
+#include "cs/server/StateNumbers.h"
 #include "gamekit/server/ServerFrame.h"
 
 namespace gk {
@@ -16,11 +17,11 @@ class Endpoint;
 
 namespace cs {
 
-class CSServer final : public gk::GameServer {
+class Server final : public gk::GameServer {
   public:
     // A zeroed record in state 0 holding the name (empty, after the playback error box,
     // when it does not fit).
-    CSServer(std::string_view gameName, gk::ServerEnv& env);
+    Server(std::string_view gameName, gk::ServerEnv& env);
 
     std::string_view GameId() const override;
     int ServerStep(gk::Endpoint& ep, int user) override;
@@ -35,6 +36,8 @@ class CSServer final : public gk::GameServer {
     const CSServerState& record() const { return record_; }
 
   private:
+    void Enter(ServerStateNo next) { record_.state = static_cast<std::int32_t>(next); }
+
     // One function per state; each returns the step's result.
     int WaitClientInit(gk::Endpoint& ep, int user);
     int WaitBeginPlay(gk::Endpoint& ep, int user);
@@ -43,14 +46,14 @@ class CSServer final : public gk::GameServer {
     int WaitBetOrSurrender(gk::Endpoint& ep);
     int AnswerSurrender(gk::Endpoint& ep);
     int Showdown(gk::Endpoint& ep, int user);
-    int WaitEndPlay(gk::Endpoint& ep, std::int32_t next);
+    int WaitEndPlay(gk::Endpoint& ep, ServerStateNo next);
     int WaitClientExit(gk::Endpoint& ep);
-    int SendThen(gk::Endpoint& ep, std::int32_t next);
+    int SendThen(gk::Endpoint& ep, ServerStateNo next);
     int SendFail(gk::Endpoint& ep, int user);
     int UnknownState(gk::Endpoint& ep);
 
     // The answer has been composed: the request is done with, the next state sends.
-    int Answered(gk::Endpoint& ep, std::int32_t next);
+    int Answered(gk::Endpoint& ep, ServerStateNo next);
     // A "fail" answer has been composed: the failure-sending state sends it.
     int Failed(gk::Endpoint& ep);
     int Reject(gk::Endpoint& ep, std::string_view expected);
@@ -61,7 +64,7 @@ class CSServer final : public gk::GameServer {
     gk::ServerEnv& env_;
 };
 
-// The game server of the module: a new CSServer, or none when memory is exhausted.
+// The game server of the module: a new Server, or none when memory is exhausted.
 std::unique_ptr<gk::GameServer> ServerInit(std::string_view gameName, gk::ServerEnv& env);
 
 }  // namespace cs

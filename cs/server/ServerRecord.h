@@ -15,37 +15,12 @@ namespace cs {
 
 static_assert(std::endian::native == std::endian::little);
 
-// State numbers, as stored. 13 is never entered but kept for saved games.
-enum ServerStateNumber : std::int32_t {
-    kWaitClientInit = 0,
-    kSendClientInit = 1,
-    kWaitBeginPlay = 2,
-    kSendBeginPlay = 3,
-    kWaitFirstDeal = 4,  // FIRSTDEAL (kept for 5) or ENDPLAY
-    kHandleFirstDeal = 5,
-    kSendFirstDeal = 6,
-    kWaitBetOrSurrender = 7,
-    kAnswerSurrender = 8,
-    kShowdown = 9,
-    kSendRoundAnswer = 10,
-    kWaitEndPlay = 11,
-    kSendEndPlay = 12,
-    kWaitEndPlayBeforeExit = 13,
-    kSendEndPlayBeforeExit = 14,
-    kWaitClientExit = 15,
-    kSendClientExit = 16,
-    kEnd = 17,
-    kSendFail = 18,
-    kFinished = 19,
-    kFailed = 20,
-};
-
 inline constexpr int kCardsDealt = 10;  // 0-4 the player's, 5-9 the dealer's (5 open)
 inline constexpr int kDealerOpenCard = 5;
 
 struct CSServerState {
     char gameName[gk::kGameNameSize];
-    std::int32_t state;
+    std::int32_t state;  // a ServerStateNo
     std::int32_t padding0;
     double bet;  // 2 x ante, set when the player bets
     double minAnte;

@@ -5,7 +5,7 @@
 
 namespace bj {
 
-enum class ServerState : std::int32_t {
+enum class ServerStateNo : std::int32_t {
     kWaitClientInit = 0,
     kSendClientInit = 1,
     kWaitBeginPlay = 2,
