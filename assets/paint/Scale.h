@@ -26,8 +26,11 @@ class Scale {
     int Pixels(int designPixels) const {
         return std::max(1, static_cast<int>(std::lround(designPixels * std::min(sx_, sy_))));
     }
-    // A shape of the design, tested at picture positions.
+    // A shape of the design, tested at picture positions; as it is at the design's size,
+    // which spares the painting a call per sample.
     art::Shape operator()(art::Shape s) const {
+        if (sx_ == 1.0 && sy_ == 1.0)
+            return s;
         return [s = std::move(s), sx = sx_, sy = sy_](double x, double y) {
             return s(x / sx, y / sy);
         };
