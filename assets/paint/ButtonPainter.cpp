@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 
 #include "art/Shapes.h"
@@ -39,6 +40,10 @@ void Caption(art::Canvas& c, const Fonts& fonts, const std::string& text, double
 void PaintGameButton(art::Canvas& sheet, const Fonts& fonts, const char* caption,
                      const art::Rect& at, bool pressed) {
     const int w = at.width, h = at.height;
+    // Room for the bevel and the gold line inside it.
+    if (w < 8 || h < 8)
+        throw std::invalid_argument("a game button of " + std::to_string(w) + " x " +
+                                    std::to_string(h) + " pixels is too small");
     art::Canvas c(w, h);
     for (int row = 0; row < h; ++row) c.FillRect({0, row, w, 1}, FaceAt(row, h, pressed));
     // Bevel: light top and left, dark bottom and right; the other way round when pressed.

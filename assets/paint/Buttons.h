@@ -6,7 +6,8 @@
 
 namespace paint {
 
-// A game button up or pressed: opaque, bevelled, its caption in one line or two.
+// A game button up or pressed: opaque, bevelled, its caption in one line or two. Throws
+// std::invalid_argument below 8 × 8 pixels.
 void PaintGameButton(art::Canvas& sheet, const Fonts& fonts, const char* caption,
                      const art::Rect& at, bool pressed);
 

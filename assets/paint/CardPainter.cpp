@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "art/Shapes.h"
@@ -19,12 +20,12 @@ constexpr double kCornerRadius = 4.0;
 // A card being painted: its canvas and the design scaled onto it.
 struct Face {
     Face(int width, int height, Rgb ground)
-        : c(width, height, ground), s(kW, kH, width, height), all{0, 0, width, height} {}
+        : s(kW, kH, width, height), c(width, height, ground), all{0, 0, width, height} {}
     void Fill(art::Shape shape, Rgb colour, double opacity = 1.0) {
         c.FillShape(all, s(std::move(shape)), colour, opacity);
     }
+    Scale s;  // first: it refuses a size with nothing to paint
     art::Canvas c;
-    Scale s;
     art::Rect all;
 };
 
@@ -239,6 +240,9 @@ void Court(Face& f, const Fonts& fonts, int suit, int value) {
 }  // namespace
 
 void PaintCard(art::Canvas& sheet, const Fonts& fonts, int suit, int value, const art::Rect& at) {
+    if (suit < 0 || suit > 3 || value < 1 || value > 13)
+        throw std::invalid_argument("no card of suit " + std::to_string(suit) + " and value " +
+                                    std::to_string(value));
     Face f = Blank(at);
     if (value == 1)
         Ace(f, suit);

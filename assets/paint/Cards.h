@@ -7,7 +7,8 @@
 
 namespace paint {
 
-// suit 0..3 (spades, hearts, clubs, diamonds), value 1 (ace) .. 13 (king).
+// suit 0..3 (spades, hearts, clubs, diamonds), value 1 (ace) .. 13 (king). Throws
+// std::invalid_argument for any other card or a size that is not positive.
 void PaintCard(art::Canvas& sheet, const Fonts& fonts, int suit, int value, const art::Rect& at);
 void PaintCardBack(art::Canvas& sheet, const art::Rect& at);
 

@@ -1,5 +1,7 @@
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "art/AlphaCanvas.h"
 #include "art/Shapes.h"
@@ -55,6 +57,8 @@ Cursor PaintCursor(int size) {
 }
 
 Picture PaintIcon(int size) {
+    if (size <= 0)
+        throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels");
     art::AlphaCanvas c(size, size);
     const double s = size;
     // A red chip at the back, seen at an angle.

@@ -19,6 +19,7 @@ struct Cursor {
     int hotY;
 };
 
+// Both throw std::invalid_argument for a size that is not positive.
 // A white pointing hand with a black outline, drawn at 32 × 32 and scaled.
 Cursor PaintCursor(int size);
 // An ace of spades over a red chip.

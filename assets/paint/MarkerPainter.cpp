@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "art/Shapes.h"
 #include "paint/Marker.h"
@@ -12,6 +14,9 @@ namespace paint {
 // A gold arrow pointing down at the active hand, turning about its upright axis: frame f
 // shows it turned by f parts of half a turn, so the frames loop smoothly. Drawn at 19 × 19.
 void PaintMarker(art::Canvas& sheet, int frame, int frames, const art::Rect& at) {
+    if (frames < 1 || frame < 0 || frame >= frames)
+        throw std::invalid_argument("no marker frame " + std::to_string(frame) + " of " +
+                                    std::to_string(frames));
     const int w = at.width, h = at.height;
     const Scale s(19, 19, w, h);
     art::Canvas c(w, h, kFeltDark);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "art/Canvas.h"
@@ -13,9 +15,14 @@ namespace paint {
 
 class Scale {
   public:
+    // Throws std::invalid_argument for a size that is not positive.
     Scale(int designWidth, int designHeight, int width, int height)
         : sx_(static_cast<double>(width) / designWidth),
-          sy_(static_cast<double>(height) / designHeight) {}
+          sy_(static_cast<double>(height) / designHeight) {
+        if (width <= 0 || height <= 0)
+            throw std::invalid_argument("a picture of " + std::to_string(width) + " x " +
+                                        std::to_string(height) + " pixels has nothing to paint");
+    }
 
     double X(double x) const { return x * sx_; }
     double Y(double y) const { return y * sy_; }

@@ -185,10 +185,61 @@ TEST(Painters, AtTwiceTheSizeACardIsTheSameCardAndNotAnother) {
     }
 }
 
-TEST(Painters, AChipOfAnUnknownValueIsRefused) {
-    Canvas sheet(40, 30, kUntouched);
-    EXPECT_THROW(paint::PaintChip(sheet, TheFonts(), 2000, {0, 0, 32, 24}), std::invalid_argument);
-    EXPECT_EQ(sheet.At(16, 12), kUntouched);
+TEST(Painters, BadArgumentsAreRefusedAndPaintNothing) {
+    const paint::Fonts& f = TheFonts();
+    struct Bad {
+        const char* name;
+        std::function<void(Canvas&)> paint;
+    };
+    const Bad cases[] = {
+        {"chip of 20 dollars",
+         [&f](Canvas& c) {
+             paint::PaintChip(c, f, 2000, {0, 0, 32, 24});
+         }},
+        {"suit 4",
+         [&f](Canvas& c) {
+             paint::PaintCard(c, f, 4, 1, {0, 0, 53, 73});
+         }},
+        {"value 0",
+         [&f](Canvas& c) {
+             paint::PaintCard(c, f, 0, 0, {0, 0, 53, 73});
+         }},
+        {"value 14",
+         [&f](Canvas& c) {
+             paint::PaintCard(c, f, 0, 14, {0, 0, 53, 73});
+         }},
+        {"card of no width",
+         [&f](Canvas& c) {
+             paint::PaintCard(c, f, 0, 1, {0, 0, 0, 73});
+         }},
+        {"back of negative height",
+         [](Canvas& c) {
+             paint::PaintCardBack(c, {0, 0, 53, -1});
+         }},
+        {"marker frame past the last",
+         [](Canvas& c) {
+             paint::PaintMarker(c, 8, 8, {0, 0, 19, 19});
+         }},
+        {"marker of no frames",
+         [](Canvas& c) {
+             paint::PaintMarker(c, 0, 0, {0, 0, 19, 19});
+         }},
+        {"tiny game button",
+         [&f](Canvas& c) {
+             paint::PaintGameButton(c, f, "Deal", {0, 0, 6, 42}, false);
+         }},
+        {"round button of no height",
+         [&f](Canvas& c) {
+             paint::PaintRoundButton(c, f, paint::RoundButton::kHelp, {0, 0, 35, 0}, false, true);
+         }},
+    };
+    for (const Bad& bad : cases) {
+        Canvas sheet(60, 80, kUntouched);
+        EXPECT_THROW(bad.paint(sheet), std::invalid_argument) << bad.name;
+        EXPECT_EQ(sheet.Pixels(), Canvas(60, 80, kUntouched).Pixels()) << bad.name;
+    }
+    EXPECT_THROW(paint::PaintCursor(0), std::invalid_argument);
+    EXPECT_THROW(paint::PaintIcon(-4), std::invalid_argument);
 }
 
 TEST(Cursor, TheHotSpotIsOnTheFingerTipAtEverySize) {
