@@ -16,6 +16,11 @@ namespace bjart {
 
 using paint::Fonts;
 
+// A place and a size of the layout as the painters take them.
+inline art::Rect At(bj::layout::Point p, bj::layout::Size s) {
+    return {p.x, p.y, s.width, s.height};
+}
+
 inline const bj::layout::ButtonPlace& ButtonOf(int id) {
     for (const auto& b : bj::layout::kButtons)
         if (b.id == id)

@@ -12,10 +12,6 @@ namespace L = bj::layout;
 
 namespace {
 
-art::Rect At(L::Point p, L::Size s) {
-    return {p.x, p.y, s.width, s.height};
-}
-
 void PaintChips(art::Canvas& sheet, const Fonts& fonts) {
     for (std::size_t chip = 0; chip < L::kChipSprites.size(); ++chip)
         paint::PaintChip(sheet, fonts, L::kChipValuesCents[chip],

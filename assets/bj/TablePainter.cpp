@@ -194,8 +194,7 @@ void Rail(art::Canvas& t) {
 void RoundButtonsUp(art::Canvas& t, const Fonts& fonts) {
     for (auto [id, which] : kRoundButtons) {
         const auto& b = ButtonOf(id);
-        paint::PaintRoundButton(t, fonts, which,
-                                {b.place.x, b.place.y, b.size.width, b.size.height}, false, false);
+        paint::PaintRoundButton(t, fonts, which, At(b.place, b.size), false, false);
     }
 }
 
