@@ -1,17 +1,18 @@
 // What the build spends on each generated file: painting the sheet, reducing it to 256
-// colours, the hit map, the icons, the effects and a tune.
+// colours, the hit map, the icons, the effects and a tune; and a shared painter at other sizes.
 #include <benchmark/benchmark.h>
 
 #include "art/Palette.h"
-#include "blackjack/Icons.h"
-#include "blackjack/Painters.h"
+#include "bj/BjArt.h"
 #include "music/Tune.h"
+#include "paint/Cards.h"
+#include "paint/Icons.h"
 #include "sound/Effects.h"
 
 namespace {
 
-const bjart::Fonts& TheFonts() {
-    static const bjart::Fonts fonts(CASINO_FONT_DIR);
+const paint::Fonts& TheFonts() {
+    static const paint::Fonts fonts(CASINO_FONT_DIR);
     return fonts;
 }
 
@@ -22,7 +23,7 @@ BENCHMARK(BM_PaintSheet)->Unit(benchmark::kMillisecond);
 
 void BM_PaletteAndQuantise(benchmark::State& state) {
     art::Canvas sheet = bjart::PaintSheet(TheFonts());
-    const std::vector<art::Rgb> reserved = {bjart::kFontKey, bjart::kSpriteKey, bjart::kFontInk};
+    const std::vector<art::Rgb> reserved = {paint::kFontKey, paint::kSpriteKey, paint::kFontInk};
     for (auto _ : state) {
         art::Palette palette = art::BuildPalette(sheet, reserved);
         benchmark::DoNotOptimize(art::Quantise(sheet, palette, 2));
@@ -37,12 +38,24 @@ BENCHMARK(BM_HitMap)->Unit(benchmark::kMillisecond);
 
 void BM_Icons(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bjart::PaintCursor());
-        benchmark::DoNotOptimize(bjart::PaintIcon(64));
-        benchmark::DoNotOptimize(bjart::PaintIcon(256));
+        benchmark::DoNotOptimize(paint::PaintCursor(32));
+        benchmark::DoNotOptimize(paint::PaintIcon(64));
+        benchmark::DoNotOptimize(paint::PaintIcon(256));
     }
 }
 BENCHMARK(BM_Icons)->Unit(benchmark::kMillisecond);
+
+// A card at the size drawn for and at larger ones: scaling costs only the bigger area.
+void BM_PaintCard(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = width * 73 / 53;
+    art::Canvas sheet(width, height);
+    for (auto _ : state) {
+        paint::PaintCard(sheet, TheFonts(), 0, 13, {0, 0, width, height});
+        benchmark::DoNotOptimize(sheet);
+    }
+}
+BENCHMARK(BM_PaintCard)->Arg(53)->Arg(71)->Arg(106)->Unit(benchmark::kMicrosecond);
 
 void BM_Effects(benchmark::State& state) {
     for (auto _ : state) {

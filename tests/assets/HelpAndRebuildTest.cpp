@@ -53,7 +53,8 @@ class Rebuild : public ::testing::Test {
 
 TEST_F(Rebuild, GeneratorsWriteTheSameBytesEveryTime) {
     std::string out = dir_.string();
-    ASSERT_EQ(Run(Quoted(CASINO_BJ_ART) + " " + Quoted(CASINO_FONT_DIR) + " " + Quoted(out)), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_ART_BJ) + " " + Quoted(CASINO_FONT_DIR) + " " + Quoted(out)), 0);
+    ASSERT_EQ(Run(Quoted(CASINO_ART_LOBBY) + " " + Quoted(out)), 0);
     ASSERT_EQ(Run(Quoted(CASINO_SFX) + " " + Quoted(out + "/games/wav")), 0);
     ASSERT_EQ(Run(Quoted(CASINO_MUSIC) + " " + Quoted(out + "/games/midi")), 0);
     ASSERT_EQ(Run(Quoted(CASINO_HELP) + " " + Quoted(CASINO_HELP_TEMPLATE) + " " +
@@ -68,10 +69,11 @@ TEST_F(Rebuild, GeneratorsWriteTheSameBytesEveryTime) {
 }
 
 TEST_F(Rebuild, AGeneratorWithoutItsArgumentsFailsAndWritesNothing) {
-    EXPECT_NE(Run(std::string(CASINO_BJ_ART) + " 2>/dev/null"), 0);
-    EXPECT_NE(Run(std::string(CASINO_BJ_ART) + " " + dir_.string() + "/no-fonts " + dir_.string() +
+    EXPECT_NE(Run(std::string(CASINO_ART_BJ) + " 2>/dev/null"), 0);
+    EXPECT_NE(Run(std::string(CASINO_ART_BJ) + " " + dir_.string() + "/no-fonts " + dir_.string() +
                   "/out 2>/dev/null"),
               0);
+    EXPECT_NE(Run(std::string(CASINO_ART_LOBBY) + " 2>/dev/null"), 0);
     EXPECT_NE(Run(std::string(CASINO_HELP) + " " + dir_.string() + "/missing.in " + dir_.string() +
                   "/out.hlp 2>/dev/null"),
               0);

@@ -1,12 +1,15 @@
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "art/AlphaCanvas.h"
 #include "art/Shapes.h"
-#include "blackjack/Icons.h"
-#include "blackjack/Style.h"
+#include "paint/Icons.h"
+#include "paint/Scale.h"
+#include "paint/Style.h"
 
-namespace bjart {
+namespace paint {
 
 namespace {
 
@@ -38,18 +41,24 @@ art::Shape Hand() {
 
 }  // namespace
 
-Picture PaintCursor() {
-    art::AlphaCanvas c(kCursorSize, kCursorSize);
-    art::Shape hand = Hand();
-    c.Fill(art::Grown(hand, 1.3), {0, 0, 0});
+Cursor PaintCursor(int size) {
+    // Drawn at 32 × 32 with the finger's tip at (14, 1).
+    const Scale s(32, 32, size, size);
+    art::AlphaCanvas c(size, size);
+    art::Shape hand = s(Hand());
+    c.Fill(art::Grown(hand, s.X(1.3)), {0, 0, 0});
     c.Fill(hand, {255, 255, 255});
     // Creases between the fingers.
     for (double x : {16.2, 20.8, 25.1})
-        c.Fill(art::RoundRect(x, 14.5, 0.8, 4, 0.4), {120, 120, 120});
-    return {kCursorSize, kCursorSize, c.ToRgba()};
+        c.Fill(s(art::RoundRect(x, 14.5, 0.8, 4, 0.4)), {120, 120, 120});
+    return {{size, size, c.ToRgba()},
+            static_cast<int>(std::lround(s.X(14))),
+            static_cast<int>(std::lround(s.Y(1)))};
 }
 
 Picture PaintIcon(int size) {
+    if (size <= 0)
+        throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels");
     art::AlphaCanvas c(size, size);
     const double s = size;
     // A red chip at the back, seen at an angle.
@@ -88,4 +97,4 @@ Picture PaintIcon(int size) {
     return {size, size, c.ToRgba()};
 }
 
-}  // namespace bjart
+}  // namespace paint

@@ -1,4 +1,4 @@
-// The colours and typefaces of the Black Jack art, in one place.
+// The colours and typefaces every module's art shares, in one place.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 #include "art/Canvas.h"
 #include "art/Typeface.h"
 
-namespace bjart {
+namespace paint {
 
 using art::Rgb;
 
@@ -49,4 +49,4 @@ struct Fonts {
     art::Typeface serifBold;
 };
 
-}  // namespace bjart
+}  // namespace paint

@@ -4,15 +4,18 @@
 #include <numbers>
 
 #include "art/Shapes.h"
-#include "bj/table/TableLayout.h"
-#include "blackjack/Layout.h"
-#include "blackjack/Painters.h"
+#include "bj/BjArt.h"
+#include "paint/Buttons.h"
+#include "paint/Cards.h"
+#include "paint/Fields.h"
 
 namespace bjart {
 
 namespace {
 
 namespace L = bj::layout;
+using paint::kFelt, paint::kFeltDark, paint::kGold, paint::kGoldDark, paint::kLeather, paint::kWood,
+    paint::kWoodLight, paint::Rgb;
 
 constexpr int kW = L::kTable.width;
 constexpr int kH = L::kTable.height;
@@ -94,11 +97,11 @@ void Shoe(art::Canvas& t) {
                 kGold);
     // The next card showing in the mouth.
     art::Canvas back(L::kCard.width, L::kCard.height);
-    PaintCardBack(back, 0, 0);
+    paint::PaintCardBack(back, {0, 0, L::kCard.width, L::kCard.height});
     for (int yy = 0; yy < 42; ++yy)
         for (int xx = 0; xx < L::kCard.width; ++xx) {
             Rgb c = back.At(xx, L::kCard.height - 42 + yy);
-            if (!(c == kSpriteKey))
+            if (!(c == paint::kSpriteKey))
                 t.Set(x + xx, yy + 4, art::Scale(c, 0.55 + 0.45 * yy / 42.0));
         }
     t.FillShape(near, art::Polygon({{x - 12.0, 0}, {x + 66.0, 0}, {x + 66.0, 6}, {x - 12.0, 6}}),
@@ -116,12 +119,12 @@ void DiscardTray(art::Canvas& t) {
                 {56, 58, 64});
     // A few cards already discarded, not quite square.
     art::Canvas back(L::kCard.width, L::kCard.height);
-    PaintCardBack(back, 0, 0);
+    paint::PaintCardBack(back, {0, 0, L::kCard.width, L::kCard.height});
     for (int k = 0; k < 3; ++k)
         for (int yy = 0; yy < L::kCard.height; ++yy)
             for (int xx = 0; xx < L::kCard.width; ++xx) {
                 Rgb c = back.At(xx, yy);
-                if (!(c == kSpriteKey))
+                if (!(c == paint::kSpriteKey))
                     t.Set(x + xx - 2 + 2 * k, y + yy + 2 - 2 * k, art::Scale(c, 0.8 + 0.1 * k));
             }
 }
@@ -188,6 +191,13 @@ void Rail(art::Canvas& t) {
     t.FillRect({0, kRailTop + 2, kW, 1}, kGoldDark);
 }
 
+void RoundButtonsUp(art::Canvas& t, const Fonts& fonts) {
+    for (auto [id, which] : kRoundButtons) {
+        const auto& b = ButtonOf(id);
+        paint::PaintRoundButton(t, fonts, which, At(b.place, b.size), false, false);
+    }
+}
+
 }  // namespace
 
 void PaintTable(art::Canvas& sheet, const Fonts& fonts) {
@@ -200,19 +210,14 @@ void PaintTable(art::Canvas& sheet, const Fonts& fonts) {
     ChipRack(t);
     ButtonConsole(t);
     Rail(t);
-    PaintTextField(t, {L::kMoneyField.x - 1, L::kMoneyField.y - 1, L::kMoneyFieldSize.width + 2,
-                       L::kMoneyFieldSize.height + 2});
-    PaintTextField(t, {L::kStatusBarPlace.x, L::kStatusBarPlace.y, L::kStatusBarSize.width,
-                       L::kStatusBarSize.height});
-    PaintTextField(
+    paint::PaintTextField(t, {L::kMoneyField.x - 1, L::kMoneyField.y - 1,
+                              L::kMoneyFieldSize.width + 2, L::kMoneyFieldSize.height + 2});
+    paint::PaintTextField(t, {L::kStatusBarPlace.x, L::kStatusBarPlace.y, L::kStatusBarSize.width,
+                              L::kStatusBarSize.height});
+    paint::PaintTextField(
         t, {L::kModeField.x, L::kModeField.y, L::kModeFieldWidth, L::kStatusBarSize.height});
     // Options, Help and Exit have no picture of their own when up: the table shows them.
-    PaintRoundButton(t, fonts, RoundButton::kOptions, ButtonOf(L::kOptions).place.x,
-                     ButtonOf(L::kOptions).place.y, false, false);
-    PaintRoundButton(t, fonts, RoundButton::kHelp, ButtonOf(L::kHelp).place.x,
-                     ButtonOf(L::kHelp).place.y, false, false);
-    PaintRoundButton(t, fonts, RoundButton::kExit, ButtonOf(L::kExit).place.x,
-                     ButtonOf(L::kExit).place.y, false, false);
+    RoundButtonsUp(t, fonts);
     sheet.Paste(t, 0, 0);
 }
 

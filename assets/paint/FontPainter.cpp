@@ -1,15 +1,15 @@
 #include <algorithm>
 
-#include "bj/table/TableLayout.h"
-#include "blackjack/Painters.h"
+#include "paint/BitmapFont.h"
 
-namespace bjart {
+namespace paint {
 
 namespace {
 
-namespace L = bj::layout;
-
-constexpr int kFontPixels = 11;
+// The glyphs' pixel size: a cell's height less a row above and below.
+int FontPixels(int cellHeight) {
+    return cellHeight - 2;
+}
 
 // Glyphs whose widths the modules' texts were laid out for; the rest keep their own.
 struct FixedWidth {
@@ -68,20 +68,20 @@ art::MonoGlyph NarrowOne(const art::MonoGlyph& natural) {
     return g;
 }
 
-// The baseline row in the 13-pixel cell: the tallest glyph of the range starts at row 0.
-int BaselineRow(const Fonts& fonts) {
+// The baseline row in the cell: the tallest glyph of the range starts at row 0.
+int BaselineRow(const Fonts& fonts, int cellHeight) {
     int top = 0;
     for (int code = 33; code <= 125; ++code)
-        top = std::max(top, fonts.sans.Mono(static_cast<char>(code), kFontPixels).top);
-    return std::min(top, L::kFontHeight - 3);
+        top = std::max(top, fonts.sans.Mono(static_cast<char>(code), FontPixels(cellHeight)).top);
+    return std::min(top, cellHeight - 3);
 }
 
 // The glyph drawn wider by FreeType until it has the width (the outline keeps its shape
 // better than repeated columns); whatever is still missing is made up by Widen.
-art::MonoGlyph Stretched(const Fonts& fonts, char code, int width) {
-    art::MonoGlyph best = Trimmed(fonts.sans.Mono(code, kFontPixels));
+art::MonoGlyph Stretched(const Fonts& fonts, char code, int pixels, int width) {
+    art::MonoGlyph best = Trimmed(fonts.sans.Mono(code, pixels));
     for (int step = 1; step <= 12 && best.width < width; ++step) {
-        art::MonoGlyph wider = Trimmed(fonts.sans.Mono(code, kFontPixels, 1.0 + 0.05 * step));
+        art::MonoGlyph wider = Trimmed(fonts.sans.Mono(code, pixels, 1.0 + 0.05 * step));
         if (wider.width > width)
             break;
         best = wider;
@@ -91,31 +91,29 @@ art::MonoGlyph Stretched(const Fonts& fonts, char code, int width) {
 
 }  // namespace
 
-art::MonoGlyph FontGlyph(const Fonts& fonts, char code) {
+art::MonoGlyph FontGlyph(const Fonts& fonts, char code, int cellHeight) {
+    const int pixels = FontPixels(cellHeight);
     if (code == '1')
-        return NarrowOne(Trimmed(fonts.sans.Mono(code, kFontPixels)));
+        return NarrowOne(Trimmed(fonts.sans.Mono(code, pixels)));
     for (const FixedWidth& f : kFixedWidths)
         if (f.code == code)
-            return code == '!' ? Widen(Trimmed(fonts.sans.Mono(code, kFontPixels)), f.width)
-                               : Stretched(fonts, code, f.width);
-    return Trimmed(fonts.sans.Mono(code, kFontPixels));
+            return code == '!' ? Widen(Trimmed(fonts.sans.Mono(code, pixels)), f.width)
+                               : Stretched(fonts, code, pixels, f.width);
+    return Trimmed(fonts.sans.Mono(code, pixels));
 }
 
-void PaintFont(art::Canvas& sheet, const Fonts& fonts) {
-    int rows = static_cast<int>(L::kFontRows.size());
-    sheet.FillRect(
-        {0, L::kFontRows[0], 32 * L::kFontCell,
-         L::kFontRows[static_cast<unsigned>(rows - 1)] + L::kFontHeight - L::kFontRows[0]},
-        kFontKey);
-    int baseline = BaselineRow(fonts);
+void PaintFont(art::Canvas& sheet, const Fonts& fonts, const FontCells& cells) {
+    const int top = cells.rows.front(), bottom = cells.rows.back() + cells.cellHeight;
+    sheet.FillRect({cells.x, top, 32 * cells.cellWidth, bottom - top}, kFontKey);
+    int baseline = BaselineRow(fonts, cells.cellHeight);
     for (int code = 33; code <= 125; ++code) {
-        art::MonoGlyph g = FontGlyph(fonts, static_cast<char>(code));
-        int cellX = L::kFontCell * (code % 32);
-        int cellY = L::kFontRows[static_cast<unsigned>(code / 32 - 1)];
-        int width = std::min(g.width, L::kFontCell);
+        art::MonoGlyph g = FontGlyph(fonts, static_cast<char>(code), cells.cellHeight);
+        int cellX = cells.x + cells.cellWidth * (code % 32);
+        int cellY = cells.rows[static_cast<unsigned>(code / 32 - 1)];
+        int width = std::min(g.width, cells.cellWidth);
         for (int y = 0; y < g.height; ++y) {
             int row = baseline - g.top + y;
-            if (row < 0 || row >= L::kFontHeight)
+            if (row < 0 || row >= cells.cellHeight)
                 continue;
             for (int x = 0; x < width; ++x)
                 if (g.At(x, y))
@@ -124,4 +122,4 @@ void PaintFont(art::Canvas& sheet, const Fonts& fonts) {
     }
 }
 
-}  // namespace bjart
+}  // namespace paint

@@ -1,0 +1,29 @@
+// casino-art-bj: writes the Black Jack picture sheet, its hit map, the cursor and the icon.
+//   casino-art-bj FONT_DIR DATA_DIR [PREVIEW.png]
+// DATA_DIR is the casino root; the files go to games/BJ/res.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "bj/BjArt.h"
+#include "paint/SheetFiles.h"
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: casino-art-bj FONT_DIR DATA_DIR [PREVIEW.png]\n");
+        return 2;
+    }
+    try {
+        bjart::Fonts fonts(argv[1]);
+        std::string res = std::string(argv[2]) + "/games/BJ/res";
+        paint::WriteSheet(bjart::PaintSheet(fonts), res + "/Data.bmp", argc > 3 ? argv[3] : "");
+        paint::WriteHitMap(res + "/BtnData.bmp", bjart::kHitMapSize, bjart::BuildHitMap(),
+                           bj::layout::kButtonCount);
+        paint::WriteCursor(res + "/Cursor106", paint::PaintCursor(32));
+        paint::WritePicture(res + "/Icon133.png", paint::PaintIcon(64));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "casino-art-bj: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

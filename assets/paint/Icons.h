@@ -1,0 +1,28 @@
+// The modules' pointer and the casino's icon, as RGBA pictures of any size.
+#pragma once
+
+#include <vector>
+
+#include "art/Png.h"
+
+namespace paint {
+
+struct Picture {
+    int width;
+    int height;
+    std::vector<art::Rgba> pixels;
+};
+
+struct Cursor {
+    Picture picture;
+    int hotX;  // the finger's tip
+    int hotY;
+};
+
+// Both throw std::invalid_argument for a size that is not positive.
+// A white pointing hand with a black outline, drawn at 32 × 32 and scaled.
+Cursor PaintCursor(int size);
+// An ace of spades over a red chip.
+Picture PaintIcon(int size);
+
+}  // namespace paint
