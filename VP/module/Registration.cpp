@@ -1,6 +1,9 @@
 #include "VP/module/Registration.h"
 
+#include "VP/protocol/HoldTable.h"
+#include "VP/protocol/RoundDriver.h"
 #include "VP/server/Server.h"
+#include "gamekit/module/DriverRobot.h"
 
 namespace vp {
 
@@ -34,6 +37,25 @@ CASINO_MODULE(VP) {
         .program = "videopoker",
         .blurb = "Jacks or better",
         .serverInit = &vp::ServerInit,
+        .robot =
+            [](gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
+               const gk::RobotSettings& settings) {
+                return gk::MakeDriverRobot<vp::RoundDriver>(
+                    server, client, serverEndpoint,
+                    [settings, player = vp::VpBestHoldPlayer(vp::VpHoldTableFor(settings.coins))](
+                        vp::RoundDriver& d) mutable {
+                        return d.PlayRound(settings.coins, settings.coinValue, player);
+                    });
+            },
+        .prepareRobots =
+            [](const gk::RobotSettings& settings, long long rounds, int threads) {
+                // From this many rounds a run meets over 44% of the 2,598,960 deals, and working
+                // out every best hold in one pass first (about 700 instructions a deal) costs
+                // less than doing it deal by deal as they come (about 1,550 each).
+                constexpr long long kRememberAllFrom = 1500000;
+                if (rounds >= kRememberAllFrom)
+                    vp::VpHoldTableFor(settings.coins).RememberAll(threads);
+            },
     };
     return info;
 }

@@ -9,15 +9,16 @@
 #include <memory>
 #include <thread>
 
+#include "VP/protocol/HoldTable.h"
 #include "VP/protocol/RoundDriver.h"
+#include "bj/protocol/BasicStrategy.h"
 #include "bj/protocol/RoundDriver.h"
+#include "cs/protocol/PairStrategy.h"
 #include "cs/protocol/RoundDriver.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/server/Cards.h"
 #include "tools/sim/GameTable.h"
-#include "tools/sim/Players.h"
 #include "tools/sim/Simulator.h"
-#include "tools/sim/VpHoldTable.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void PlayRounds(benchmark::State& state, const char* game, Carry carry, Play&& p
 }
 
 void BM_BlackJackRound(benchmark::State& state, Carry carry) {
-    sim::BjBasicPlayer player;
+    bj::BjBasicPlayer player;
     PlayRounds<bj::RoundDriver>(state, "BJ", carry,
                                 [&](bj::RoundDriver& d) { return d.PlayRound(10, player); });
 }
@@ -56,9 +57,9 @@ BENCHMARK_CAPTURE(BM_BlackJackRound, as_text, Carry::kText);
 
 void BM_VideoPokerRound(benchmark::State& state, Carry carry) {
     // Built, and every deal's best hold worked out, before the timing: a long run's rounds.
-    const sim::VpHoldTable& holds = sim::VpHoldTableFor(5);
+    const vp::VpHoldTable& holds = vp::VpHoldTableFor(5);
     holds.RememberAll(static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
-    sim::VpBestHoldPlayer player(holds);
+    vp::VpBestHoldPlayer player(holds);
     PlayRounds<vp::RoundDriver>(state, "VP", carry,
                                 [&](vp::RoundDriver& d) { return d.PlayRound(5, 1.0, player); });
 }
@@ -66,7 +67,7 @@ BENCHMARK_CAPTURE(BM_VideoPokerRound, handed_over, Carry::kComposed);
 BENCHMARK_CAPTURE(BM_VideoPokerRound, as_text, Carry::kText);
 
 void BM_CaribbeanStudRound(benchmark::State& state, Carry carry) {
-    sim::CsPairPlayer player;
+    cs::CsPairPlayer player;
     PlayRounds<cs::RoundDriver>(state, "CS", carry,
                                 [&](cs::RoundDriver& d) { return d.PlayRound(10, player); });
 }

@@ -1,7 +1,10 @@
 #include "bj/module/Registration.h"
 
 #include "bj/module/BjGame.h"
+#include "bj/protocol/BasicStrategy.h"
+#include "bj/protocol/RoundDriver.h"
 #include "bj/server/Server.h"
+#include "gamekit/module/DriverRobot.h"
 
 namespace bj {
 
@@ -38,6 +41,15 @@ CASINO_MODULE(BJ) {
             return std::make_unique<bj::BjGame>(platform);
         },
         .serverInit = &bj::ServerInit,
+        .robot =
+            [](gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
+               const gk::RobotSettings& settings) {
+                return gk::MakeDriverRobot<bj::RoundDriver>(
+                    server, client, serverEndpoint,
+                    [bet = settings.bet, player = bj::BjBasicPlayer{}](bj::RoundDriver& d) mutable {
+                        return d.PlayRound(bet, player);
+                    });
+            },
     };
     return info;
 }

@@ -1,6 +1,9 @@
 #include "cs/module/Registration.h"
 
+#include "cs/protocol/PairStrategy.h"
+#include "cs/protocol/RoundDriver.h"
 #include "cs/server/Server.h"
+#include "gamekit/module/DriverRobot.h"
 
 namespace cs {
 
@@ -34,6 +37,15 @@ CASINO_MODULE(CS) {
         .program = "caribbean",
         .blurb = "Five-card stud against the house",
         .serverInit = &cs::ServerInit,
+        .robot =
+            [](gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
+               const gk::RobotSettings& settings) {
+                return gk::MakeDriverRobot<cs::RoundDriver>(
+                    server, client, serverEndpoint,
+                    [ante = settings.bet, player = cs::CsPairPlayer{}](cs::RoundDriver& d) mutable {
+                        return d.PlayRound(ante, player);
+                    });
+            },
     };
     return info;
 }

@@ -35,7 +35,9 @@ struct ModuleInfo {
     GameMaker makeGame = nullptr;      // none while the module has no program
     ServerMaker serverInit = nullptr;  // none for a module without a game server
     RobotMaker robot = nullptr;        // none when no robot plays it
-    bool testOnly = false;             // built for the tests: players never see it
+    // Gets the robots ready for a run of that many rounds in that many threads.
+    void (*prepareRobots)(const RobotSettings& settings, long long rounds, int threads) = nullptr;
+    bool testOnly = false;  // built for the tests: players never see it
 };
 
 struct RegisteredModule {

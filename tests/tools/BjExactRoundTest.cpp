@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "SimRuns.h"
+#include "VP/protocol/HoldTable.h"
+#include "bj/protocol/BasicStrategy.h"
 #include "bj/rules/HandRules.h"
+#include "cs/protocol/PairStrategy.h"
 #include "tools/sim/BjExactRound.h"
-#include "tools/sim/Players.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ TEST(BjExactRound, SmallDecksAgreeWithEveryOrderPlayedOut) {
             order.insert(order.end(), static_cast<std::size_t>(c.deck[count]), count);
         }
         // Every distinct order of a multiset is equally likely.
-        sim::BjBasicPlayer player;
+        bj::BjBasicPlayer player;
         double staked = 0, returned = 0;
         long orders = 0, splits = 0, doubles = 0;
         do {
@@ -195,7 +197,7 @@ TEST(BjExactRound, SmallDecksAgreeWithEveryOrderPlayedOut) {
 }
 
 TEST(BjExactRound, RefusesADeckThatRunsOut) {
-    sim::BjBasicPlayer player;
+    bj::BjBasicPlayer player;
     // Five and ace against a ten hits with nothing left.
     EXPECT_THROW(sim::BjExactRound(player, BjDeck{0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
                  std::invalid_argument);
@@ -206,7 +208,7 @@ TEST(BjExactRound, OneDeckAgreesWithTheServersRounds) {
     // Unoptimised, the full deck takes minutes; the small decks above run the same code.
     GTEST_SKIP() << "the full deck is worked out in optimised builds only";
 #endif
-    sim::BjBasicPlayer player;
+    bj::BjBasicPlayer player;
     const sim::BjRoundExpectation exact = sim::BjExactRound(player);
     // Close to even for one deck, with about one bet in nine added by doubles and splits.
     EXPECT_NEAR(exact.ReturnToPlayer(), 1.0, 0.005);

@@ -8,12 +8,14 @@
 #include <iterator>
 
 #include "SimRuns.h"
+#include "VP/protocol/HoldTable.h"
+#include "bj/protocol/BasicStrategy.h"
+#include "cs/protocol/PairStrategy.h"
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Comparison.h"
 #include "cs/rules/HandAnalysis.h"
 #include "cs/rules/Payout.h"
 #include "tools/sim/CsExactRound.h"
-#include "tools/sim/Players.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ TEST(CsExactRound, PairOrBetterAgreesWithTheServersRounds) {
 #ifndef NDEBUG
     GTEST_SKIP() << "every hand is worked out in optimised builds only";
 #endif
-    sim::CsPairPlayer player;
+    cs::CsPairPlayer player;
     const sim::CsRoundExpectation exact = sim::CsExactRound(
         [&](const std::array<int, 5>& hand) { return player.Raise(hand, -1); }, 4);
     // Every hand but the 1,302,540 without a pair, straight or flush raises.

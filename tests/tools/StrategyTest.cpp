@@ -9,21 +9,20 @@
 #include <thread>
 #include <vector>
 
+#include "VP/protocol/HoldTable.h"
 #include "VP/rules/EvaluateHand.h"
 #include "VP/rules/PayTable.h"
+#include "bj/protocol/BasicStrategy.h"
+#include "cs/protocol/PairStrategy.h"
 #include "tools/sim/BjStrategyDerivation.h"
-#include "tools/sim/BjStrategyTable.h"
-#include "tools/sim/Players.h"
-#include "tools/sim/VpHoldTable.h"
 
 namespace {
 
-using sim::BjPlay;
+using bj::BjPlay;
 
 TEST(BjStrategy, TableIsTheDerivedOne) {
-    const sim::BjStrategyTable derived = sim::DeriveBjStrategy();
-    EXPECT_TRUE(derived == sim::BjBasicStrategy()) << "derived:\n"
-                                                   << sim::FormatBjStrategy(derived);
+    const bj::BjStrategyTable derived = sim::DeriveBjStrategy();
+    EXPECT_TRUE(derived == bj::BjBasicStrategy()) << "derived:\n" << bj::FormatBjStrategy(derived);
 }
 
 TEST(BjStrategy, DealerWithoutHoleCardChangesPlaysAgainstTenAndAce) {
@@ -39,32 +38,32 @@ TEST(BjStrategy, DealerWithoutHoleCardChangesPlaysAgainstTenAndAce) {
 
 TEST(BjStrategy, PlaysWithTheirFallbacks) {
     struct Case {
-        sim::BjHandFacts hand;
+        bj::BjHandFacts hand;
         int up;
-        BjPlay play;
+        bj::BjPlay play;
     };
     const Case cases[] = {
-        {{11, false, 0, 2, true, false}, 6, BjPlay::kDouble},
-        {{11, false, 0, 2, false, false}, 6, BjPlay::kHit},  // doubling refused
-        {{11, false, 0, 2, true, false}, 10, BjPlay::kHit},
-        {{18, true, 0, 2, true, false}, 4, BjPlay::kDouble},
-        {{18, true, 0, 2, false, false}, 4, BjPlay::kStand},  // soft 18 stands instead
-        {{16, false, 8, 2, true, true}, 9, BjPlay::kSplit},
-        {{16, false, 8, 2, true, false}, 9, BjPlay::kHit},  // after the one split
-        {{12, true, 1, 2, true, true}, 6, BjPlay::kSplit},
-        {{16, false, 0, 3, false, false}, 10, BjPlay::kStand},  // three-card 16
-        {{16, false, 0, 2, true, false}, 10, BjPlay::kHit},
-        {{21, true, 0, 3, false, false}, 10, BjPlay::kStand},
-        {{20, false, 10, 2, true, true}, 6, BjPlay::kStand},
+        {{11, false, 0, 2, true, false}, 6, bj::BjPlay::kDouble},
+        {{11, false, 0, 2, false, false}, 6, bj::BjPlay::kHit},  // doubling refused
+        {{11, false, 0, 2, true, false}, 10, bj::BjPlay::kHit},
+        {{18, true, 0, 2, true, false}, 4, bj::BjPlay::kDouble},
+        {{18, true, 0, 2, false, false}, 4, bj::BjPlay::kStand},  // soft 18 stands instead
+        {{16, false, 8, 2, true, true}, 9, bj::BjPlay::kSplit},
+        {{16, false, 8, 2, true, false}, 9, bj::BjPlay::kHit},  // after the one split
+        {{12, true, 1, 2, true, true}, 6, bj::BjPlay::kSplit},
+        {{16, false, 0, 3, false, false}, 10, bj::BjPlay::kStand},  // three-card 16
+        {{16, false, 0, 2, true, false}, 10, bj::BjPlay::kHit},
+        {{21, true, 0, 3, false, false}, 10, bj::BjPlay::kStand},
+        {{20, false, 10, 2, true, true}, 6, bj::BjPlay::kStand},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(sim::BjChoosePlay(sim::BjBasicStrategy(), c.hand, c.up), c.play)
+        EXPECT_EQ(bj::BjChoosePlay(bj::BjBasicStrategy(), c.hand, c.up), c.play)
             << c.hand.total << (c.hand.soft ? " soft" : "") << " vs " << c.up;
     }
 }
 
 TEST(BjStrategy, PlayerReadsTheHandView) {
-    sim::BjBasicPlayer player;
+    bj::BjBasicPlayer player;
     bj::HandView hand;
     hand.cards = {gk::Card{0, 10}, gk::Card{1, 13}};  // ten and king: a pair of tens
     hand.total = 20;
@@ -78,8 +77,8 @@ TEST(BjStrategy, PlayerReadsTheHandView) {
     EXPECT_FALSE(player.WantInsurance(hand, gk::Card{2, 1}));
 }
 
-const sim::VpHoldTable& MaxCoins() {
-    return sim::VpHoldTableFor(5);
+const vp::VpHoldTable& MaxCoins() {
+    return vp::VpHoldTableFor(5);
 }
 
 using Hand = std::array<gk::Card, 5>;
@@ -159,7 +158,7 @@ TEST(VpHolds, BestHoldIsTheHighestValueWhateverTheOrder) {
 
 // The best hold by the values of the 32 holds, apart from the table's own choice: the first
 // highest on the cards in ascending order (value, then suit), mapped back to where they were dealt.
-unsigned FirstHighestHold(const sim::VpHoldTable& table, const Hand& hand) {
+unsigned FirstHighestHold(const vp::VpHoldTable& table, const Hand& hand) {
     std::array<int, 5> order;
     std::iota(order.begin(), order.end(), 0);
     auto index = [&](int i) {
@@ -203,7 +202,7 @@ std::vector<Hand> RandomDeals(unsigned seed, int count) {
     return deals;
 }
 
-std::vector<unsigned> FirstHighestHolds(const sim::VpHoldTable& table,
+std::vector<unsigned> FirstHighestHolds(const vp::VpHoldTable& table,
                                         const std::vector<Hand>& deals) {
     std::vector<unsigned> holds;
     for (const Hand& deal : deals) {
@@ -215,7 +214,7 @@ std::vector<unsigned> FirstHighestHolds(const sim::VpHoldTable& table,
 // The remembered hold is the one worked out, whichever order the deal comes in: on its first
 // call, again, and in another order.
 TEST(VpHolds, RememberedHoldIsTheWorkedOutOneInAnyOrder) {
-    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    const vp::VpHoldTable table(vp::VpPaysFor(5));
     std::mt19937 random(11);
     for (Hand deal : RandomDeals(5, 3000)) {
         const unsigned expected = FirstHighestHold(table, deal);
@@ -242,7 +241,7 @@ TEST(VpHolds, RememberedHoldIsTheWorkedOutOneInAnyOrder) {
 
 // Threads that ask for the same new deals at once all get the right holds.
 TEST(VpHolds, ThreadsAskingAtOnceGetTheRightHolds) {
-    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    const vp::VpHoldTable table(vp::VpPaysFor(5));
     const std::vector<Hand> deals = RandomDeals(6, 400);
     const std::vector<unsigned> expected = FirstHighestHolds(table, deals);
     constexpr int kThreads = 8;
@@ -268,7 +267,7 @@ TEST(VpHolds, ThreadsAskingAtOnceGetTheRightHolds) {
 
 // Working out every deal at once, while another thread asks, remembers the same holds.
 TEST(VpHolds, RememberingAllGivesTheSameHolds) {
-    const sim::VpHoldTable table(sim::VpPaysFor(5));
+    const vp::VpHoldTable table(vp::VpPaysFor(5));
     const std::vector<Hand> deals = RandomDeals(7, 1000);
     const std::vector<unsigned> expected = FirstHighestHolds(table, deals);
     int wrongMeanwhile = 0;
@@ -299,7 +298,7 @@ TEST(VpHolds, RatingIsTheServersForEveryHand) {
                         for (std::size_t i = 0; i < 5; ++i) {
                             hand[i] = gk::Card{idx[i] % 4, idx[i] / 4 + 1};
                         }
-                        ASSERT_EQ(sim::VpHandCode(hand), vp::EvaluateHand(hand));
+                        ASSERT_EQ(vp::VpHandCode(hand), vp::EvaluateHand(hand));
                         ++checked;
                     }
                 }
@@ -310,7 +309,7 @@ TEST(VpHolds, RatingIsTheServersForEveryHand) {
 }
 
 TEST(CsStrategy, RaisesWithAPairOrBetter) {
-    sim::CsPairPlayer player;
+    cs::CsPairPlayer player;
     struct Case {
         std::array<int, 5> cards;
         bool raise;

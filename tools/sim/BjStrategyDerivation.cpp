@@ -126,19 +126,19 @@ double DealProbability(const Deck& hand, int up) {
     return p * orderings;
 }
 
-BjPlay Best(double stand, double hit, double dbl = -10, double split = -10) {
-    BjPlay play = BjPlay::kStand;
+bj::BjPlay Best(double stand, double hit, double dbl = -10, double split = -10) {
+    bj::BjPlay play = bj::BjPlay::kStand;
     double best = stand;
     if (hit > best) {
-        play = BjPlay::kHit;
+        play = bj::BjPlay::kHit;
         best = hit;
     }
     if (dbl > best) {
-        play = BjPlay::kDouble;
+        play = bj::BjPlay::kDouble;
         best = dbl;
     }
     if (split > best) {
-        play = BjPlay::kSplit;
+        play = bj::BjPlay::kSplit;
     }
     return play;
 }
@@ -194,11 +194,11 @@ BjPlayValues BjTwoCardValues(int first, int second, int upCount) {
     return TwoCardValues(deriver, first, second, upCount);
 }
 
-BjStrategyTable DeriveBjStrategy() {
-    BjStrategyTable table{};
+bj::BjStrategyTable DeriveBjStrategy() {
+    bj::BjStrategyTable table{};
     Deriver deriver;
     for (int up = 1; up <= 10; ++up) {
-        const int col = BjUpColumn(up);
+        const int col = bj::BjUpColumn(up);
         Sums hard[22];
         for (int a = 1; a <= 10; ++a) {
             for (int b = a; b <= 10; ++b) {
@@ -223,7 +223,7 @@ BjStrategyTable DeriveBjStrategy() {
         }
         for (int t = 4; t <= 20; ++t) {
             const Sums& s = hard[t];
-            table.hard[t][col] = s.weight > 0 ? Best(s.stand, s.hit, s.dbl) : BjPlay::kHit;
+            table.hard[t][col] = s.weight > 0 ? Best(s.stand, s.hit, s.dbl) : bj::BjPlay::kHit;
         }
         Sums multiHard[22];
         Sums multiSoft[22];
@@ -232,12 +232,13 @@ BjStrategyTable DeriveBjStrategy() {
         // Hard 4..11 cannot bust on one card: hitting beats standing on 11 or less.
         for (int t = 4; t <= 20; ++t) {
             const Sums& s = multiHard[t];
-            table.hardMulti[t][col] =
-                s.weight > 0 ? Best(s.stand, s.hit) : (t <= 11 ? BjPlay::kHit : BjPlay::kStand);
+            table.hardMulti[t][col] = s.weight > 0
+                                          ? Best(s.stand, s.hit)
+                                          : (t <= 11 ? bj::BjPlay::kHit : bj::BjPlay::kStand);
         }
         for (int t = 12; t <= 20; ++t) {
             const Sums& s = multiSoft[t];
-            table.softMulti[t][col] = s.weight > 0 ? Best(s.stand, s.hit) : BjPlay::kHit;
+            table.softMulti[t][col] = s.weight > 0 ? Best(s.stand, s.hit) : bj::BjPlay::kHit;
         }
     }
     return table;

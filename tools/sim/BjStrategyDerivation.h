@@ -4,7 +4,7 @@
 // plays.
 #pragma once
 
-#include "tools/sim/BjStrategyTable.h"
+#include "bj/protocol/BasicStrategy.h"
 
 namespace sim {
 
@@ -25,6 +25,6 @@ BjPlayValues BjTwoCardValues(int first, int second, int upCount);
 // - hard two-card totals average each play over the compositions of that total, weighted by
 //   how likely each is to be dealt against the up card;
 // - hands that can no longer double do the same over the hands of three and four cards.
-BjStrategyTable DeriveBjStrategy();
+bj::BjStrategyTable DeriveBjStrategy();
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-// casino-sim --game BJ|CS|VP --rounds N [--seed S] [--threads T] [--bet X]
+// casino-sim --game GAME --rounds N [--seed S] [--threads T] [--bet X]
 //            [--coins C --coin-value V] [--balance B] [--quiet] [--strategy]
 #include <charconv>
 #include <chrono>
@@ -9,13 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "VP/protocol/HoldTable.h"
+#include "bj/protocol/BasicStrategy.h"
+#include "cs/protocol/PairStrategy.h"
+#include "gamekit/module/ModuleInfo.h"
 #include "tools/sim/BjExactRound.h"
 #include "tools/sim/BjStrategyDerivation.h"
-#include "tools/sim/BjStrategyTable.h"
 #include "tools/sim/CsExactRound.h"
-#include "tools/sim/Players.h"
 #include "tools/sim/Simulator.h"
-#include "tools/sim/VpHoldTable.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kExitRoundsFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "usage: casino-sim --game BJ|CS|VP --rounds N [--seed S] [--threads T] [--bet X]\n"
+    "usage: casino-sim --game GAME --rounds N [--seed S] [--threads T] [--bet X]\n"
     "                  [--coins C --coin-value V] [--balance B] [--quiet] [--strategy]\n"
     "Plays N rounds through the game's full message protocol, in T threads (default: one\n"
     "per core), each with its own server, balance and random state started from S\n"
@@ -118,10 +119,10 @@ bool Parse(const std::vector<std::string_view>& args, Args* out, std::string* er
 
 int PrintStrategy(const sim::SimOptions& o) {
     if (o.game == "BJ") {
-        std::fputs(sim::FormatBjStrategy(sim::BjBasicStrategy()).c_str(), stdout);
-        const bool same = sim::DeriveBjStrategy() == sim::BjBasicStrategy();
+        std::fputs(bj::FormatBjStrategy(bj::BjBasicStrategy()).c_str(), stdout);
+        const bool same = sim::DeriveBjStrategy() == bj::BjBasicStrategy();
         std::printf("derivation by exact expectation: %s\n", same ? "agrees" : "DIFFERS");
-        sim::BjBasicPlayer player;
+        bj::BjBasicPlayer player;
         const sim::BjRoundExpectation round = sim::BjExactRound(player);
         std::printf(
             "exact expectation of a round, one deck: staked %.6f, returned %.6f bets: "
@@ -134,15 +135,20 @@ int PrintStrategy(const sim::SimOptions& o) {
             std::fprintf(stderr, "casino-sim: --coins takes 1 to 5\n");
             return kExitUsage;
         }
-        const sim::VpHoldTable table(sim::VpPaysFor(o.coins));
+        const vp::VpHoldTable table(vp::VpPaysFor(o.coins));
         const double pay = table.ExpectedPay();
         std::printf("best hold of every deal by exact expectation, %d coin(s)\n", o.coins);
         std::printf("expected pay %.6f coins a round: return to player %.4f%%\n", pay,
                     100 * pay / o.coins);
         return kExitOk;
     }
+    if (o.game != "CS") {
+        std::fprintf(stderr, "casino-sim: --strategy: no worked-out strategy for %s\n",
+                     o.game.c_str());
+        return kExitUsage;
+    }
     std::printf("raise with a pair or better, else surrender\n");
-    sim::CsPairPlayer player;
+    cs::CsPairPlayer player;
     const sim::CsRoundExpectation round =
         sim::CsExactRound([&](const std::array<int, 5>& hand) { return player.Raise(hand, -1); },
                           static_cast<int>(std::max(1U, std::thread::hardware_concurrency())));
@@ -161,10 +167,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!Parse(argList, &args, &error)) {
         std::fprintf(stderr, "casino-sim: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "Games: %s\n", gk::RobotGameIds().c_str());
         return kExitUsage;
     }
     if (args.help) {
         std::fputs(kUsage, stdout);
+        std::printf("Games: %s\n", gk::RobotGameIds().c_str());
         return kExitOk;
     }
     const sim::SimOptions& o = args.options;

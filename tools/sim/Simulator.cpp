@@ -11,13 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "VP/protocol/RoundDriver.h"
-#include "bj/protocol/RoundDriver.h"
-#include "cs/protocol/RoundDriver.h"
-#include "tools/servers/GameServers.h"
+#include "gamekit/module/ModuleInfo.h"
 #include "tools/sim/GameTable.h"
-#include "tools/sim/Players.h"
-#include "tools/sim/VpHoldTable.h"
 
 namespace sim {
 
@@ -28,10 +23,6 @@ constexpr int kMaxThreads = 1024;
 constexpr long long kProgressEvery = 1024;  // rounds between updates of a thread's counter
 // Balances travel with six decimals.
 constexpr double kMoneyTolerance = 1e-4;
-// From this many rounds a Video Poker run meets over 44% of the 2,598,960 deals, and working
-// out every best hold in one pass first (about 700 instructions a deal) costs less than doing
-// it deal by deal as they come (about 1,550 each).
-constexpr long long kVpRememberAllFrom = 1500000;
 
 // Each thread's own counter on its own cache line.
 struct alignas(64) Counter {
@@ -45,25 +36,24 @@ void CountDraws(const GameTable& table, std::uint32_t* seen, ThreadReport& repor
     *seen = now;
 }
 
-// Opens the table, plays the thread's share with `play`, checking after every round that
-// the balance moved by exactly what the round returned less what it staked, and leaves.
-template <typename Driver, typename Play>
-void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadReport& report,
-               Play&& play) {
+// Opens the table, plays the thread's share with the game's robot, checking after every
+// round that the balance moved by exactly what the round returned less what it staked, and
+// leaves.
+void PlayShare(GameTable& table, gk::RoundRobot& robot, long long rounds, Counter& counter,
+               ThreadReport& report) {
     // Looked at every kProgressEvery rounds, far fewer than 2^32 draws apart.
     std::uint32_t seen = table.random.state();
-    Driver driver(*table.server, table.client, table.serverEndpoint, kUser);
-    const std::optional<double> opened = driver.Open();
+    const std::optional<double> opened = robot.Open();
     if (!opened) {
-        report.error = "CLIENTINIT: " + driver.lastError();
+        report.error = "CLIENTINIT: " + robot.LastError();
         return;
     }
     report.startBalance = *opened;
     report.endBalance = *opened;
     for (long long r = 1; r <= rounds; ++r) {
-        const auto outcome = play(driver);
+        const auto outcome = robot.PlayRound();
         if (!outcome) {
-            report.error = "round " + std::to_string(r) + ": " + driver.lastError();
+            report.error = "round " + std::to_string(r) + ": " + robot.LastError();
             return;
         }
         const double moved = outcome->balance - report.endBalance;
@@ -83,44 +73,34 @@ void PlayShare(GameTable& table, long long rounds, Counter& counter, ThreadRepor
     }
     counter.done.store(rounds, std::memory_order_relaxed);
     CountDraws(table, &seen, report);
-    if (!driver.Close()) {
-        report.error = "leaving: " + driver.lastError();
+    if (!robot.Close()) {
+        report.error = "leaving: " + robot.LastError();
     }
 }
 
-void PlayThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
-                ThreadReport& report) {
+gk::RobotSettings RobotSettingsOf(const SimOptions& options) {
+    return {.bet = options.bet, .coins = options.coins, .coinValue = options.coinValue};
+}
+
+void PlayThread(const SimOptions& options, int index, Counter& counter, ThreadReport& report) {
     report.seed = ThreadSeed(options.seed, options.threads, index);
     const long long rounds = RoundsOfThread(options.rounds, options.threads, index);
     GameTable table(options.game, options.balance, report.seed);
-    if (table.server == nullptr) {
+    const gk::ModuleInfo* game = gk::FindGame(options.game);
+    if (table.server == nullptr || game == nullptr || game->robot == nullptr) {
         report.error = "no server for " + options.game;
         return;
     }
-    if (options.game == "BJ") {
-        BjBasicPlayer player;
-        PlayShare<bj::RoundDriver>(table, rounds, counter, report, [&](bj::RoundDriver& d) {
-            return d.PlayRound(options.bet, player);
-        });
-    } else if (options.game == "CS") {
-        CsPairPlayer player;
-        PlayShare<cs::RoundDriver>(table, rounds, counter, report, [&](cs::RoundDriver& d) {
-            return d.PlayRound(options.bet, player);
-        });
-    } else {
-        VpBestHoldPlayer player(*holds);
-        PlayShare<vp::RoundDriver>(table, rounds, counter, report, [&](vp::RoundDriver& d) {
-            return d.PlayRound(options.coins, options.coinValue, player);
-        });
-    }
+    const auto robot =
+        game->robot(*table.server, table.client, table.serverEndpoint, RobotSettingsOf(options));
+    PlayShare(table, *robot, rounds, counter, report);
 }
 
 // The report is filled on the thread's own stack and stored once: the reports lie side by
 // side, and writing a neighbour's cache line every round held the threads up.
-void RunThread(const SimOptions& options, const VpHoldTable* holds, int index, Counter& counter,
-               ThreadReport& out) {
+void RunThread(const SimOptions& options, int index, Counter& counter, ThreadReport& out) {
     ThreadReport report;
-    PlayThread(options, holds, index, counter, report);
+    PlayThread(options, index, counter, report);
     out = std::move(report);
 }
 
@@ -214,13 +194,9 @@ std::uint32_t ThreadSeed(std::uint32_t seed, int threads, int index) {
 }
 
 bool CheckSimOptions(const SimOptions& options, std::string* error) {
-    const std::string ids(tools::GameIds());
-    if (options.game != "BJ" && options.game != "CS" && options.game != "VP") {
-        *error = "--game takes BJ, CS or VP, not \"" + options.game + "\"";
-        return false;
-    }
-    if (ids.find(options.game) == std::string::npos) {
-        *error = "the " + options.game + " server is not built in";
+    const gk::ModuleInfo* game = gk::FindGame(options.game);
+    if (game == nullptr || game->robot == nullptr) {
+        *error = "--game takes " + gk::RobotGameIds() + ", not \"" + options.game + "\"";
         return false;
     }
     if (options.rounds < 0) {
@@ -240,9 +216,9 @@ bool CheckSimOptions(const SimOptions& options, std::string* error) {
 
 SimReport RunSimulation(const SimOptions& options, const std::function<void(long long)>& progress) {
     SimReport report;
-    const VpHoldTable* holds = options.game == "VP" ? &VpHoldTableFor(options.coins) : nullptr;
-    if (holds != nullptr && options.rounds >= kVpRememberAllFrom) {
-        holds->RememberAll(options.threads);
+    if (const gk::ModuleInfo* game = gk::FindGame(options.game);
+        game != nullptr && game->prepareRobots != nullptr) {
+        game->prepareRobots(RobotSettingsOf(options), options.rounds, options.threads);
     }
     const auto start = std::chrono::steady_clock::now();
     report.threads.resize(static_cast<std::size_t>(options.threads));
@@ -255,7 +231,7 @@ SimReport RunSimulation(const SimOptions& options, const std::function<void(long
     for (int i = 0; i < options.threads; ++i) {
         workers.emplace_back([&, i] {
             const auto k = static_cast<std::size_t>(i);
-            RunThread(options, holds, i, counters[k], report.threads[k]);
+            RunThread(options, i, counters[k], report.threads[k]);
             const std::lock_guard lock(mutex);
             ++finished;
             finishedChanged.notify_one();

@@ -12,7 +12,7 @@
 namespace sim {
 
 struct SimOptions {
-    std::string game;  // "BJ", "CS" or "VP"
+    std::string game;  // a game id a robot plays ("BJ")
     long long rounds = 0;
     std::uint32_t seed = 0;
     int threads = 1;

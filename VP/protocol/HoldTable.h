@@ -20,9 +20,10 @@
 #include <memory>
 #include <vector>
 
+#include "VP/protocol/Strategy.h"
 #include "gamekit/server/Cards.h"
 
-namespace sim {
+namespace vp {
 
 inline constexpr int kVpHandCodes = 10;
 
@@ -87,4 +88,20 @@ class VpHoldTable {
     mutable std::atomic<bool> allKnown_{false};  // RememberAll has been through every deal
 };
 
-}  // namespace sim
+// The hold of highest expectation for the pay table the table was built for.
+class VpBestHoldPlayer final : public Strategy {
+  public:
+    explicit VpBestHoldPlayer(const VpHoldTable& table) : table_(table) {}
+    unsigned Hold(const std::array<gk::Card, 5>& hand) override { return table_.BestHold(hand); }
+
+  private:
+    const VpHoldTable& table_;
+};
+
+// The pays of the pay table for the coins bet, in coins by hand code.
+std::array<int, kVpHandCodes> VpPaysFor(int coins);
+
+// The hold table for the coins bet (1..5), built on first use and kept for the process.
+const VpHoldTable& VpHoldTableFor(int coins);
+
+}  // namespace vp

@@ -1,9 +1,9 @@
-#include "tools/sim/BjStrategyTable.h"
+#include "bj/protocol/BasicStrategy.h"
 
 #include <cstring>
 #include <string_view>
 
-namespace sim {
+namespace bj {
 
 namespace {
 
@@ -198,4 +198,35 @@ std::string FormatBjStrategy(const BjStrategyTable& table) {
     return out;
 }
 
-}  // namespace sim
+namespace {
+
+int CountOf(const gk::Card& card) {
+    return card.value >= 10 ? 10 : card.value;
+}
+
+}  // namespace
+
+Action BjBasicPlayer::Decide(const HandView& hand, const gk::Card& dealerUp) {
+    BjHandFacts facts;
+    facts.total = hand.total;
+    facts.soft = hand.soft;
+    facts.cardCount = static_cast<int>(hand.cards.size());
+    if (hand.cards.size() == 2 && CountOf(hand.cards[0]) == CountOf(hand.cards[1])) {
+        facts.pairCount = CountOf(hand.cards[0]);
+    }
+    facts.canDouble = hand.canDouble;
+    facts.canSplit = hand.canSplit;
+    switch (BjChoosePlay(BjBasicStrategy(), facts, CountOf(dealerUp))) {
+        case BjPlay::kHit:
+            return Action::kHit;
+        case BjPlay::kDouble:
+            return Action::kDouble;
+        case BjPlay::kSplit:
+            return Action::kSplit;
+        case BjPlay::kStand:
+            break;
+    }
+    return Action::kStand;
+}
+
+}  // namespace bj

@@ -1,4 +1,8 @@
-#include "tools/sim/VpHoldTable.h"
+#include "VP/protocol/HoldTable.h"
+
+#include <mutex>
+
+#include "VP/rules/PayTable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-namespace sim {
+namespace vp {
 
 namespace {
 
@@ -446,4 +450,22 @@ std::array<double, 32> VpHoldTable::HoldValues(const std::array<gk::Card, 5>& ha
     return values;
 }
 
-}  // namespace sim
+const VpHoldTable& VpHoldTableFor(int coins) {
+    static std::once_flag built[kMaxCoins];
+    static std::unique_ptr<VpHoldTable> tables[kMaxCoins];
+    const auto k = static_cast<std::size_t>(std::clamp(coins, kMinCoins, kMaxCoins) - 1);
+    std::call_once(built[k], [&] {
+        tables[k] = std::make_unique<VpHoldTable>(VpPaysFor(static_cast<int>(k) + 1));
+    });
+    return *tables[k];
+}
+
+std::array<int, kVpHandCodes> VpPaysFor(int coins) {
+    std::array<int, kVpHandCodes> pays{};
+    for (int code = 0; code < kVpHandCodes; ++code) {
+        pays[static_cast<std::size_t>(code)] = static_cast<int>(PayTableEntry(coins, code));
+    }
+    return pays;
+}
+
+}  // namespace vp

@@ -1,4 +1,4 @@
-// The Black Jack basic strategy the simulator plays: a table of plays by hand and dealer up
+// The Black Jack basic strategy a robot plays: a table of plays by hand and dealer up
 // card, for one deck, the dealer standing on every 17 and drawing his second card only after
 // the player has finished (so a dealer blackjack takes doubled and split stakes too).
 #pragma once
@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace sim {
+#include "bj/protocol/Strategy.h"
+
+namespace bj {
 
 enum class BjPlay : std::uint8_t { kHit, kStand, kDouble, kSplit };
 
@@ -55,4 +57,10 @@ BjPlay BjChoosePlay(const BjStrategyTable& table, const BjHandFacts& hand, int u
 // The table as rows of letters (H hit, S stand, D double, P split), one block per kind.
 std::string FormatBjStrategy(const BjStrategyTable& table);
 
-}  // namespace sim
+// The basic strategy as a round driver's player; never insures.
+class BjBasicPlayer final : public Strategy {
+  public:
+    Action Decide(const HandView& hand, const gk::Card& dealerUp) override;
+};
+
+}  // namespace bj
