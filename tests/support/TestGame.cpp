@@ -1,6 +1,5 @@
 #include "TestGame.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "bj/module/Registration.h"
@@ -21,7 +20,12 @@ bool TestGame::ServerInit(gk::ModuleContext& ctx) {
     // The server is made once the client is bound and the account record has arrived.
     log.push_back(std::string("server init, bound ") +
                   (ctx.clientLink != nullptr && ctx.clientLink->state() == 1 ? "yes" : "no"));
-    return !serverInitFails;
+    if (serverInitFails)
+        return false;
+    money_ = std::make_unique<gk::LocalPlayMoney>(ctx.balance);
+    env_ = std::make_unique<gk::ServerEnv>(gk::ServerEnv{*money_, random_, {}, {}});
+    server_ = std::make_unique<TestServer>(*env_);
+    return true;
 }
 
 int TestGame::ButtonForChar(gk::ModuleContext&, char c) {
@@ -101,42 +105,9 @@ int TestGame::ClientStep(gk::ModuleContext& ctx) {
     return 0;
 }
 
-int TestGame::ServerStep(gk::ModuleContext& ctx, int) {
+int TestGame::ServerStep(gk::ModuleContext& ctx, int user) {
     ++serverSteps;
-    gk::Endpoint& ep = ctx.serverEndpoint;
-    ep.RetryWake();
-    if (serverSending_) {
-        if (ep.Send() == 1)
-            serverSending_ = false;
-        return 0;
-    }
-    if (serverEnded_)
-        return -1;
-    if (!ep.CanSend() || !ep.HasMessage())
-        return 0;
-    ep.Rewind();
-    std::string command;
-    if (ep.FindNext("command"))
-        command = *ep.CurrentValue();
-    ep.BeginMessage();
-    ep.SetCommand(command + "ANSWER");
-    if (command == "FAILME") {
-        ep.SetAnswer("fail");
-        ep.SetErrorMsg("Invalid bet amount");
-    } else {
-        if (command == "WIN")
-            ctx.balance += 10.0;
-        ep.SetAnswer("ok");
-        char amount[64];
-        std::snprintf(amount, sizeof amount, "%lf", ctx.balance);
-        ep.AddTag("MONEYAMOUNT");
-        ep.SetTagValue(amount);
-    }
-    ep.ReleaseMessage();
-    if (command == "CLIENTEXIT")
-        serverEnded_ = true;
-    serverSending_ = ep.Send() != 1;
-    return 0;
+    return server_->ServerStep(ctx.serverEndpoint, user);
 }
 
 }  // namespace testing_support

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "TestServer.h"
+#include "gamekit/server/CardRandom.h"
+#include "gamekit/server/Money.h"
 #include "gamekit/shell/Game.h"
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/shell/ModuleParams.h"
@@ -86,8 +90,10 @@ class TestGame : public gk::Game {
   private:
     ClientState state_ = kStart;
     std::string sentCommand_;
-    bool serverSending_ = false;
-    bool serverEnded_ = false;
+    gk::CardRandom random_;
+    std::unique_ptr<gk::LocalPlayMoney> money_;
+    std::unique_ptr<gk::ServerEnv> env_;
+    std::unique_ptr<gk::GameServer> server_;
 };
 
 }  // namespace testing_support
