@@ -1,6 +1,5 @@
 #include "bj/client/Client.h"
 
-#include "bj/client/Betting.h"
 #include "bj/module/BjContext.h"
 #include "bj/protocol/Texts.h"
 #include "bj/table/Buttons.h"
@@ -8,6 +7,7 @@
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/shell/ModuleShell.h"
+#include "gamekit/table/Betting.h"
 
 namespace bj {
 
@@ -444,14 +444,14 @@ int Client::Leaving() {
 
 namespace {
 
-BetLimits Limits(const ClientRecord& r) {
+gk::BetLimits Limits(const ClientRecord& r) {
     return {r.moneyLeft, r.minBet, r.maxBet};
 }
 
 }  // namespace
 
 bool Client::CanAddChip(int dollars) const {
-    return m_.bettingOpen && ChipAddition(R().bet, dollars, Limits(R())) > 0;
+    return m_.bettingOpen && gk::ChipAddition(R().bet, dollars, Limits(R())) > 0;
 }
 
 bool Client::CanRemoveChip() const {
@@ -459,33 +459,33 @@ bool Client::CanRemoveChip() const {
 }
 
 bool Client::BetAgainAvailable() const {
-    return m_.bettingOpen && bj::BetAgainAvailable(R().bet, R().rememberedBet, Limits(R()));
+    return m_.bettingOpen && gk::BetAgainAvailable(R().bet, R().rememberedBet, Limits(R()));
 }
 
 void Client::AddChip(int dollars) {
     if (!m_.bettingOpen)
         return;
-    R().bet += ChipAddition(R().bet, dollars, Limits(R()));
+    R().bet += gk::ChipAddition(R().bet, dollars, Limits(R()));
     AfterBetChange();
 }
 
 void Client::RemoveChip(int dollars) {
     if (!CanRemoveChip())
         return;
-    R().bet = BetWithoutChip(R().bet, dollars);
+    R().bet = gk::BetWithoutChip(R().bet, dollars);
     AfterBetChange();
 }
 
 void Client::BetAgain() {
     if (!BetAgainAvailable())
         return;
-    R().bet = BetAgainAmount(R().rememberedBet, Limits(R()));
+    R().bet = gk::BetAgainAmount(R().rememberedBet, Limits(R()));
     AfterBetChange();
 }
 
 void Client::TakeTopChip() {
     if (CanRemoveChip())
-        RemoveChip(TopChip(R().bet));
+        RemoveChip(gk::TopChip(R().bet));
 }
 
 void Client::Deal() {

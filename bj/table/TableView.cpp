@@ -48,7 +48,7 @@ std::string HandLabel(const std::vector<gk::Card>& cards, bool splitHand) {
 }
 
 TableView::TableView(gk::ModuleGraphics& graphics, gk::AnimationSlots& slots, SoundHook dealSound)
-    : graphics_(graphics), slots_(slots), dealSound_(std::move(dealSound)) {}
+    : graphics_(graphics), slots_(slots), dealSound_(std::move(dealSound)), queue_(slots) {}
 
 bool TableView::SetUp() {
     spriteKey_ = graphics_.KeyAt(layout::kSpriteKeyPixel.x, layout::kSpriteKeyPixel.y);
@@ -60,34 +60,15 @@ bool TableView::SetUp() {
 // --- the queue ------------------------------------------------------------------------------
 
 void TableView::Queue(std::function<void()> begin, std::function<void()> end) {
-    queue_.push_back({std::move(begin), std::move(end), 0, false});
+    queue_.Queue(std::move(begin), std::move(end));
 }
 
 void TableView::QueuePause(int frames) {
-    if (frames > 0)
-        queue_.push_back({{}, {}, frames, false});
+    queue_.QueuePause(frames);
 }
 
 void TableView::Step() {
-    while (!queue_.empty()) {
-        Move& move = queue_.front();
-        if (!move.begun) {
-            move.begun = true;
-            if (move.begin)
-                move.begin();
-        }
-        if (move.frames > 0) {
-            --move.frames;
-            break;
-        }
-        slots_.StepAll();
-        if (slots_.ActiveCount() > 0)
-            break;
-        std::function<void()> end = std::move(move.end);
-        queue_.pop_front();
-        if (end)
-            end();
-    }
+    queue_.Step();
     DrawMarker();
 }
 
@@ -291,7 +272,7 @@ void TableView::ClearHands() {
         graphics_.screen.RestoreArea(layout::kHoleCard.x, layout::kHoleCard.y, layout::kCard.width,
                                      layout::kCard.height);
     holeShown_ = false;
-    queue_.clear();
+    queue_.Clear();
     slots_.ClearAll();
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "gamekit/graphics/AnimationSlots.h"
 #include "gamekit/graphics/ModuleGraphics.h"
 #include "gamekit/server/Cards.h"
+#include "gamekit/table/MovementQueue.h"
 
 namespace bj {
 
@@ -81,16 +81,9 @@ class TableView {
     // One frame: the queued movements, then the bouncing marker.
     void Step();
     // Movements still queued or running.
-    bool Busy() const { return !queue_.empty(); }
+    bool Busy() const { return queue_.Busy(); }
 
   private:
-    struct Move {
-        std::function<void()> begin;
-        std::function<void()> end;
-        int frames = 0;  // a pause instead of an animation
-        bool begun = false;
-    };
-
     void Queue(std::function<void()> begin, std::function<void()> end = {});
     layout::Point CardPlace(HandPlace hand, int k) const;
     void DrawCard(layout::Point at, const gk::Card& card);
@@ -122,7 +115,7 @@ class TableView {
     bool split_ = false;
     std::array<double, kStacks> stacks_{};
     std::array<layout::Point, kStacks> drawnAt_{};
-    std::deque<Move> queue_;
+    gk::MovementQueue queue_;
     int marker_ = 0;
     int markerFrames_ = 0;
 };

@@ -1,8 +1,8 @@
-// The betting rules of the chips and the bet-again control: chips are whole dollars, the
+// The betting rules of a table's chips and its bet-again control: chips are whole dollars, the
 // bet never passes the table maximum nor what the player has left.
 #pragma once
 
-namespace bj {
+namespace gk {
 
 struct BetLimits {
     double moneyLeft = 0;  // before the bet is taken off
@@ -23,4 +23,4 @@ int TopChip(double bet);
 bool BetAgainAvailable(double bet, double remembered, const BetLimits& limits);
 double BetAgainAmount(double remembered, const BetLimits& limits);
 
-}  // namespace bj
+}  // namespace gk

@@ -1,9 +1,9 @@
-#include "bj/client/Betting.h"
+#include "gamekit/table/Betting.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace bj {
+namespace gk {
 
 double ChipAddition(double bet, double chip, const BetLimits& limits) {
     if (limits.moneyLeft - bet < chip)
@@ -40,4 +40,4 @@ double BetAgainAmount(double remembered, const BetLimits& limits) {
     return limits.moneyLeft >= remembered ? remembered : limits.moneyLeft;
 }
 
-}  // namespace bj
+}  // namespace gk
