@@ -1,52 +1,48 @@
-// Chip stacks: an amount broken down greedily into 500, 100, 25, 5, 1 and half-dollar
-// chips, each chip 4 pixels above the one below and shifted by a little jitter, drawn in
-// place or pre-drawn into a cell of the chip surface so the stack can slide as one sprite.
+// Black Jack's chip stacks: the twelve stacks of the table (the six chip spots and the
+// winnings below each) on the table base's chip stacks, with the chips of its sheet.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "bj/table/TableLayout.h"
-#include "gamekit/graphics/DibImage.h"
-#include "gamekit/graphics/ScreenBuffer.h"
-#include "gamekit/server/CardRandom.h"
+#include "gamekit/table/ChipStacks.h"
 
 namespace bj {
 
-// Index into layout::kChipSprites: 0 $1, 1 $5, 2 $25, 3 $100, 4 $500, 5 half dollar.
-std::vector<int> ChipBreakdown(double amount);
+using gk::ChipBreakdown;
+using gk::StackBox;
 
 inline constexpr int kStacks = 12;  // the six chip spots and the winnings below each
 inline constexpr int kJitterPositions = 20;
 
-class ChipJitter {
-  public:
-    // Every shift -1, 0 or +1 from the module's random source.
-    void Fill(gk::CardRandom& random);
-    int Shift(int stack, int chip) const;
+// The chips of the sheet.
+inline constexpr gk::ChipSprites kChipSet{
+    {{{layout::kChipSprites[0].x, layout::kChipSprites[0].y},
+      {layout::kChipSprites[1].x, layout::kChipSprites[1].y},
+      {layout::kChipSprites[2].x, layout::kChipSprites[2].y},
+      {layout::kChipSprites[3].x, layout::kChipSprites[3].y},
+      {layout::kChipSprites[4].x, layout::kChipSprites[4].y},
+      {layout::kChipSprites[5].x, layout::kChipSprites[5].y}}},
+    layout::kChip.width,
+    layout::kChip.height,
+    layout::kChipStep};
 
-  private:
-    std::array<std::array<std::int8_t, kJitterPositions>, kStacks> shifts_{};
+class ChipJitter : public gk::ChipJitter {
+  public:
+    ChipJitter() : gk::ChipJitter(kStacks, kJitterPositions) {}
 };
 
 // The surface of pre-drawn stacks: 12 cells of 34 x 88, the base chip at (1, 60) of a cell.
-class ChipSurface {
+class ChipSurface : public gk::ChipSurface {
   public:
     static constexpr int kCellWidth = 34;
     static constexpr int kCellHeight = 88;
     static constexpr int kBaseY = 60;
     static constexpr int kWidth = kCellWidth * kStacks;  // 408
 
-    // 1, or 0 when the surface cannot be made.
-    int Create();
-    // The stack pre-drawn into its cell over the key colour; chips above the cell fall off.
+    ChipSurface() : gk::ChipSurface(kStacks, kCellWidth, kCellHeight, kBaseY) {}
     void Draw(int stack, double amount, const gk::DibImage& sheet, int spriteKey,
-              const ChipJitter& jitter);
-    const gk::DibImage& Image() const { return image_; }
-
-  private:
-    gk::DibImage image_;
+              const ChipJitter& jitter) {
+        gk::ChipSurface::Draw(stack, amount, sheet, spriteKey, kChipSet, jitter);
+    }
 };
 
 // Where a cell goes so that its base chip lies on the stack base.
@@ -55,12 +51,14 @@ constexpr layout::Point CellAt(layout::Point base) {
 }
 
 // Draws a stack in place (fixed); every chip shows.
-void DrawStack(gk::ScreenBuffer& screen, const gk::DibImage& sheet, int spriteKey,
-               layout::Point base, int stack, double amount, const ChipJitter& jitter);
+inline void DrawStack(gk::ScreenBuffer& screen, const gk::DibImage& sheet, int spriteKey,
+                      layout::Point base, int stack, double amount, const ChipJitter& jitter) {
+    gk::DrawStack(screen, sheet, spriteKey, kChipSet, {base.x, base.y}, stack, amount, jitter);
+}
+
 // The rectangle a stack of that amount covers, jitter included.
-struct StackBox {
-    int x, y, width, height;
-};
-StackBox StackBounds(layout::Point base, double amount);
+inline StackBox StackBounds(layout::Point base, double amount) {
+    return gk::StackBounds(kChipSet, {base.x, base.y}, amount);
+}
 
 }  // namespace bj
