@@ -3,6 +3,7 @@
 # so a module added anywhere, tests included, reaches the lobby, the console, the
 # simulator and the install with no other file edited.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
 set(CASINO_MODULE_LIST ${CMAKE_BINARY_DIR}/generated/ModuleList.cpp)
 add_library(casino_modules STATIC ${CMAKE_SOURCE_DIR}/gamekit/module/Registry.cpp
@@ -24,6 +25,8 @@ function(casino_add_module code)
     set(library casino_module_${code})
     add_library(${library} STATIC ${M_REGISTRATION})
     target_link_libraries(${library} PUBLIC gamekit ${M_LINKS} PRIVATE casino_warnings)
+    # A module reaches the window system only through gamekit and platform/.
+    casino_check_includes(${library} ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY CASINO_MODULE_CODES ${code})
     if(M_MAIN)
         if(NOT M_PROGRAM)

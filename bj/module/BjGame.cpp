@@ -3,7 +3,7 @@
 #include "bj/server/Server.h"
 #include "bj/table/Buttons.h"
 #include "bj/table/TableLayout.h"
-#include "gamekit/shell/ShellTexts.h"
+#include "gamekit/graphics/GraphicsTexts.h"
 
 namespace bj {
 

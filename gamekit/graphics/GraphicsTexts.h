@@ -14,6 +14,14 @@ inline constexpr const char* kDibNot256Colors = "Not a 256 colors dib!";
 inline constexpr const char* kDibPointOutOfRange = "X/Y point out of range";
 inline constexpr const char* kStatusTooLong = "PrintStatusMsg: String to long";
 
+// Start-up failures of the pictures.
+inline constexpr const char* kLoadDataBmpFailed = "Failed to load the \"res\\Data.bmp\" file!";
+inline constexpr const char* kLoadBtnDataBmpFailed =
+    "Failed to load the \"res\\BtnData.bmp\" file!";
+inline constexpr const char* kSetupBuffersFailed = "Failed to setup buffers!";
+inline constexpr const char* kCreatePaletteFailed = "Unable to create the palette!";
+inline constexpr const char* kRemapFailed = "Unable to remap bitmaps!";
+
 inline constexpr const char* kDataBmpPath = "res\\Data.bmp";
 inline constexpr const char* kBtnDataBmpPath = "res\\BtnData.bmp";
 

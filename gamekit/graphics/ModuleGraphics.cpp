@@ -1,7 +1,6 @@
 #include "gamekit/graphics/ModuleGraphics.h"
 
 #include "gamekit/graphics/GraphicsTexts.h"
-#include "gamekit/shell/ShellTexts.h"
 
 namespace gk {
 

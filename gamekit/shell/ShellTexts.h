@@ -11,12 +11,6 @@ inline constexpr const char* kNeeds256Colours =
     "colors and try again.";
 inline constexpr const char* kSetupApplicationFailed = "Failed to setup application!";
 inline constexpr const char* kSetupWindowsFailed = "Failed to setup the windows!";
-inline constexpr const char* kLoadDataBmpFailed = "Failed to load the \"res\\Data.bmp\" file!";
-inline constexpr const char* kLoadBtnDataBmpFailed =
-    "Failed to load the \"res\\BtnData.bmp\" file!";
-inline constexpr const char* kSetupBuffersFailed = "Failed to setup buffers!";
-inline constexpr const char* kCreatePaletteFailed = "Unable to create the palette!";
-inline constexpr const char* kRemapFailed = "Unable to remap bitmaps!";
 inline constexpr const char* kConnectionLost = "Connection with mainclient is lost";
 inline constexpr const char* kServerFatalError = "SERVER FATAL ERROR";
 inline constexpr const char* kReturnToMainMenu = "Return to main menu?";

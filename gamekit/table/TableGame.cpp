@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "gamekit/shell/ShellTexts.h"
 
 namespace gk {
 

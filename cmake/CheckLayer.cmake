@@ -1,0 +1,26 @@
+# cmake -DDIR=folder -DALLOWED=layer,layer -DSTAMP=file -P CheckLayer.cmake
+# Fails when a file of DIR includes a gamekit layer not in ALLOWED (with no ALLOWED given:
+# any layer may be included), or a window-system, sound or operating-system header.
+file(GLOB_RECURSE files ${DIR}/*.h ${DIR}/*.cpp)
+string(REPLACE "," ";" allowed "${ALLOWED}")
+set(failures "")
+foreach(file IN LISTS files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "#[ \t]*include[ \t]*\"gamekit/([A-Za-z_]+)/" AND allowed)
+            list(FIND allowed ${CMAKE_MATCH_1} at)
+            if(at EQUAL -1)
+                string(APPEND failures "${file}: ${line}: a layer above (may include: ${ALLOWED})\n")
+            endif()
+        endif()
+        if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|SDL[^>]*|sys/[^>]*|unistd\\.h|poll\\.h|pthread\\.h|fcntl\\.h|dlfcn\\.h|fluidsynth[^>]*)>"
+           OR line MATCHES "#[ \t]*include[ \t]*\"(qt|sdl|posix|headless|core)/")
+            string(APPEND failures "${file}: ${line}: only platform/ may include this\n")
+        endif()
+    endforeach()
+endforeach()
+if(failures)
+    message(NOTICE "${failures}")
+    message(FATAL_ERROR "Includes across the layers (above)")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,2 @@
+// Includes an operating-system header.
+#include <unistd.h>

@@ -1,0 +1,2 @@
+// Includes a layer above its own.
+#include "gamekit/table/TableGame.h"
