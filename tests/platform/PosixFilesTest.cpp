@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "posix/PosixFiles.h"
-#include "socket_test_support.h"
+#include "SocketTestSupport.h"
 
 namespace plat {
 namespace {

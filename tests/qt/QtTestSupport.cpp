@@ -1,4 +1,4 @@
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 #include <QApplication>
 #include <fstream>

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qt/QtPlatform.h"
-#include "socket_test_support.h"
+#include "SocketTestSupport.h"
 
 namespace plat::testing {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "headless/HeadlessPlatform.h"
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "socket_test_support.h"
+#include "SocketTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -19,7 +19,7 @@
 #include "posix/FrameCodec.h"
 #include "posix/RuntimeDir.h"
 #include "posix/SocketTransport.h"
-#include "socket_test_support.h"
+#include "SocketTestSupport.h"
 
 namespace plat {
 namespace {

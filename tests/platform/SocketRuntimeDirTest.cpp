@@ -8,7 +8,7 @@
 #include <string>
 
 #include "posix/RuntimeDir.h"
-#include "socket_test_support.h"
+#include "SocketTestSupport.h"
 
 namespace plat {
 namespace {

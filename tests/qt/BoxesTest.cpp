@@ -11,7 +11,7 @@
 
 #include "qt/MessageBoxes.h"
 #include "qt/TemplateDialog.h"
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

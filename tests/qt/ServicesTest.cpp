@@ -15,7 +15,7 @@
 #include "SoundFixtures.h"
 #include "headless/HeadlessPlatform.h"
 #include "posix/SocketTransport.h"
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

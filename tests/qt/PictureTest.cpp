@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "qt/Scaling.h"
-#include "qt_test_support.h"
+#include "QtTestSupport.h"
 
 namespace plat::testing {
 namespace {
