@@ -1,8 +1,10 @@
-# cmake -DDIR=folder -DALLOWED=layer,layer -DSTAMP=file -P CheckLayer.cmake
+# cmake -DDIR=folder -DALLOWED=layer,layer [-DFORBID=folder,folder] -DSTAMP=file -P CheckLayer.cmake
 # Fails when a file of DIR includes a gamekit layer not in ALLOWED (with no ALLOWED given:
-# any layer may be included), or a window-system, sound or operating-system header.
+# any layer may be included), a file of a FORBID folder, or a window-system, sound or
+# operating-system header.
 file(GLOB_RECURSE files ${DIR}/*.h ${DIR}/*.cpp)
 string(REPLACE "," ";" allowed "${ALLOWED}")
+string(REPLACE "," ";" forbid "${FORBID}")
 set(failures "")
 foreach(file IN LISTS files)
     file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
@@ -13,6 +15,11 @@ foreach(file IN LISTS files)
                 string(APPEND failures "${file}: ${line}: a layer above (may include: ${ALLOWED})\n")
             endif()
         endif()
+        foreach(folder IN LISTS forbid)
+            if(line MATCHES "#[ \t]*include[ \t]*\"${folder}/")
+                string(APPEND failures "${file}: ${line}: may not include from ${folder}/\n")
+            endif()
+        endforeach()
         if(line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|SDL[^>]*|sys/[^>]*|unistd\\.h|poll\\.h|pthread\\.h|fcntl\\.h|dlfcn\\.h|fluidsynth[^>]*)>"
            OR line MATCHES "#[ \t]*include[ \t]*\"(qt|sdl|posix|headless|core)/")
             string(APPEND failures "${file}: ${line}: only platform/ may include this\n")

@@ -6,14 +6,17 @@
 set(CASINO_LAYER_CHECK ${CMAKE_CURRENT_LIST_DIR}/CheckLayer.cmake)
 
 # Checks the files of `dir` before `target` builds. ALLOWED: the gamekit layers they may
-# include (none given: any of them, as for a module).
+# include (none given: any of them, as for a module); FORBID: folders they may not include
+# from at all.
 function(casino_check_includes target dir)
-    cmake_parse_arguments(C "" "" "ALLOWED" ${ARGN})
+    cmake_parse_arguments(C "" "" "ALLOWED;FORBID" ${ARGN})
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.cpp)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.includes-checked)
     string(REPLACE ";" "," allowed "${C_ALLOWED}")
+    string(REPLACE ";" "," forbid "${C_FORBID}")
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DALLOWED=${allowed} -DSTAMP=${stamp}
+        COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DALLOWED=${allowed} -DFORBID=${forbid}
+                -DSTAMP=${stamp}
                 -P ${CASINO_LAYER_CHECK}
         DEPENDS ${files} ${CASINO_LAYER_CHECK}
         COMMENT "Checking the includes of ${target}")
@@ -37,14 +40,12 @@ function(casino_gamekit_layer name)
     set_property(GLOBAL PROPERTY CASINO_LAYER_REACH_${name} ${reach})
     if(L_HEADERS_ONLY)
         add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${target} INTERFACE platform_iface ${below_targets})
-        add_custom_target(${target}_built)
+        add_custom_target(${target}_built ALL)
         casino_check_includes(${target}_built ${CMAKE_CURRENT_SOURCE_DIR}/${name} ALLOWED ${reach})
         return()
     endif()
     add_library(${target} STATIC)
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC platform_iface ${below_targets} PRIVATE casino_warnings)
     add_subdirectory(${name})
     casino_check_includes(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${name} ALLOWED ${reach})

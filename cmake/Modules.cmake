@@ -9,7 +9,6 @@ set(CASINO_MODULE_LIST ${CMAKE_BINARY_DIR}/generated/ModuleList.cpp)
 add_library(casino_modules STATIC ${CMAKE_SOURCE_DIR}/gamekit/module/Registry.cpp
     ${CASINO_MODULE_LIST})
 set_source_files_properties(${CASINO_MODULE_LIST} PROPERTIES GENERATED TRUE)
-target_include_directories(casino_modules PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(casino_modules PUBLIC gamekit PRIVATE casino_warnings)
 
 # casino_add_module(<CODE>

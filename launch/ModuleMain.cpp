@@ -8,9 +8,9 @@
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/shell/ModuleLaunch.h"
 #include "gamekit/shell/ModuleShell.h"
-#include "headless/HeadlessPlatform.h"
-#include "posix/SocketTransport.h"
-#include "qt/QtPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace launch {
 

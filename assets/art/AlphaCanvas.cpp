@@ -1,4 +1,4 @@
-#include "art/AlphaCanvas.h"
+#include "assets/art/AlphaCanvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "art/Canvas.h"
-#include "art/Png.h"
+#include "assets/art/Canvas.h"
+#include "assets/art/Png.h"
 
 namespace art {
 

@@ -1,4 +1,4 @@
-#include "art/Bmp.h"
+#include "assets/art/Bmp.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "art/Palette.h"
+#include "assets/art/Palette.h"
 
 namespace art {
 

@@ -1,4 +1,4 @@
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "art/Palette.h"
+#include "assets/art/Palette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace art {
 

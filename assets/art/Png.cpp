@@ -1,4 +1,4 @@
-#include "art/Png.h"
+#include "assets/art/Png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "art/Shapes.h"
+#include "assets/art/Shapes.h"
 
 #include <algorithm>
 #include <cmath>

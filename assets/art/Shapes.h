@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace art {
 

@@ -1,4 +1,4 @@
-#include "art/Typeface.h"
+#include "assets/art/Typeface.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace art {
 

@@ -2,12 +2,12 @@
 // colours, the hit map, the icons, the effects and a tune; and a shared painter at other sizes.
 #include <benchmark/benchmark.h>
 
-#include "art/Palette.h"
-#include "bj/BjArt.h"
-#include "music/Tune.h"
-#include "paint/Cards.h"
-#include "paint/Icons.h"
-#include "sound/Effects.h"
+#include "assets/art/Palette.h"
+#include "assets/bj/BjArt.h"
+#include "assets/music/Tune.h"
+#include "assets/paint/Cards.h"
+#include "assets/paint/Icons.h"
+#include "assets/sound/Effects.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
+#include "assets/paint/Buttons.h"
+#include "assets/paint/HitMap.h"
+#include "assets/paint/Style.h"
 #include "bj/table/TableLayout.h"
-#include "paint/Buttons.h"
-#include "paint/HitMap.h"
-#include "paint/Style.h"
 
 namespace bjart {
 

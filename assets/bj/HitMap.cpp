@@ -1,4 +1,4 @@
-#include "bj/BjArt.h"
+#include "assets/bj/BjArt.h"
 
 namespace bjart {
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "bj/BjArt.h"
-#include "paint/SheetFiles.h"
+#include "assets/bj/BjArt.h"
+#include "assets/paint/SheetFiles.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -1,10 +1,10 @@
-#include "bj/BjArt.h"
-#include "paint/BitmapFont.h"
-#include "paint/Buttons.h"
-#include "paint/Cards.h"
-#include "paint/Chips.h"
-#include "paint/Fields.h"
-#include "paint/Marker.h"
+#include "assets/bj/BjArt.h"
+#include "assets/paint/BitmapFont.h"
+#include "assets/paint/Buttons.h"
+#include "assets/paint/Cards.h"
+#include "assets/paint/Chips.h"
+#include "assets/paint/Fields.h"
+#include "assets/paint/Marker.h"
 
 namespace bjart {
 

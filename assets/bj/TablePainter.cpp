@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <numbers>
 
-#include "art/Shapes.h"
-#include "bj/BjArt.h"
-#include "paint/Buttons.h"
-#include "paint/Cards.h"
-#include "paint/Fields.h"
+#include "assets/art/Shapes.h"
+#include "assets/bj/BjArt.h"
+#include "assets/paint/Buttons.h"
+#include "assets/paint/Cards.h"
+#include "assets/paint/Fields.h"
 
 namespace bjart {
 

@@ -1,4 +1,4 @@
-#include "common/AtomicFile.h"
+#include "assets/common/AtomicFile.h"
 
 #include <filesystem>
 #include <fstream>

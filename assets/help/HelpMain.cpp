@@ -10,7 +10,7 @@
 
 #include "VP/rules/HandCodes.h"
 #include "VP/rules/PayTable.h"
-#include "common/AtomicFile.h"
+#include "assets/common/AtomicFile.h"
 #include "cs/rules/Comparison.h"
 #include "cs/rules/Payout.h"
 #include "gamekit/server/Money.h"

@@ -5,8 +5,8 @@
 #include <exception>
 #include <string>
 
-#include "paint/Icons.h"
-#include "paint/SheetFiles.h"
+#include "assets/paint/Icons.h"
+#include "assets/paint/SheetFiles.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

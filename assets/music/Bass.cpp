@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "music/Parts.h"
+#include "assets/music/Parts.h"
 
 namespace music {
 

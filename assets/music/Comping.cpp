@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "music/Parts.h"
+#include "assets/music/Parts.h"
 
 namespace music {
 

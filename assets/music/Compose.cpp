@@ -1,5 +1,5 @@
-#include "music/Parts.h"
-#include "music/Tune.h"
+#include "assets/music/Parts.h"
+#include "assets/music/Tune.h"
 
 namespace music {
 

@@ -1,4 +1,4 @@
-#include "music/Parts.h"
+#include "assets/music/Parts.h"
 
 namespace music {
 

@@ -1,4 +1,4 @@
-#include "music/Harmony.h"
+#include "assets/music/Harmony.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "music/Parts.h"
+#include "assets/music/Parts.h"
 
 namespace music {
 

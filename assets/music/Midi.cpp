@@ -1,4 +1,4 @@
-#include "music/Midi.h"
+#include "assets/music/Midi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "common/AtomicFile.h"
-#include "music/Tune.h"
+#include "assets/common/AtomicFile.h"
+#include "assets/music/Tune.h"
 
 namespace {
 

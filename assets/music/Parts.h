@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "music/Harmony.h"
-#include "music/Midi.h"
-#include "music/Tune.h"
+#include "assets/music/Harmony.h"
+#include "assets/music/Midi.h"
+#include "assets/music/Tune.h"
 
 namespace music {
 

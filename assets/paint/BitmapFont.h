@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "art/Canvas.h"
-#include "art/Typeface.h"
-#include "paint/Style.h"
+#include "assets/art/Canvas.h"
+#include "assets/art/Typeface.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "art/Shapes.h"
-#include "paint/Buttons.h"
-#include "paint/Scale.h"
+#include "assets/art/Shapes.h"
+#include "assets/paint/Buttons.h"
+#include "assets/paint/Scale.h"
 
 namespace paint {
 

@@ -1,8 +1,8 @@
 // The buttons of a game table, painted into the given rectangle of a sheet.
 #pragma once
 
-#include "art/Canvas.h"
-#include "paint/Style.h"
+#include "assets/art/Canvas.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

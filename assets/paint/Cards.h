@@ -2,8 +2,8 @@
 // their rounded corners. The look was drawn at 53 × 73 and scales to any size.
 #pragma once
 
-#include "art/Canvas.h"
-#include "paint/Style.h"
+#include "assets/art/Canvas.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

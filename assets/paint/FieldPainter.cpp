@@ -1,6 +1,6 @@
-#include "paint/Fields.h"
+#include "assets/paint/Fields.h"
 
-#include "paint/Style.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

@@ -1,7 +1,7 @@
 // The dark grounds the light font is written on.
 #pragma once
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace paint {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "paint/BitmapFont.h"
+#include "assets/paint/BitmapFont.h"
 
 namespace paint {
 

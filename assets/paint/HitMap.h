@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace paint {
 

@@ -1,7 +1,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "paint/HitMap.h"
+#include "assets/paint/HitMap.h"
 
 namespace paint {
 

@@ -3,11 +3,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "art/AlphaCanvas.h"
-#include "art/Shapes.h"
-#include "paint/Icons.h"
-#include "paint/Scale.h"
-#include "paint/Style.h"
+#include "assets/art/AlphaCanvas.h"
+#include "assets/art/Shapes.h"
+#include "assets/paint/Icons.h"
+#include "assets/paint/Scale.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "art/Png.h"
+#include "assets/art/Png.h"
 
 namespace paint {
 

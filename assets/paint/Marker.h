@@ -1,7 +1,7 @@
 // The arrow that points at the active hand, turning about its upright axis.
 #pragma once
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace paint {
 

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "art/Shapes.h"
-#include "paint/Marker.h"
-#include "paint/Scale.h"
-#include "paint/Style.h"
+#include "assets/art/Shapes.h"
+#include "assets/paint/Marker.h"
+#include "assets/paint/Scale.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

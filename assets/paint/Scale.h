@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "art/Canvas.h"
+#include "assets/art/Canvas.h"
 
 namespace paint {
 

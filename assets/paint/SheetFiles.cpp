@@ -1,10 +1,10 @@
-#include "paint/SheetFiles.h"
+#include "assets/paint/SheetFiles.h"
 
-#include "art/Bmp.h"
-#include "art/Palette.h"
-#include "art/Png.h"
-#include "common/AtomicFile.h"
-#include "paint/Style.h"
+#include "assets/art/Bmp.h"
+#include "assets/art/Palette.h"
+#include "assets/art/Png.h"
+#include "assets/common/AtomicFile.h"
+#include "assets/paint/Style.h"
 
 namespace paint {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "art/Canvas.h"
-#include "paint/HitMap.h"
-#include "paint/Icons.h"
+#include "assets/art/Canvas.h"
+#include "assets/paint/HitMap.h"
+#include "assets/paint/Icons.h"
 
 namespace paint {
 

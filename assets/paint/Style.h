@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "art/Canvas.h"
-#include "art/Typeface.h"
+#include "assets/art/Canvas.h"
+#include "assets/art/Typeface.h"
 
 namespace paint {
 

@@ -1,10 +1,10 @@
-#include "sound/Effects.h"
+#include "assets/sound/Effects.h"
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 
-#include "sound/Wave.h"
+#include "assets/sound/Wave.h"
 
 namespace sound {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "sound/Effects.h"
-#include "sound/Wave.h"
+#include "assets/sound/Effects.h"
+#include "assets/sound/Wave.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "sound/Wave.h"
+#include "assets/sound/Wave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "common/AtomicFile.h"
+#include "assets/common/AtomicFile.h"
 
 namespace sound {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "ShotSession.h"
 #include "bj/client/ClientRecord.h"
+#include "tools/shot/ShotSession.h"
 
 namespace {
 

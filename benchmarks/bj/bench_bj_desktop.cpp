@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessProbe.h"
-#include "Relayd.h"
+#include "benchmarks/support/ProcessProbe.h"
+#include "benchmarks/support/Relayd.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "gamekit/graphics/AnimationSlots.h"
 #include "gamekit/graphics/BitmapFont.h"
 #include "gamekit/graphics/ScreenBuffer.h"
-#include "headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <vector>
 
-#include "Relayd.h"
-#include "TestGame.h"
+#include "benchmarks/support/Relayd.h"
 #include "gamekit/shell/ModuleShell.h"
-#include "headless/HeadlessPlatform.h"
-#include "posix/SocketTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/support/TestGame.h"
 
 namespace {
 

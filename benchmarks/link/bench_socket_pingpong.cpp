@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/FrameCodec.h"
-#include "posix/SocketTransport.h"
+#include "platform/posix/FrameCodec.h"
+#include "platform/posix/SocketTransport.h"
 
 namespace {
 

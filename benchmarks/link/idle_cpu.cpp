@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "Relayd.h"
+#include "benchmarks/support/Relayd.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/SocketTransport.h"
-#include "qt/QtPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "platform/qt/QtPlatform.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <stop_token>
 #include <vector>
 
-#include "sdl/MidiRendering.h"
-#include "sdl/MusicStream.h"
-#include "sdl/PcmTrack.h"
-#include "sdl/SoundFont.h"
+#include "platform/sdl/MidiRendering.h"
+#include "platform/sdl/MusicStream.h"
+#include "platform/sdl/PcmTrack.h"
+#include "platform/sdl/SoundFont.h"
 
 namespace {
 

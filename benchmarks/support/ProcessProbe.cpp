@@ -1,4 +1,4 @@
-#include "ProcessProbe.h"
+#include "benchmarks/support/ProcessProbe.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "Relayd.h"
+#include "benchmarks/support/Relayd.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/WindowSystem.h"
 #include "gamekit/messaging/MainClientLink.h"
-#include "posix/RuntimeDir.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/posix/RuntimeDir.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "posix/FrameCodec.h"
+#include "platform/posix/FrameCodec.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "lobby/app/LobbyTexts.h"
 #include "lobby/app/QtText.h"
 #include "lobby/wallet/Settlement.h"
-#include "posix/PosixFiles.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace lobby {
 

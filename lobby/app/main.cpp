@@ -22,8 +22,8 @@
 #include "lobby/app/QtText.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/wallet/Wallet.h"
-#include "posix/SocketTransport.h"
-#include "qt/QtPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "platform/qt/QtPlatform.h"
 
 #ifndef LOBBY_BUILD_DATA_DIR
 #define LOBBY_BUILD_DATA_DIR ""

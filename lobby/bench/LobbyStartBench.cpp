@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessProbe.h"
+#include "benchmarks/support/ProcessProbe.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/TagList.h"
 #include "gamekit/server/FrameTexts.h"
-#include "headless/HeadlessPlatform.h"
 #include "lobby/relay/RelayCore.h"
-#include "posix/SocketTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SocketTransport.h"
 
 namespace {
 

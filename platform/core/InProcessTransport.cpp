@@ -1,4 +1,4 @@
-#include "core/InProcessTransport.h"
+#include "platform/core/InProcessTransport.h"
 
 #include <vector>
 

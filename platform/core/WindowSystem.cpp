@@ -1,4 +1,4 @@
-#include "core/WindowSystem.h"
+#include "platform/core/WindowSystem.h"
 
 #include <algorithm>
 #include <cctype>

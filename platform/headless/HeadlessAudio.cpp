@@ -1,9 +1,9 @@
-#include "headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessAudio.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "headless/SoundFileInfo.h"
+#include "platform/headless/SoundFileInfo.h"
 
 namespace plat {
 

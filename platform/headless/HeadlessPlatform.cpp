@@ -1,9 +1,9 @@
-#include "headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #include <chrono>
 #include <thread>
 
-#include "posix/PosixFiles.h"
+#include "platform/posix/PosixFiles.h"
 
 namespace plat {
 

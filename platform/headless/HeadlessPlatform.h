@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WindowSystem.h"
-#include "headless/HeadlessAudio.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/headless/HeadlessAudio.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "headless/PngWriter.h"
+#include "platform/headless/PngWriter.h"
 
 #include <png.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "headless/HeadlessPlatform.h"
 #include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "headless/SoundFileInfo.h"
+#include "platform/headless/SoundFileInfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "posix/FrameCodec.h"
+#include "platform/posix/FrameCodec.h"
 
 #include <algorithm>
 

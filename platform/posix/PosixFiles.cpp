@@ -1,4 +1,4 @@
-#include "posix/PosixFiles.h"
+#include "platform/posix/PosixFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

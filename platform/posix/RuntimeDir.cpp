@@ -1,4 +1,4 @@
-#include "posix/RuntimeDir.h"
+#include "platform/posix/RuntimeDir.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>

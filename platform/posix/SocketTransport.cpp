@@ -1,4 +1,4 @@
-#include "posix/SocketTransport.h"
+#include "platform/posix/SocketTransport.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <limits>
 
-#include "posix/RuntimeDir.h"
+#include "platform/posix/RuntimeDir.h"
 
 namespace plat {
 

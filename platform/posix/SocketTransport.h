@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/Transport.h"
-#include "posix/FrameCodec.h"
+#include "platform/posix/FrameCodec.h"
 
 namespace plat {
 

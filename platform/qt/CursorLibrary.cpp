@@ -1,4 +1,4 @@
-#include "qt/CursorLibrary.h"
+#include "platform/qt/CursorLibrary.h"
 
 #include <QPixmap>
 #include <cstdio>

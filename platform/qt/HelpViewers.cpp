@@ -1,4 +1,4 @@
-#include "qt/HelpViewers.h"
+#include "platform/qt/HelpViewers.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -1,4 +1,4 @@
-#include "qt/KeyCodes.h"
+#include "platform/qt/KeyCodes.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "qt/MessageBoxes.h"
+#include "platform/qt/MessageBoxes.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "qt/PaletteImage.h"
+#include "platform/qt/PaletteImage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "qt/Scaling.h"
+#include "platform/qt/Scaling.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "qt/PictureWindow.h"
+#include "platform/qt/PictureWindow.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "qt/KeyCodes.h"
+#include "platform/qt/KeyCodes.h"
 
 namespace plat {
 

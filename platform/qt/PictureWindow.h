@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "platform/Types.h"
-#include "qt/PaletteImage.h"
-#include "qt/Scaling.h"
+#include "platform/qt/PaletteImage.h"
+#include "platform/qt/Scaling.h"
 
 namespace plat {
 

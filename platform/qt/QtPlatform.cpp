@@ -1,4 +1,4 @@
-#include "qt/QtPlatform.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "posix/PosixFiles.h"
-#include "posix/SocketTransport.h"
-#include "qt/CursorLibrary.h"
-#include "qt/HelpViewers.h"
-#include "qt/MessageBoxes.h"
-#include "qt/SocketWatch.h"
-#include "qt/TemplateDialog.h"
-#include "sdl/SdlAudio.h"
+#include "platform/posix/PosixFiles.h"
+#include "platform/posix/SocketTransport.h"
+#include "platform/qt/CursorLibrary.h"
+#include "platform/qt/HelpViewers.h"
+#include "platform/qt/MessageBoxes.h"
+#include "platform/qt/SocketWatch.h"
+#include "platform/qt/TemplateDialog.h"
+#include "platform/sdl/SdlAudio.h"
 
 namespace plat {
 

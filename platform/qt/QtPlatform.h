@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/WindowSystem.h"
-#include "qt/PictureWindow.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/qt/PictureWindow.h"
 
 class QApplication;
 class QDialog;

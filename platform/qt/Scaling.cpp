@@ -1,4 +1,4 @@
-#include "qt/Scaling.h"
+#include "platform/qt/Scaling.h"
 
 #include <algorithm>
 

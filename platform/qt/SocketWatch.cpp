@@ -1,9 +1,9 @@
-#include "qt/SocketWatch.h"
+#include "platform/qt/SocketWatch.h"
 
 #include <algorithm>
 #include <set>
 
-#include "posix/SocketTransport.h"
+#include "platform/posix/SocketTransport.h"
 
 namespace plat {
 

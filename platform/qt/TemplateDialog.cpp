@@ -1,4 +1,4 @@
-#include "qt/TemplateDialog.h"
+#include "platform/qt/TemplateDialog.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

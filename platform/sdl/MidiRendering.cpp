@@ -1,4 +1,4 @@
-#include "sdl/MidiRendering.h"
+#include "platform/sdl/MidiRendering.h"
 
 #include <fluidsynth.h>
 #include <sys/resource.h>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "headless/SoundFileInfo.h"
-#include "sdl/MusicCache.h"
+#include "platform/headless/SoundFileInfo.h"
+#include "platform/sdl/MusicCache.h"
 
 namespace plat {
 

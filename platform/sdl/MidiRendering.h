@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "sdl/PcmTrack.h"
+#include "platform/sdl/PcmTrack.h"
 
 namespace plat {
 

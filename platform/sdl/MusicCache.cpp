@@ -1,4 +1,4 @@
-#include "sdl/MusicCache.h"
+#include "platform/sdl/MusicCache.h"
 
 #include <unistd.h>
 

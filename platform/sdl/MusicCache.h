@@ -8,7 +8,7 @@
 #include <stop_token>
 #include <string>
 
-#include "sdl/PcmTrack.h"
+#include "platform/sdl/PcmTrack.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "sdl/MusicStream.h"
+#include "platform/sdl/MusicStream.h"
 
 #include <algorithm>
 #include <cstring>

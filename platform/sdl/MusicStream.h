@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "sdl/PcmTrack.h"
+#include "platform/sdl/PcmTrack.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "sdl/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -10,10 +10,10 @@
 #include <mutex>
 #include <new>
 
-#include "headless/SoundFileInfo.h"
-#include "sdl/MidiRendering.h"
-#include "sdl/MusicCache.h"
-#include "sdl/SoundFont.h"
+#include "platform/headless/SoundFileInfo.h"
+#include "platform/sdl/MidiRendering.h"
+#include "platform/sdl/MusicCache.h"
+#include "platform/sdl/SoundFont.h"
 
 namespace plat {
 

@@ -19,7 +19,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
-#include "sdl/MusicStream.h"
+#include "platform/sdl/MusicStream.h"
 
 struct Mix_Chunk;
 

@@ -1,4 +1,4 @@
-#include "sdl/SoundFont.h"
+#include "platform/sdl/SoundFont.h"
 
 #include <filesystem>
 #include <system_error>

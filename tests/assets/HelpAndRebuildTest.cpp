@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AssetFiles.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "AssetFiles.h"
 #include "bj/table/TableLayout.h"
 #include "gamekit/graphics/ButtonTable.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "art/Palette.h"
-#include "music/Harmony.h"
-#include "music/Midi.h"
+#include "assets/art/Palette.h"
+#include "assets/music/Harmony.h"
+#include "assets/music/Midi.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AssetFiles.h"
-#include "headless/SoundFileInfo.h"
+#include "platform/headless/SoundFileInfo.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 

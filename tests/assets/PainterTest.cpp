@@ -11,14 +11,14 @@
 
 #include <gtest/gtest.h>
 
-#include "paint/BitmapFont.h"
-#include "paint/Buttons.h"
-#include "paint/Cards.h"
-#include "paint/Chips.h"
-#include "paint/Fields.h"
-#include "paint/HitMap.h"
-#include "paint/Icons.h"
-#include "paint/Marker.h"
+#include "assets/paint/BitmapFont.h"
+#include "assets/paint/Buttons.h"
+#include "assets/paint/Cards.h"
+#include "assets/paint/Chips.h"
+#include "assets/paint/Fields.h"
+#include "assets/paint/HitMap.h"
+#include "assets/paint/Icons.h"
+#include "assets/paint/Marker.h"
 
 namespace {
 

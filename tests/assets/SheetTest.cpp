@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AssetFiles.h"
 #include "bj/table/TableLayout.h"
 #include "gamekit/graphics/BitmapFont.h"
+#include "tests/assets/AssetFiles.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "BjSession.h"
 #include "gamekit/messaging/Endpoint.h"
+#include "tests/bj/BjSession.h"
 
 namespace bjtest {
 namespace {

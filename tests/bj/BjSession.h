@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "ShotSession.h"
 #include "bj/module/BjGame.h"
 #include "bj/table/CardSprites.h"
 #include "bj/table/TableLayout.h"
 #include "gamekit/common/FormatV.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tools/shot/ShotSession.h"
 
 namespace bjtest {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "BjSession.h"
-#include "SeedSearch.h"
+#include "tests/bj/BjSession.h"
+#include "tests/bj/SeedSearch.h"
 
 namespace bjtest {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <random>
 
-#include "BjTable.h"
 #include "bj/rules/HandRules.h"
+#include "tests/bj/BjTable.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "BjSession.h"
-#include "SeedSearch.h"
 #include "bj/client/Results.h"
 #include "bj/rules/HandRules.h"
 #include "bj/table/TableView.h"
 #include "gamekit/server/DbCodes.h"
+#include "tests/bj/BjSession.h"
+#include "tests/bj/SeedSearch.h"
 
 namespace bjtest {
 namespace {

@@ -8,9 +8,9 @@
 #include <limits>
 #include <memory>
 
-#include "BjTable.h"
-#include "MemoryFiles.h"
 #include "gamekit/server/SaveStore.h"
+#include "tests/bj/BjTable.h"
+#include "tests/support/MemoryFiles.h"
 
 namespace {
 

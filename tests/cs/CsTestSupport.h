@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "../messaging/TagPairs.h"
 #include "cs/server/Server.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/server/Money.h"
+#include "tests/messaging/TagPairs.h"
 
 namespace cs::test {
 

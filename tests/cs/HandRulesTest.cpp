@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "CsTestSupport.h"
 #include "cs/rules/CardNumber.h"
 #include "cs/rules/Comparison.h"
 #include "cs/rules/HandAnalysis.h"
 #include "cs/rules/Payout.h"
+#include "tests/cs/CsTestSupport.h"
 
 namespace cs {
 namespace {

@@ -12,10 +12,10 @@
 #include <tuple>
 #include <vector>
 
-#include "CsTestSupport.h"
 #include "cs/protocol/RoundDriver.h"
 #include "cs/rules/Payout.h"
 #include "cs/server/Server.h"
+#include "tests/cs/CsTestSupport.h"
 
 namespace cs {
 namespace {

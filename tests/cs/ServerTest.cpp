@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "CsTestSupport.h"
 #include "cs/protocol/Texts.h"
 #include "cs/rules/Payout.h"
 #include "cs/server/NumberList.h"
 #include "cs/server/Round.h"
 #include "gamekit/server/DbCodes.h"
+#include "tests/cs/CsTestSupport.h"
 
 namespace cs {
 namespace {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/AnimationSlots.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

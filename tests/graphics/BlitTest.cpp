@@ -2,8 +2,8 @@
 // or untouched, whatever the edges cut.
 #include <gtest/gtest.h>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/Blit.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

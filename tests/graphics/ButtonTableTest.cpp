@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/ButtonTable.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <random>
 
-#include "GraphicsFixtures.h"
-#include "ModuleRig.h"
 #include "gamekit/graphics/Blit.h"
 #include "gamekit/graphics/GraphicsTexts.h"
+#include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/ModuleRig.h"
 
 namespace {
 

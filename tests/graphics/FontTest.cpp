@@ -1,9 +1,9 @@
 // The modules' font: glyph places and widths read from the sheet, text width and drawing.
 #include <gtest/gtest.h>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/BitmapFont.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

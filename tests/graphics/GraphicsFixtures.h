@@ -10,7 +10,7 @@
 
 #include "gamekit/graphics/BitmapFormat.h"
 #include "gamekit/graphics/DibImage.h"
-#include "headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace gfx_test {
 

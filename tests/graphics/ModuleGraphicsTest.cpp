@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GraphicsFixtures.h"
-#include "ModuleRig.h"
 #include "gamekit/graphics/GraphicsTexts.h"
 #include "gamekit/graphics/ModuleGraphics.h"
 #include "gamekit/shell/ShellTexts.h"
+#include "tests/graphics/GraphicsFixtures.h"
+#include "tests/support/ModuleRig.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The palette from the sheet's colour table and the remap of images to it.
 #include <gtest/gtest.h>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/GamePalette.h"
 #include "gamekit/graphics/GraphicsTexts.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

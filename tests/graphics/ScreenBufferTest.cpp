@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

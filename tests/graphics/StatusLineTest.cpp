@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "GraphicsFixtures.h"
 #include "gamekit/graphics/GraphicsTexts.h"
 #include "gamekit/graphics/StatusLine.h"
+#include "tests/graphics/GraphicsFixtures.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "LobbyFixtures.h"
-#include "posix/PosixFiles.h"
+#include "platform/posix/PosixFiles.h"
+#include "tests/lobby/LobbyFixtures.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "LobbyFixtures.h"
 #include "gamekit/shell/CasinoOptions.h"
 #include "gamekit/shell/ModuleLaunch.h"
-#include "headless/HeadlessPlatform.h"
 #include "lobby/wallet/Wallet.h"
-#include "posix/PosixFiles.h"
-#include "posix/SocketTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/PosixFiles.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/lobby/LobbyFixtures.h"
 
 extern char** environ;
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "SoundFixtures.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace lobby_fixtures {
 

@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "LobbyFixtures.h"
-#include "LobbyQtApp.h"
-#include "headless/HeadlessPlatform.h"
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/wallet/Wallet.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/lobby/LobbyFixtures.h"
+#include "tests/lobby/LobbyQtApp.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <limits>
 
-#include "LobbyFixtures.h"
+#include "tests/lobby/LobbyFixtures.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "FakeTransport.h"
-#include "TagPairs.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "tests/messaging/FakeTransport.h"
+#include "tests/messaging/TagPairs.h"
 
 namespace gk {
 namespace {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "TagPairs.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/TagList.h"
+#include "tests/messaging/TagPairs.h"
 
 namespace gk {
 namespace {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "TestGame.h"
-#include "TestServer.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/module/ModuleInfo.h"
+#include "tests/support/TestGame.h"
+#include "tests/support/TestServer.h"
 
 namespace {
 

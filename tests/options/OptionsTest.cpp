@@ -7,12 +7,12 @@
 #include <cstring>
 #include <limits>
 
-#include "SoundFixtures.h"
 #include "VP/module/Registration.h"
 #include "bj/module/Registration.h"
 #include "gamekit/options/GameOptions.h"
 #include "gamekit/options/OptionsDialog.h"
 #include "gamekit/shell/Game.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/InProcessTransport.h"
-#include "headless/HeadlessPlatform.h"
+#include "platform/core/InProcessTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 

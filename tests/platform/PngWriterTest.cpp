@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "headless/PngWriter.h"
+#include "platform/headless/PngWriter.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/PosixFiles.h"
-#include "SocketTestSupport.h"
+#include "platform/posix/PosixFiles.h"
+#include "tests/platform/SocketTestSupport.h"
 
 namespace plat {
 namespace {

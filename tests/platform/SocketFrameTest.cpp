@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "posix/FrameCodec.h"
+#include "platform/posix/FrameCodec.h"
 
 namespace plat {
 namespace {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "posix/RuntimeDir.h"
-#include "SocketTestSupport.h"
+#include "platform/posix/RuntimeDir.h"
+#include "tests/platform/SocketTestSupport.h"
 
 namespace plat {
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "posix/FrameCodec.h"
-#include "posix/RuntimeDir.h"
-#include "posix/SocketTransport.h"
-#include "SocketTestSupport.h"
+#include "platform/posix/FrameCodec.h"
+#include "platform/posix/RuntimeDir.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/platform/SocketTestSupport.h"
 
 namespace plat {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "qt/MessageBoxes.h"
-#include "qt/TemplateDialog.h"
-#include "QtTestSupport.h"
+#include "platform/qt/MessageBoxes.h"
+#include "platform/qt/TemplateDialog.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "QtTestSupport.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "SocketTestSupport.h"
+#include "tests/platform/SocketTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "qt/Scaling.h"
-#include "QtTestSupport.h"
+#include "platform/qt/Scaling.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "QtTestSupport.h"
+#include "tests/qt/QtTestSupport.h"
 
 #include <QApplication>
 #include <fstream>

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "qt/QtPlatform.h"
-#include "SocketTestSupport.h"
+#include "platform/qt/QtPlatform.h"
+#include "tests/platform/SocketTestSupport.h"
 
 namespace plat::testing {
 

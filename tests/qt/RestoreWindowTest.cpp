@@ -2,8 +2,8 @@
 // window of its own class with a static text, made through the platform interface.
 #include <QLabel>
 
-#include "headless/HeadlessPlatform.h"
-#include "QtTestSupport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

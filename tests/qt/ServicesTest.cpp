@@ -12,10 +12,10 @@
 #include <ctime>
 #include <thread>
 
-#include "SoundFixtures.h"
-#include "headless/HeadlessPlatform.h"
-#include "posix/SocketTransport.h"
-#include "QtTestSupport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/qt/QtTestSupport.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace plat::testing {
 namespace {

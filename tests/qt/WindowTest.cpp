@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 
-#include "QtTestSupport.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace plat::testing {
 namespace {

@@ -10,8 +10,8 @@
 #include <map>
 #include <optional>
 
-#include "ModuleRig.h"
 #include "gamekit/messaging/MainClientLink.h"
+#include "tests/support/ModuleRig.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <sstream>
 #include <thread>
 
-#include "ModuleRig.h"
-#include "core/WindowSystem.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/shell/ModuleShell.h"
-#include "posix/RuntimeDir.h"
-#include "posix/SocketTransport.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/posix/RuntimeDir.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/support/ModuleRig.h"
 
 extern char** environ;
 

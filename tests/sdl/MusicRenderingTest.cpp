@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "SoundFixtures.h"
-#include "sdl/MidiRendering.h"
-#include "sdl/MusicCache.h"
-#include "sdl/MusicStream.h"
-#include "sdl/PcmTrack.h"
-#include "sdl/SoundFont.h"
+#include "platform/sdl/MidiRendering.h"
+#include "platform/sdl/MusicCache.h"
+#include "platform/sdl/MusicStream.h"
+#include "platform/sdl/PcmTrack.h"
+#include "platform/sdl/SoundFont.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace {
 

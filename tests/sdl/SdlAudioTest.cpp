@@ -1,6 +1,6 @@
 // SdlAudio on SDL's dummy driver, on no device at all and silent by request: waves play,
 // wait and stop, pieces play, pause, resume, stop and tell their end once per play.
-#include "sdl/SdlAudio.h"
+#include "platform/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "MemoryFiles.h"
-#include "SoundFixtures.h"
-#include "sdl/SoundFont.h"
+#include "platform/sdl/SoundFont.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/support/MemoryFiles.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "ModuleRig.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/LoopbackLink.h"
 #include "gamekit/messaging/NumberText.h"
@@ -21,7 +20,8 @@
 #include "gamekit/server/Money.h"
 #include "gamekit/server/SaveStore.h"
 #include "gamekit/server/ServerFrame.h"
-#include "posix/PosixFiles.h"
+#include "platform/posix/PosixFiles.h"
+#include "tests/support/ModuleRig.h"
 
 namespace {
 
@@ -212,12 +212,12 @@ TEST(Cards, ValueTagIsThePercentLdText) {
 // A card is read by its suit's exact name and its value as "%ld" reads it, over names and
 // values that are near misses; a card not read leaves both alone.
 TEST(Cards, CardTagsReadOnlyExactSuitsAndPercentLdValues) {
-    const std::string names[] = {"DIAMOND", "HEART", "CLUB", "SPADE", "HEARTS", "HEAR", "SPADEX",
-                                 "SPADE ", "spade", "Club", "DIAMONDS", "HEAVY", "SLUB", "CLUE",
-                                 "DIAMONE", "", "S", "CLUBCLUB"};
-    const std::string values[] = {"1",   "9",  "10",  "13",  "07", "0",   "99",  "123", "-3",
-                                  "+5",  " 5", "5 ",  "1x",  "x",  "",    ":",   "/",   "1:",
-                                  "9/",  "0x", "5e2", "-",   "00", "010", "2147483648"};
+    const std::string names[] = {"DIAMOND", "HEART",  "CLUB",    "SPADE", "HEARTS",   "HEAR",
+                                 "SPADEX",  "SPADE ", "spade",   "Club",  "DIAMONDS", "HEAVY",
+                                 "SLUB",    "CLUE",   "DIAMONE", "",      "S",        "CLUBCLUB"};
+    const std::string values[] = {
+        "1", "9", "10", "13", "07", "0",  "99", "123", "-3", "+5", " 5",  "5 ",        "1x",
+        "x", "",  ":",  "/",  "1:", "9/", "0x", "5e2", "-",  "00", "010", "2147483648"};
     for (const std::string& name : names) {
         for (const std::string& value : values) {
             const std::string message = "CARD=&TYPE=" + name + "&VALUE=" + value;
@@ -225,8 +225,8 @@ TEST(Cards, CardTagsReadOnlyExactSuitsAndPercentLdValues) {
             ASSERT_EQ(ep.Receive(message), 1);
             ep.Rewind();
             long expected = 0;
-            const bool isSuit = name == "DIAMOND" || name == "HEART" || name == "CLUB" ||
-                                name == "SPADE";
+            const bool isSuit =
+                name == "DIAMOND" || name == "HEART" || name == "CLUB" || name == "SPADE";
             const bool readable = isSuit && std::sscanf(value.c_str(), "%ld", &expected) == 1;
             int suit = -1, read = -1;
             ASSERT_EQ(gk::ReadCardTags(ep, &suit, &read), readable ? 1 : 0) << message;

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "Cash/module/Registration.h"
-#include "ModuleRig.h"
 #include "VP/module/Registration.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/shell/ModuleShell.h"
+#include "tests/support/ModuleRig.h"
 
 namespace {
 

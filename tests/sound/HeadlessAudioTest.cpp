@@ -5,8 +5,8 @@
 
 #include <random>
 
-#include "SoundFixtures.h"
-#include "headless/SoundFileInfo.h"
+#include "platform/headless/SoundFileInfo.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "SoundFixtures.h"
 #include "gamekit/sound/MusicPlayer.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace {
 

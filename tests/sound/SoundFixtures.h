@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "headless/HeadlessPlatform.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace sound_fixtures {
 

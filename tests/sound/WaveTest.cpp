@@ -5,8 +5,8 @@
 
 #include <map>
 
-#include "SoundFixtures.h"
 #include "gamekit/sound/WavePlayer.h"
+#include "tests/sound/SoundFixtures.h"
 
 namespace {
 

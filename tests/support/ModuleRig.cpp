@@ -1,4 +1,4 @@
-#include "ModuleRig.h"
+#include "tests/support/ModuleRig.h"
 
 #include <memory>
 

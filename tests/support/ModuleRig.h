@@ -1,7 +1,7 @@
 // The test game on the module rig: a module and a main client in one process.
 #pragma once
 
-#include "TestGame.h"
+#include "tests/support/TestGame.h"
 #include "tools/rig/ModuleRig.h"
 
 namespace testing_support {

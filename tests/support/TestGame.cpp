@@ -1,4 +1,4 @@
-#include "TestGame.h"
+#include "tests/support/TestGame.h"
 
 #include <cstdlib>
 

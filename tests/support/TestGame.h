@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "TestServer.h"
 #include "gamekit/server/CardRandom.h"
 #include "gamekit/server/Money.h"
 #include "gamekit/shell/Game.h"
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/shell/ModuleParams.h"
+#include "tests/support/TestServer.h"
 
 namespace testing_support {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "TestGame.h"
 #include "gamekit/shell/ModuleShell.h"
+#include "tests/support/TestGame.h"
 
 namespace testing_support {
 

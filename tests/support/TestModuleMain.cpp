@@ -2,9 +2,9 @@
 // Plays CLIENTINIT and the given number of "WIN" rounds, idles, then leaves.
 #include <cstdio>
 
-#include "TestModuleArgs.h"
-#include "headless/HeadlessPlatform.h"
-#include "posix/SocketTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "tests/support/TestModuleArgs.h"
 
 int main(int argc, char** argv) {
     testing_support::TestModuleArgs args = testing_support::ParseTestModuleArgs(argc, argv);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "TestModuleArgs.h"
-#include "posix/SocketTransport.h"
-#include "qt/QtPlatform.h"
+#include "platform/posix/SocketTransport.h"
+#include "platform/qt/QtPlatform.h"
+#include "tests/support/TestModuleArgs.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "SimRuns.h"
 #include "VP/protocol/HoldTable.h"
 #include "bj/protocol/BasicStrategy.h"
 #include "bj/rules/HandRules.h"
 #include "cs/protocol/PairStrategy.h"
+#include "tests/tools/SimRuns.h"
 #include "tools/sim/BjExactRound.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "SimRuns.h"
 #include "VP/protocol/HoldTable.h"
 #include "bj/protocol/BasicStrategy.h"
 #include "cs/protocol/PairStrategy.h"
@@ -15,6 +14,7 @@
 #include "cs/rules/Comparison.h"
 #include "cs/rules/HandAnalysis.h"
 #include "cs/rules/Payout.h"
+#include "tests/tools/SimRuns.h"
 #include "tools/sim/CsExactRound.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "SimRuns.h"
 #include "gamekit/server/CardRandom.h"
+#include "tests/tools/SimRuns.h"
 #include "tools/sim/Simulator.h"
 
 namespace {

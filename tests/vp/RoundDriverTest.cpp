@@ -9,7 +9,7 @@
 #include "VP/protocol/RoundDriver.h"
 #include "VP/protocol/Texts.h"
 #include "VP/rules/PayTable.h"
-#include "VpRig.h"
+#include "tests/vp/VpRig.h"
 
 namespace vp {
 namespace {

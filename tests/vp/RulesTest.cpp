@@ -7,7 +7,7 @@
 
 #include "VP/rules/EvaluateHand.h"
 #include "VP/rules/PayTable.h"
-#include "VpRig.h"
+#include "tests/vp/VpRig.h"
 
 namespace vp {
 namespace {

@@ -8,12 +8,12 @@
 #include <random>
 #include <string>
 
-#include "MemoryFiles.h"
 #include "VP/protocol/Texts.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Server.h"
-#include "VpRig.h"
 #include "gamekit/server/SaveStore.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/vp/VpRig.h"
 
 namespace vp {
 namespace {

@@ -11,7 +11,7 @@
 #include "gamekit/messaging/TagList.h"
 #include "gamekit/shell/ModuleShell.h"
 #include "gamekit/table/TableGame.h"
-#include "headless/PngWriter.h"
+#include "platform/headless/PngWriter.h"
 
 namespace rig {
 

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/InProcessTransport.h"
 #include "gamekit/messaging/AccountRecord.h"
 #include "gamekit/shell/Game.h"
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/shell/ModuleParams.h"
-#include "headless/HeadlessPlatform.h"
 #include "lobby/relay/RelayCore.h"
+#include "platform/core/InProcessTransport.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace rig {
 

@@ -1,4 +1,4 @@
-#include "ShotSession.h"
+#include "tools/shot/ShotSession.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include <string>
 #include <type_traits>
 
-#include "ShotSession.h"
+#include "tools/shot/ShotSession.h"
 
 namespace {
 
