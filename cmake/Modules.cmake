@@ -15,9 +15,10 @@ target_link_libraries(casino_modules PUBLIC gamekit PRIVATE casino_warnings)
 #     REGISTRATION <sources>      the file with CASINO_MODULE(<CODE>)
 #     [LINKS <libraries>]         what the registration names (the game, its server)
 #     [PROGRAM <name> MAIN <sources>]   the module's program
+#     [ART <folder>]              its art generator: assets/<folder>/Art.cmake
 #     [TEST])                     built for the tests: installed only as component test-modules
 function(casino_add_module code)
-    cmake_parse_arguments(M "TEST" "PROGRAM" "REGISTRATION;LINKS;MAIN" ${ARGN})
+    cmake_parse_arguments(M "TEST" "PROGRAM;ART" "REGISTRATION;LINKS;MAIN" ${ARGN})
     if(NOT M_REGISTRATION)
         message(FATAL_ERROR "casino_add_module(${code}): REGISTRATION is required")
     endif()
@@ -27,6 +28,9 @@ function(casino_add_module code)
     # A module reaches the window system only through gamekit and platform/.
     casino_check_includes(${library} ${CMAKE_CURRENT_SOURCE_DIR})
     set_property(GLOBAL APPEND PROPERTY CASINO_MODULE_CODES ${code})
+    if(M_ART)
+        set_property(GLOBAL APPEND PROPERTY CASINO_MODULE_ART_FOLDERS ${M_ART})
+    endif()
     if(M_MAIN)
         if(NOT M_PROGRAM)
             message(FATAL_ERROR "casino_add_module(${code}): MAIN needs PROGRAM")
