@@ -60,4 +60,12 @@ inline constexpr std::string_view kDriverCantSend =
     "RoundDriver: the server takes no more messages";
 inline constexpr std::string_view kDriverBadHandCode = "RoundDriver: WONNR is not a hand code";
 
+// The machine's sounds.
+inline constexpr const char* kButtonWave = "../wav/VpBtn.wav";
+inline constexpr const char* kHoldWave = "../wav/Hold.wav";
+inline constexpr const char* kFlipWave = "../wav/FlipCard.wav";
+inline constexpr const char* kCoinInWave = "../wav/CoinIn.wav";
+inline constexpr const char* kCashOutWave = "../wav/CashOut.wav";
+inline constexpr const char* kMoneyFormat = "$%.2f";
+
 }  // namespace vp::txt

@@ -70,6 +70,25 @@ void ScreenBuffer::Draw(bool fixed, int x, int y, const DibImage& source, int so
     MarkDirty(c, !fixed);
 }
 
+void ScreenBuffer::DrawSpriteClipped(int x, int y, const DibImage& source, int sourceX, int sourceY,
+                                     int width, int height, int key, const ScreenRect& clip) {
+    const int left = std::max(x, clip.x), top = std::max(y, clip.y);
+    const long long right = std::min(0LL + x + width, 0LL + clip.x + clip.width);
+    const long long bottom = std::min(0LL + y + height, 0LL + clip.y + clip.height);
+    if (right <= left || bottom <= top)
+        return;
+    Draw(false, left, top, source, sourceX + (left - x), sourceY + (top - y),
+         static_cast<int>(right - left), static_cast<int>(bottom - top), key);
+}
+
+std::optional<ScreenRect> ScreenBuffer::BeginOverlay(int x, int y, int width, int height) {
+    Clipped c;
+    if (!ClipToScreen(x, y, width, height, x, y, c))
+        return std::nullopt;
+    MarkDirty(c, true);
+    return ScreenRect{c.x, c.y, c.width, c.height, true};
+}
+
 plat::RECT ScreenBuffer::DrawText(std::string_view text, int x, int y, const BitmapFont& font,
                                   int key) {
     const int lineStep = font.Height() - 2;

@@ -3,6 +3,7 @@
 // Sprites live in the front layer for one presentation and vanish from it by themselves.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,14 @@ class ScreenBuffer {
                     int height, int key = kOpaque) {
         Draw(false, x, y, source, sourceX, sourceY, width, height, key);
     }
+    // As DrawSprite, only the part inside the clip rectangle (screen pixels).
+    void DrawSpriteClipped(int x, int y, const DibImage& source, int sourceX, int sourceY,
+                           int width, int height, int key, const ScreenRect& clip);
+    // A one-frame overlay the caller draws straight into the front layer: the area (cut to
+    // the screen) is registered as changed and the cut area returned; none off the screen.
+    // Pixels written outside the returned area are not presented.
+    std::optional<ScreenRect> BeginOverlay(int x, int y, int width, int height);
+    DibImage& FrontForOverlay() { return front_; }
     // Glyphs into the back layer, the text's box to the front as an overlay; the box.
     plat::RECT DrawText(std::string_view text, int x, int y, const BitmapFont& font, int key);
     int TextWidth(std::string_view text, const BitmapFont& font) const {

@@ -37,4 +37,10 @@ constexpr Point CardFace(int row, int value) {
     return {kCard.width * (value - 1), kCardRows[static_cast<unsigned>(row)]};
 }
 
+// The row of a card's suit; the cards number diamonds 0, hearts 1, clubs 2, spades 3.
+constexpr int CardRowOfSuit(int suit) {
+    constexpr int kRowOfSuit[4] = {3, 1, 2, 0};
+    return kRowOfSuit[static_cast<unsigned>(suit) & 3u];
+}
+
 }  // namespace gk::sheet

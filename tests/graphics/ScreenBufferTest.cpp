@@ -160,6 +160,39 @@ TEST_F(Screen, ResetBringsBackTheTableOrDropsTheSprites) {
     EXPECT_EQ(gfx_test::At(screen.Front(), 20, 20), Table(20, 20));
 }
 
+TEST_F(Screen, ClippedSpriteShowsOnlyInsideTheClipAndMarksOnlyThat) {
+    Present();
+    // A coin falling into a slot: only what lies above the slot's edge at y 74 shows.
+    screen.DrawSpriteClipped(130, 60, sheet, 0, 500, 32, 32, gk::kOpaque, {0, 0, 640, 74});
+    EXPECT_THAT(screen.Dirty(), ElementsAre(ScreenRect{130, 60, 32, 14, true}));
+    Present();
+    EXPECT_EQ(window.Shown(140, 73), kSprite);
+    EXPECT_EQ(window.Shown(140, 74), Table(140, 74));
+    EXPECT_EQ(window.Shown(129, 65), Table(129, 65));
+    // Wholly outside the clip: nothing drawn, nothing marked.
+    screen.DrawSpriteClipped(130, 80, sheet, 0, 500, 32, 32, gk::kOpaque, {0, 0, 640, 74});
+    EXPECT_TRUE(screen.Dirty().empty());
+    // The clip's left and top edges move the source with the cut.
+    screen.DrawSpriteClipped(100, 100, sheet, 0, 498, 32, 32, gk::kOpaque, {110, 102, 100, 100});
+    EXPECT_THAT(screen.Dirty(), ElementsAre(ScreenRect{110, 102, 22, 30, true}));
+    EXPECT_EQ(gfx_test::At(screen.Front(), 110, 102), kSprite);
+}
+
+TEST_F(Screen, PixelsWrittenIntoAnOverlayShowForOneFrameOnly) {
+    Present();
+    auto area = screen.BeginOverlay(-5, 470, 20, 20);
+    ASSERT_TRUE(area.has_value());
+    EXPECT_EQ(*area, (ScreenRect{0, 470, 15, 10, true}));
+    *screen.FrontForOverlay().PixelAddress(3, 475) = kSprite;
+    Present();
+    EXPECT_EQ(window.Shown(3, 475), kSprite);
+    EXPECT_EQ(gfx_test::At(screen.Back(), 3, 475), Table(3, 475));
+    Present();
+    EXPECT_EQ(window.Shown(3, 475), Table(3, 475));
+    EXPECT_FALSE(screen.BeginOverlay(640, 0, 10, 10).has_value());
+    EXPECT_FALSE(screen.BeginOverlay(0, 0, 0, 10).has_value());
+}
+
 TEST(ScreenBufferSize, OtherScreenSizesClipToThemselves) {
     gk::DibImage sheet =
         gfx_test::Patterned(400, 300, [](int x, int) { return static_cast<std::uint8_t>(x % 7); });
