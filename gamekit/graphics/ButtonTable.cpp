@@ -97,7 +97,7 @@ void ButtonTable::MouseMove(int x, int y, plat::WPARAM keys) {
     int id = ButtonAt(x, y);
     if (pressed_ != kNoButton) {
         bool held = (keys & plat::MK_LBUTTON) != 0 && id == pressed_;
-        DrawButton(pressed_, held ? kButtonPressed : kButtonEnabled);
+        DrawButton(pressed_, held ? pressedState_ : kButtonEnabled);
     }
     if (id != hovered_ && Enabled(id) && status_ != nullptr) {
         const char* hint = Record(id).hint;
@@ -114,10 +114,11 @@ void ButtonTable::LeftDown(int x, int y) {
     if (!Enabled(id))
         return;
     pressed_ = id;
-    DrawButton(id, kButtonPressed);
-    const char* sound = Record(id).pressSound;
-    if (sound != nullptr && hooks_.PressSoundWanted(id))
-        hooks_.PlaySound(sound);
+    const PressLook look = hooks_.LookOfPress(id, x, y, Record(id).pressSound);
+    pressedState_ = look.state;
+    DrawButton(id, look.state);
+    if (look.sound != nullptr && hooks_.PressSoundWanted(id))
+        hooks_.PlaySound(look.sound);
 }
 
 void ButtonTable::LeftUp(int x, int y) {

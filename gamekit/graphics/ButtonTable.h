@@ -48,10 +48,21 @@ struct ButtonRecord {
     int drawnState = 0;  // the table starts out showing every button's background
 };
 
+// How a left press looks while held and what it sounds like.
+struct PressLook {
+    int state = kButtonPressed;
+    const char* sound = nullptr;
+};
+
 // What a module does when its buttons are used.
 class ButtonHooks {
   public:
     virtual ~ButtonHooks() = default;
+    // Where a press lands on the button may change its look and sound; by default the
+    // pressed picture and the record's press sound.
+    virtual PressLook LookOfPress(int /*id*/, int /*x*/, int /*y*/, const char* pressSound) {
+        return {kButtonPressed, pressSound};
+    }
     // Whether the press sound of the button plays now (a chip only when it can be added).
     virtual bool PressSoundWanted(int /*id*/) { return true; }
     virtual void PlaySound(const char* /*path*/) {}
@@ -126,8 +137,9 @@ class ButtonTable {
     plat::Platform* platform_;
     int buttonCursor_;
     const DibImage* hitMap_ = nullptr;
-    int pressed_ = kNoButton;       // left press in progress on this id
-    int rightPressed_ = kNoButton;  // right press in progress on this id
+    int pressed_ = kNoButton;            // left press in progress on this id
+    int pressedState_ = kButtonPressed;  // how that press looks while held
+    int rightPressed_ = kNoButton;       // right press in progress on this id
     int hovered_ = -1;
 };
 

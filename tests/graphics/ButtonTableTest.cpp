@@ -27,8 +27,14 @@ struct Hooks : gk::ButtonHooks {
     bool RightReacts(int id) override { return id == kChip; }
     void RightPress(int id) override { events.push_back("right press " + std::to_string(id)); }
     void RightAction(int id) override { events.push_back("right " + std::to_string(id)); }
+    gk::PressLook LookOfPress(int id, int x, int y, const char* pressSound) override {
+        if (look)
+            return look(id, x, y, pressSound);
+        return gk::ButtonHooks::LookOfPress(id, x, y, pressSound);
+    }
     bool chipCanBeAdded = true;
     std::function<void(int)> onAction;
+    std::function<gk::PressLook(int, int, int, const char*)> look;
     std::vector<std::string> events;
 };
 
@@ -195,6 +201,27 @@ TEST_F(Buttons, ReleaseOnThePressedButtonRecordsAndActs) {
     table.LeftDown(565, 405);
     table.LeftUp(565, 405);  // Options: not recorded
     EXPECT_THAT(hooks.events, ElementsAre("sound ../wav/button.wav", "action 2"));
+}
+
+TEST_F(Buttons, WhereThePressLandsCanChooseItsLookAndSound) {
+    table.Enable(kSplit);
+    table.RedrawAll();
+    // The upper half of the button shows it lit and sounds another sample.
+    hooks.look = [](int, int, int y, const char* sound) {
+        return y < 425 ? gk::PressLook{gk::kButtonEnabled, "../wav/Hold.wav"}
+                       : gk::PressLook{gk::kButtonPressed, sound};
+    };
+    table.LeftDown(200, 410);
+    EXPECT_EQ(ShownAt(kSplit), SheetAt(450, 481));
+    table.MouseMove(300, 300, plat::MK_LBUTTON);
+    table.MouseMove(210, 412, plat::MK_LBUTTON);  // back on it: still the lit look
+    EXPECT_EQ(ShownAt(kSplit), SheetAt(450, 481));
+    table.LeftUp(210, 412);
+    table.LeftDown(200, 440);
+    EXPECT_EQ(ShownAt(kSplit), SheetAt(450, 523));
+    table.LeftUp(200, 440);
+    EXPECT_THAT(hooks.events, ElementsAre("sound ../wav/Hold.wav", "record 9", "action 9",
+                                          "sound ../wav/button.wav", "record 9", "action 9"));
 }
 
 TEST_F(Buttons, DisabledButtonsIgnoreClicksAndKeys) {
