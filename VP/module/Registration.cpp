@@ -1,5 +1,6 @@
 #include "VP/module/Registration.h"
 
+#include "VP/module/VpGame.h"
 #include "VP/protocol/HoldTable.h"
 #include "VP/protocol/RoundDriver.h"
 #include "VP/server/Server.h"
@@ -36,6 +37,9 @@ CASINO_MODULE(VP) {
         .code = "VP",
         .program = "videopoker",
         .blurb = "Jacks or better",
+        .makeGame = [](plat::Platform& platform) -> std::unique_ptr<gk::Game> {
+            return std::make_unique<vp::VpGame>(platform);
+        },
         .serverInit = &vp::ServerInit,
         .robot =
             [](gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,

@@ -41,6 +41,8 @@ class CardFlip {
     // One frame; true when the flip has finished (then all sound is stopped).
     bool Step(FlipCanvas& canvas, MachineSounds& sounds);
     bool Running() const { return running_; }
+    // Stops where it stands (the places are drawn again by the caller).
+    void Cancel() { running_ = false; }
     const Positions& positions() const { return positions_; }
     // The staggered starts 0, −200, −400, … for the places chosen, kFlipFlat for the rest.
     static Positions Staggered(const std::array<bool, layout::kCardPlaces>& animate);

@@ -54,6 +54,13 @@ void MachineView::StartFlip(FlipKind kind, const CardFlip::Positions& positions,
     flip_.Start(kind, positions, playSound);
 }
 
+void MachineView::CancelFlip(MachineSounds& sounds) {
+    if (!flip_.Running())
+        return;
+    flip_.Cancel();
+    sounds.StopAll();
+}
+
 bool MachineView::ShowsFaceAtStart() const {
     return flipKind_ == FlipKind::kTurnDownAfterHold || flipKind_ == FlipKind::kTurnDownBeforeBet;
 }

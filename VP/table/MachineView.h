@@ -52,6 +52,8 @@ class MachineView final : public FlipCanvas {
     // One frame; true once done.
     bool StepFlip(MachineSounds& sounds) { return flip_.Step(*this, sounds); }
     const CardFlip& Flip() const { return flip_; }
+    // A flip stopped half-way, its sound with it.
+    void CancelFlip(MachineSounds& sounds);
 
     void ShowMoney(const MoneyShown& money);
     // The selector's lit coin: index 0 for $0.25, 1 for $1, 2 for $5; -1 for none.

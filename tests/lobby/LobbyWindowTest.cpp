@@ -88,7 +88,7 @@ TEST_F(LobbyWindowTest, ShowsThePlayerTheBalanceOfflinePlayAndTheGames) {
     const Card cards[] = {
         {"play-BJ", "Play", true},
         {"play-CS", "Not installed", false},
-        {"play-VP", "Not installed", false},
+        {"play-VP", "Play", true},
         {"play-Cash", "Not installed", false},
     };
     for (const Card& card : cards) {
