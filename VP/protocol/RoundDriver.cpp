@@ -14,26 +14,6 @@ namespace {
 // A server answers within three steps (wait, handle, send); more means it never will.
 constexpr int kMaxSteps = 16;
 
-// The hold tags, "yes" or "no" each as AddYesNo writes them, composed ahead: the first three
-// and the last two by their bits of the holds.
-struct HoldPairs {
-    gk::ComposedPairs firstThree[8];
-    gk::ComposedPairs lastTwo[4];
-    static constexpr std::string_view YesNo(unsigned holds, int i) {
-        return (holds >> i) & 1U ? gk::msg::kYes : gk::msg::kNo;
-    }
-    constexpr HoldPairs() {
-        for (unsigned h = 0; h < 8; ++h)
-            firstThree[h] = gk::ComposedPairs{{text::kHoldTags[0], YesNo(h, 0)},
-                                              {text::kHoldTags[1], YesNo(h, 1)},
-                                              {text::kHoldTags[2], YesNo(h, 2)}};
-        for (unsigned h = 0; h < 4; ++h)
-            lastTwo[h] = gk::ComposedPairs{{text::kHoldTags[3], YesNo(h, 0)},
-                                           {text::kHoldTags[4], YesNo(h, 1)}};
-    }
-};
-constexpr HoldPairs kHoldPairs{};
-
 }  // namespace
 
 RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
@@ -149,8 +129,8 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
     const unsigned holds = strategy.Hold(dealt_);
     if (!Begin(text::kFinalDeal))
         return std::nullopt;
-    client_.AddTags(kHoldPairs.firstThree[holds & 7U]);
-    client_.AddTags(kHoldPairs.lastTwo[(holds >> 3) & 3U]);
+    for (int i = 0; i < 5; ++i)
+        client_.AddYesNo(text::kHoldTags[i], static_cast<int>((holds >> i) & 1U));
     RoundOutcome outcome;
     if (!Exchange({text::kFinalDealAnswer, text::kFinalDealWrongAnswer, text::kFinalDealNotOk}) ||
         !ReadHand(&final_) || !ReadHandCode(&outcome.handCode, text::kFinalDealNoWonNr) ||

@@ -266,19 +266,7 @@ int Endpoint::GetYesNo(std::string_view name) const {
     if (!value) {
         return -1;
     }
-    // "yes" or "no" is the player's choice, as good as random: compared without a branch on
-    // it (EqualsNoCase's folding), a text of another size read as three zeros.
-    static_assert(msg::kYes.size() == 3);
-    static constexpr char kNotThree[3] = {};
-    const char* p = value->size() == 3 ? value->data() : kNotThree;
-#if defined(__GNUC__)
-    asm("" : "+r"(p));  // keeps the compiler from turning the choice back into a branch
-#endif
-    const auto differ = [p](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(p[i]) ^
-                                     static_cast<unsigned char>(msg::kYes[i]));
-    };
-    return ((differ(0) | differ(1) | differ(2)) & ~0x20U) == 0 ? 1 : 0;
+    return EqualsNoCase(*value, msg::kYes) ? 1 : 0;
 }
 
 // --- Link passthrough ---
