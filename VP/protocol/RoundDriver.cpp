@@ -12,64 +12,50 @@ namespace vp {
 namespace {
 
 // A server answers within three steps (wait, handle, send); more means it never will.
-constexpr int kMaxSteps = 16;
+bool Stopped(int result) {
+    return result < 0;
+}
+const gk::Waiting kWaiting{16, text::kDriverCantSend, text::kDriverNoAnswer, Stopped};
 
 }  // namespace
 
 RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
                          int user)
-    : server_(server), client_(client), serverEndpoint_(serverEndpoint), user_(user) {}
+    : server_(server),
+      client_(client),
+      serverEndpoint_(serverEndpoint),
+      user_(user),
+      exchange_(client, gk::Exchange::Reason::kErrorWhileHeld) {}
 
 bool RoundDriver::Fail(std::string_view why) {
-    // An answer that gives a reason says more than the driver's own text.
-    const std::string* reason =
-        client_.HasMessage() != 0 ? client_.recvList().ValueOf("ERRORMSG") : nullptr;
-    lastError_.assign(reason != nullptr ? std::string_view(*reason) : why);
+    exchange_.Fail(why);
+    return Failed();
+}
+
+bool RoundDriver::Failed() {
+    lastError_ = exchange_.failure();
     return false;
 }
 
 bool RoundDriver::Begin(std::string_view command) {
-    if (client_.HasMessage() != 0)
-        client_.ReleaseMessage();  // left by a call that failed
-    if (client_.BeginMessage() == 0)
-        return Fail(text::kDriverCantSend);
-    client_.SetCommand(command);
-    return true;
+    exchange_.Done();  // an answer left by a call that failed
+    return exchange_.Begin(command) || Fail(text::kDriverCantSend);
 }
 
-bool RoundDriver::Exchange(const Expected& expected) {
-    int steps = 0;
-    // A refused request waits for the server to let go of the one it holds.
-    while (client_.Send() == 0) {
-        if (server_.ServerStep(serverEndpoint_, user_) < 0 || ++steps > kMaxSteps)
-            return Fail(text::kDriverCantSend);
-    }
-    while (client_.HasMessage() == 0) {
-        const int result = server_.ServerStep(serverEndpoint_, user_);
-        if (client_.HasMessage() != 0)
-            break;
-        if (result < 0 || ++steps > kMaxSteps)
-            return Fail(text::kDriverNoAnswer);
-    }
-    client_.Rewind();
-    if (client_.IsCommand(expected.reply) == 0)
-        return Fail(expected.wrongName);
-    if (client_.IsAnswer(gk::msg::kOk) == 0)
-        return Fail(expected.notOk);
-    return true;
+bool RoundDriver::Exchange(const gk::Expected& expected) {
+    return exchange_.Await([this] { return server_.ServerStep(serverEndpoint_, user_); },
+                           kWaiting, expected) ||
+           Failed();
 }
 
-bool RoundDriver::Simple(std::string_view command, const Expected& expected) {
-    if (!Begin(command) || !Exchange(expected))
-        return false;
-    client_.ReleaseMessage();
-    return true;
+bool RoundDriver::Simple(std::string_view command, const gk::Expected& expected) {
+    return Begin(command) && Exchange(expected) && exchange_.Done();
 }
 
 bool RoundDriver::ReadHandCode(int* code, std::string_view missing) {
     long n = 0;
-    if (client_.FindNext(text::kWonNr) == 0 || gk::ReadLongValue(client_, &n) == 0)
-        return Fail(missing);
+    if (!exchange_.ReadLong(text::kWonNr, &n, missing, missing))
+        return Failed();
     if (n < 0 || n >= kHandCodeCount)
         return Fail(text::kDriverBadHandCode);
     *code = static_cast<int>(n);
@@ -78,22 +64,16 @@ bool RoundDriver::ReadHandCode(int* code, std::string_view missing) {
 
 bool RoundDriver::ReadHand(std::array<gk::Card, 5>* hand) {
     for (int i = 0; i < 5; ++i) {
-        if (client_.FindNext(text::kCardTags[i]) == 0)
-            return Fail(text::kCantFindCardTag[i]);
-        gk::Card& card = (*hand)[i];
-        if (gk::ReadCardTags(client_, &card.suit, &card.value) == 0 || !card.IsValid())
-            return Fail(text::kCantGetCardData[i]);
+        if (!exchange_.ReadCard(text::kCardTags[i], &(*hand)[i], text::kCantFindCardTag[i],
+                                text::kCantGetCardData[i]))
+            return Failed();
     }
     return true;
 }
 
 bool RoundDriver::ReadAmount(std::string_view tag, double* amount, std::string_view missing,
                              std::string_view unreadable) {
-    if (client_.FindNext(tag) == 0)
-        return Fail(missing);
-    if (!gk::ReadMoneyValue(client_, amount))
-        return Fail(unreadable);
-    return true;
+    return exchange_.ReadMoney(tag, amount, missing, unreadable) || Failed();
 }
 
 std::optional<double> RoundDriver::Open() {
@@ -105,7 +85,7 @@ std::optional<double> RoundDriver::Open() {
         !ReadAmount(text::kMoneyAmount, &money, text::kClientInitNoMoney,
                     text::kClientInitBadMoney))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
     return money;
 }
 
@@ -124,7 +104,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
     if (!Exchange({text::kFirstDealAnswer, text::kFirstDealWrongAnswer, text::kFirstDealNotOk}) ||
         !ReadHandCode(&dealtCode, text::kFirstDealNoWonNr) || !ReadHand(&dealt_))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     const unsigned holds = strategy.Hold(dealt_);
     if (!Begin(text::kFinalDeal))
@@ -139,7 +119,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
         !ReadAmount(text::kMoneyLeft, &outcome.balance, text::kFinalDealNoMoneyLeft,
                     text::kFinalDealBadMoneyLeft))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     if (!Simple(text::kEndPlay, {text::kEndPlayAnswer, text::kEndPlayInvalid, text::kEndPlayNotOk}))
         return std::nullopt;
