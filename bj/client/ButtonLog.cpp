@@ -70,10 +70,10 @@ void ButtonLog::ReadAnswer(gk::Endpoint& ep) {
     }
     const gk::TagList& list = ep.recvList();
     for (const gk::Tag* tag = list.First(); tag != nullptr; tag = list.Next(tag)) {
-        if (tag->name == kPlaybackTag) {
+        if (tag->name() == kPlaybackTag) {
             inReplay_ = true;
             markerSeen_ = true;
-        } else if (tag->name == kPlaybackDoneTag) {
+        } else if (tag->name() == kPlaybackDoneTag) {
             inReplay_ = false;
             markerSeen_ = true;
         }

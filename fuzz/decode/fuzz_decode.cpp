@@ -92,8 +92,8 @@ void FuzzEndpoint(std::string_view input, const gk::TagList& decoded) {
     // Walk the tags with the cursor, and search for every name from a rewind.
     ep.Rewind();
     for (const gk::Tag* t = decoded.First(); t != nullptr; t = decoded.Next(t)) {
-        Check(ep.HasCurrentTag() == 1 && *ep.CurrentName() == t->name &&
-                  *ep.CurrentValue() == t->value,
+        Check(ep.HasCurrentTag() == 1 && *ep.CurrentName() == t->name() &&
+                  *ep.CurrentValue() == t->value(),
               "cursor walk differs");
         ep.NextTag();
     }
@@ -101,12 +101,12 @@ void FuzzEndpoint(std::string_view input, const gk::TagList& decoded) {
     if (const gk::Tag* firstTag = decoded.First(); firstTag != nullptr) {
         ep.Rewind();
         int found = 0;
-        while (ep.FindNext(firstTag->name) == 1) {
-            Check(gk::EqualsNoCase(*ep.CurrentName(), firstTag->name), "FindNext wrong tag");
+        while (ep.FindNext(firstTag->name()) == 1) {
+            Check(gk::EqualsNoCase(*ep.CurrentName(), firstTag->name()), "FindNext wrong tag");
             ++found;
         }
         Check(found >= 1, "FindNext missed the first tag");
-        (void)ep.GetYesNo(firstTag->name);
+        (void)ep.GetYesNo(firstTag->name());
     }
     ep.Rewind();
     (void)ep.IsCommand("CLIENTINIT");
@@ -120,7 +120,7 @@ void FuzzEndpoint(std::string_view input, const gk::TagList& decoded) {
     ep.SetAnswer(gk::msg::kFail);
     ep.SetWrongCommand("CLIENTINIT");
     for (const gk::Tag* t = ep.sendList().First(); t != nullptr; t = ep.sendList().Next(t)) {
-        Check(t->value.size() <= gk::msg::kReplyTextMax, "reply text over 159 characters");
+        Check(t->value().size() <= gk::msg::kReplyTextMax, "reply text over 159 characters");
     }
     ep.ReleaseMessage();
     Check(ep.recvList().Empty() && ep.recvAllocated() == gk::Endpoint::kRecvEmpty,

@@ -1,7 +1,5 @@
 #include "gamekit/client/Exchange.h"
 
-#include <optional>
-
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
@@ -91,9 +89,9 @@ bool Exchange::Refused(const FailText& text, bool notOk) {
 }
 
 bool Exchange::Record(const FailText& text, bool useReason) {
-    const std::optional<std::string_view> reason =
-        useReason && Holding() ? ep_.recvList().ValueTextOf(msg::kErrorMsg) : std::nullopt;
-    if (reason) {
+    const std::string* reason =
+        useReason && Holding() ? ep_.recvList().ValueOf(msg::kErrorMsg) : nullptr;
+    if (reason != nullptr) {
         failure_.assign(*reason);
     } else {
         failure_.assign(text.first).append(text.second).append(text.third);
