@@ -1,7 +1,7 @@
 // Numbers in message values as the protocol writes and reads them: money as "%lf" (six
 // decimals) and counts as "%ld" write them, byte for byte, and read as sscanf's "%lf" and
-// "%ld" read them (leading blanks, a sign, text after the number ignored). The common plain
-// forms take to_chars/from_chars or a one-pass exact path; anything else is handed to sscanf.
+// "%ld" read them (leading blanks, a sign, text after the number ignored). Plain decimal
+// forms take to_chars/from_chars; anything else is handed to sscanf.
 #pragma once
 
 #include <cstddef>
