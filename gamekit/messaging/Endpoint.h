@@ -75,6 +75,10 @@ class Endpoint {
     int SetTagValue(std::string_view text);
     // AddTag(name) then SetTagValue(value), the value written once.
     int AddTag(std::string_view name, std::string_view value);
+    // AddTag(name, value) for each of the pairs in order (lastTag the last of them).
+    int AddTags(const ComposedPairs& pairs);
+    // AddTag(name) then AddTags(pairs): a card's label and its pairs.
+    int AddTagThen(std::string_view name, const ComposedPairs& pairs);
     // The following append unconditionally (callers use them after BeginMessage), leave
     // lastTag alone and return 1.
     int SetCommand(std::string_view name);   // (command, name)
@@ -246,6 +250,24 @@ inline int Endpoint::AddTag(std::string_view name, std::string_view value) {
         return 0;
     }
     lastTag_ = sendList_.Add(name, value);
+    return 1;
+}
+
+inline int Endpoint::AddTags(const ComposedPairs& pairs) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    if (Tag* const last = sendList_.AddComposed(pairs)) {
+        lastTag_ = last;
+    }
+    return 1;
+}
+
+inline int Endpoint::AddTagThen(std::string_view name, const ComposedPairs& pairs) {
+    if (sendAllocated_ != kSendComposing) {
+        return 0;
+    }
+    lastTag_ = sendList_.AddThenComposed(name, defaultValue_, pairs);
     return 1;
 }
 

@@ -207,6 +207,87 @@ void TagList::SetValue(Tag& tag, std::string_view value) {
     composed_ = false;
 }
 
+Tag* TagList::AddComposed(const ComposedPairs& pairs) {
+    // The whole buffer is copied: the store has room for it and padding after it, and
+    // what lies past the pairs is not part of the list. Growing the store, a new chunk
+    // and no pairs at all go the way that may call out, so that this one needs no saved
+    // registers.
+    const std::size_t count = pairs.count;
+    if (ComposedPairs::kMaxBytes + kSearchBlock > storeCapacity_ - storeSize_ || count == 0 ||
+        static_cast<std::size_t>(chunkEnd_ - free_) < count) {
+        return AddComposedOneByOne(pairs);
+    }
+    std::memcpy(store_.get() + storeSize_, pairs.text, ComposedPairs::kMaxBytes);
+    const auto base = static_cast<std::uint32_t>(storeSize_);
+    storeSize_ += pairs.size;
+    // The places are the pairs' own moved by where the text went, four at once.
+    Tag* const tags = free_;
+    free_ += count;
+    free_->places_.nameSize = Tag::kEnd;
+#if defined(__SSE2__)
+    const __m128i move = _mm_setr_epi32(static_cast<int>(base), 0, static_cast<int>(base), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const __m128i relative =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pairs.places[i]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&tags[i].places_),
+                         _mm_add_epi32(relative, move));
+    }
+#else
+    for (std::size_t i = 0; i < count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tags[i].places_ = TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize};
+    }
+#endif
+    return tags + (count - 1);
+}
+
+Tag* TagList::AddThenComposed(std::string_view name, std::string_view value,
+                              const ComposedPairs& pairs) {
+    const std::size_t n = name.size();
+    const std::size_t v = value.size();
+    const std::size_t count = pairs.count;
+    const std::size_t room = storeCapacity_ - storeSize_;
+    // The sizes are checked one by one first, so that their sum cannot wrap.
+    if (n > room || v > room || n + v + 2 + ComposedPairs::kMaxBytes + kSearchBlock > room ||
+        count == 0 || static_cast<std::size_t>(chunkEnd_ - free_) < count + 1) {
+        Tag* const tag = Add(name, value);
+        Tag* const last = AddComposed(pairs);
+        return last != nullptr ? last : tag;
+    }
+    char* const at = store_.get() + storeSize_;
+    char* const equals = CopyRun(at, name.data(), n);
+    *equals = '=';
+    *CopyRun(equals + 1, value.data(), v) = '&';
+    const auto base = static_cast<std::uint32_t>(storeSize_);
+    const auto pairsAt = static_cast<std::uint32_t>(base + n + v + 2);
+    std::memcpy(at + (pairsAt - base), pairs.text, ComposedPairs::kMaxBytes);
+    storeSize_ = pairsAt + pairs.size;
+    Tag* const tags = free_;
+    free_ += count + 1;
+    free_->places_.nameSize = Tag::kEnd;
+    tags[0].places_ =
+        TagPlaces{base, static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base + n + 1),
+                  static_cast<std::uint32_t>(v)};
+    for (std::size_t i = 0; i < count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tags[i + 1].places_ =
+            TagPlaces{pairsAt + p.nameAt, p.nameSize, pairsAt + p.valueAt, p.valueSize};
+    }
+    return tags + count;
+}
+
+Tag* TagList::AddComposedOneByOne(const ComposedPairs& pairs) {
+    std::memcpy(StoreRoom(ComposedPairs::kMaxBytes), pairs.text, ComposedPairs::kMaxBytes);
+    const auto base = static_cast<std::uint32_t>(storeSize_);
+    storeSize_ += pairs.size;
+    Tag* tag = nullptr;
+    for (std::size_t i = 0; i < pairs.count; ++i) {
+        const TagPlaces& p = pairs.places[i];
+        tag = Keep(TagPlaces{base + p.nameAt, p.nameSize, base + p.valueAt, p.valueSize});
+    }
+    return tag;
+}
+
 Tag* TagList::Opened(Tag* tag) const {
     if (tag != nullptr && tag->Stored()) {
         tag->name_.assign(NameText(*tag));

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -70,6 +71,45 @@ struct TagPlaces {
     std::uint32_t nameSize;
     std::uint32_t valueAt;
     std::uint32_t valueSize;
+};
+
+// Tags composed ahead, as a list's store keeps them ("name=value&" each), for messages that
+// send the same few tags often (a card's): a list appends them with one copy.
+struct ComposedPairs {
+    static constexpr std::size_t kMaxPairs = 4;
+    static constexpr std::size_t kMaxBytes = 32;
+
+    constexpr ComposedPairs() = default;
+    // Too many pairs or bytes: std::length_error (a compile error where built as a constant).
+    constexpr ComposedPairs(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+        for (const auto& [name, value] : pairs) {
+            const std::size_t used = size + name.size() + value.size() + 2;
+            if (count == kMaxPairs || used > kMaxBytes) {
+                throw std::length_error("ComposedPairs: too many pairs or bytes");
+            }
+            char* out = text + size;
+            for (const char c : name) {
+                *out++ = c;
+            }
+            *out++ = '=';
+            for (const char c : value) {
+                *out++ = c;
+            }
+            *out = '&';
+            const auto n = static_cast<std::uint32_t>(name.size());
+            places[count] =
+                TagPlaces{size, n, size + n + 1, static_cast<std::uint32_t>(value.size())};
+            ++count;
+            size = static_cast<std::uint8_t>(used);
+        }
+    }
+
+    char text[kMaxBytes] = {};  // the pairs, then zeros
+    std::uint8_t size = 0;
+    std::uint8_t count = 0;
+    // Each pair's places, from the start of `text`: a list adds where the text goes.
+    TagPlaces places[kMaxPairs] = {};
 };
 
 // Bytes the encoder does not copy as they are.
@@ -272,6 +312,12 @@ class TagList {
         return KeepStored(nameAt, n, nameAt + n + 1, v);
     }
     void SetValue(Tag& tag, std::string_view value);
+    // Add for each of the pairs, in order; the last tag added, or nullptr for no pairs.
+    Tag* AddComposed(const ComposedPairs& pairs);
+    Tag* AddComposedOneByOne(const ComposedPairs& pairs);
+    // Add(name, value), then AddComposed(pairs), with one check for room: a card's label and
+    // its pairs. The last tag added.
+    Tag* AddThenComposed(std::string_view name, std::string_view value, const ComposedPairs& pairs);
     // Exchanges the tags and the store with other (the store kept from before it last
     // grew stays with each list).
     void SwapContents(TagList& other) noexcept;

@@ -12,6 +12,22 @@ namespace gk {
 namespace {
 
 constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
+// "%ld" of the values 1 (ace) to 13 (king).
+constexpr std::string_view kValueTexts[] = {"",  "1", "2", "3",  "4",  "5",  "6",
+                                            "7", "8", "9", "10", "11", "12", "13"};
+
+// The two tags of each card, composed ahead: [suit][value], the values 1 to 13. Kept because
+// a round benchmark shows it: a Video Poker round writes ten cards (about 20% of the round).
+struct CardPairs {
+    ComposedPairs of[4][14];
+    constexpr CardPairs() {
+        for (int suit = 0; suit < 4; ++suit)
+            for (int value = 1; value <= 13; ++value)
+                of[suit][value] =
+                    ComposedPairs{{"TYPE", kSuitNames[suit]}, {"VALUE", kValueTexts[value]}};
+    }
+};
+constexpr CardPairs kCardPairs{};
 
 // The suit named exactly by text, or -1.
 int SuitOf(std::string_view text) {
@@ -59,11 +75,19 @@ std::string_view SuitName(int suit) {
 }
 
 void WriteCardTags(Endpoint& ep, int suit, int value) {
+    if (Card{suit, value}.IsValid()) {
+        ep.AddTags(kCardPairs.of[suit][value]);
+        return;
+    }
     ep.AddTag("TYPE", SuitName(suit));
     AddLongTag(ep, "VALUE", value);
 }
 
 void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {
+    if (card.IsValid()) {
+        ep.AddTagThen(label, kCardPairs.of[card.suit][card.value]);
+        return;
+    }
     ep.AddTag(label);
     WriteCardTags(ep, card.suit, card.value);
 }

@@ -318,6 +318,57 @@ TEST(TagListLookup, LocateFindsWhatAWalkWithEqualsNoCaseFinds) {
     }
 }
 
+TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
+    // Onto empty and filled lists, across the store growing, with empty texts: the same
+    // tags, text form and last tag as one AddTag per pair.
+    const std::vector<Pairs> runs = {
+        {{"TYPE", "SPADE"}, {"VALUE", "12"}}, {{"", ""}}, {{"a", "1"}, {"b", ""}, {"", "c"}}, {}};
+    // The runs start at every place of a chunk of nodes (tags before them: 0 .. 69), and
+    // AddTagThen puts a label (a long one, a value of its own) before the pairs.
+    for (std::size_t filler = 0; filler < 70; ++filler) {
+        for (const Pairs& run : runs) {
+            Endpoint one;
+            Endpoint each;
+            for (Endpoint* e : {&one, &each}) {
+                e->Init("o", "i");
+                e->BeginMessage();
+                for (std::size_t i = 0; i < filler; ++i)
+                    e->AddTag("before", std::string(i % 40, 'x'));
+            }
+            ComposedPairs composed;
+            if (run.size() == 1)
+                composed = ComposedPairs{{run[0].first, run[0].second}};
+            if (run.size() == 2)
+                composed =
+                    ComposedPairs{{run[0].first, run[0].second}, {run[1].first, run[1].second}};
+            if (run.size() == 3)
+                composed = ComposedPairs{{run[0].first, run[0].second},
+                                         {run[1].first, run[1].second},
+                                         {run[2].first, run[2].second}};
+            for (int twice = 0; twice < 2; ++twice) {
+                EXPECT_EQ(one.AddTags(composed), 1);
+                for (const auto& [n, v] : run) each.AddTag(n, v);
+            }
+            const std::string label = filler % 3 == 0 ? std::string(filler * 5, 'L') : "card1";
+            EXPECT_EQ(one.AddTagThen(label, composed), 1);
+            each.AddTag(label);
+            for (const auto& [n, v] : run) each.AddTag(n, v);
+            EXPECT_EQ(ToPairs(one.sendList()), ToPairs(each.sendList()));
+            EXPECT_EQ(*one.sendList().Encode(), *each.sendList().Encode());
+            EXPECT_EQ(one.lastTag()->name(), each.lastTag()->name());
+            EXPECT_EQ(one.lastTag()->value(), each.lastTag()->value());
+        }
+    }
+    Endpoint idle;
+    EXPECT_EQ(idle.AddTags(ComposedPairs{{"TYPE", "HEART"}}), 0);
+    EXPECT_EQ(idle.AddTagThen("card1", ComposedPairs{{"TYPE", "HEART"}}), 0);
+    EXPECT_THROW(
+        (ComposedPairs{{std::string_view("NAME"), std::string_view(std::string(27, 'v'))}}),
+        std::length_error);
+    EXPECT_THROW((ComposedPairs{{"a", ""}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}),
+                 std::length_error);
+}
+
 TEST(TagListLookup, ClientsFindErrormsgAsERRORMSG) {
     TagList list;
     list.Decode("command=BETANSWER&answer=fail&errormsg=Got+BET+wanted+FIRSTDEAL");
