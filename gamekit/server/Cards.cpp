@@ -1,6 +1,7 @@
 #include "gamekit/server/Cards.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "gamekit/messaging/Endpoint.h"
@@ -29,12 +30,44 @@ struct CardPairs {
 };
 constexpr CardPairs kCardPairs{};
 
-// The suit named exactly by text, or -1.
+// The suit named exactly by text, or -1: the one name that starts with its first letter.
 int SuitOf(std::string_view text) {
-    for (int suit = 0; suit < 4; ++suit)
-        if (text == kSuitNames[suit])
-            return suit;
-    return -1;
+    if (text.empty())
+        return -1;
+    int suit = -1;
+    switch (text[0]) {
+        case 'D':
+            suit = kSuitDiamonds;
+            break;
+        case 'H':
+            suit = kSuitHearts;
+            break;
+        case 'C':
+            suit = kSuitClubs;
+            break;
+        case 'S':
+            suit = kSuitSpades;
+            break;
+        default:
+            return -1;
+    }
+    return text == kSuitNames[suit] ? suit : -1;
+}
+
+// The value under the read position as ReadLongValue reads it; a card's one or two digits
+// are read here directly.
+int ReadCardValue(Endpoint& ep, long* n) {
+    const std::optional<std::string_view> text = ep.CurrentValueText();
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text && text->size() == 1 && digit((*text)[0])) {
+        *n = (*text)[0] - '0';
+        return 1;
+    }
+    if (text && text->size() == 2 && digit((*text)[0]) && digit((*text)[1])) {
+        *n = ((*text)[0] - '0') * 10 + ((*text)[1] - '0');
+        return 1;
+    }
+    return ReadLongValue(ep, n);
 }
 
 }  // namespace
@@ -102,7 +135,7 @@ int ReadCardTags(Endpoint& ep, int* suit, int* value) {
     if (!ep.FindNext("VALUE"))
         return 0;
     long n = 0;
-    if (!ReadLongValue(ep, &n))
+    if (!ReadCardValue(ep, &n))
         return 0;
     if (suit != nullptr)
         *suit = found;
