@@ -6,6 +6,7 @@
 #include "VP/module/VpContext.h"
 #include "VP/protocol/Texts.h"
 #include "VP/table/TableLayout.h"
+#include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/FrameTexts.h"
 #include "gamekit/shell/ModuleShell.h"
@@ -59,7 +60,7 @@ void Client::Sent(ClientState next) {
         Go(next);
 }
 
-bool Client::Answer(const Expected& expected) {
+bool Client::Answer(const gk::Expected& expected) {
     if (!Ex().Arrived())
         return false;
     if (Ex().Check(expected))

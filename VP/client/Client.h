@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "VP/client/ClientExchange.h"
 #include "VP/client/ClientRecord.h"
 #include "VP/table/CardFlip.h"
+#include "gamekit/client/Exchange.h"
 
 namespace vp {
 
@@ -45,7 +45,7 @@ class Client {
     // "wait until sent".
     void Sent(ClientState next);
     // WAIT states: the expected answer has arrived and says "ok".
-    bool Answer(const Expected& expected);
+    bool Answer(const gk::Expected& expected);
     bool ReadLong(std::string_view tag, long* n, std::string_view noTag);
     bool ReadCards();
     void Done(ClientState next);
@@ -72,8 +72,8 @@ class Client {
 
     VpContext& m_;
     // Made at the first step: the endpoint belongs to the shell, known from then on.
-    std::optional<Exchange> exchange_;
-    Exchange& Ex() { return *exchange_; }
+    std::optional<gk::Exchange> exchange_;
+    gk::Exchange& Ex() { return *exchange_; }
     bool turningDown_ = false;
     bool enteredBetting_ = false;
 };
