@@ -21,8 +21,10 @@ CardFlip::Positions CardFlip::Staggered(const std::array<bool, layout::kCardPlac
 void CardFlip::Start(FlipKind kind, const Positions& positions, bool playSound) {
     kind_ = kind;
     positions_ = positions;
-    running_ = true;
-    soundPending_ = playSound;
+    // With every place already flat nothing turns, and nothing sounds.
+    running_ = false;
+    for (int p : positions_) running_ = running_ || p < kFlipFlat;
+    soundPending_ = playSound && running_;
 }
 
 void CardFlip::StepPlace(int place, FlipCanvas& canvas) {

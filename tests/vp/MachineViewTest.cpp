@@ -171,9 +171,12 @@ TEST(CardFlip, StaggeredPlacesStartFiveFramesApartAndHeldOnesStayStill) {
     EXPECT_EQ(sounds.log, (std::vector<std::string>{"stop"}));  // no flip sound asked for
     // Everything held: done at the first frame, nothing drawn.
     FlipRecorder still;
-    flip.Start(vp::FlipKind::kDraw, vp::CardFlip::Staggered({}), false);
-    EXPECT_TRUE(flip.Step(still, sounds));
+    SoundLog quiet;
+    flip.Start(vp::FlipKind::kDraw, vp::CardFlip::Staggered({}), true);
+    EXPECT_FALSE(flip.Running());
+    EXPECT_TRUE(flip.Step(still, quiet));
     EXPECT_TRUE(still.log.empty());
+    EXPECT_TRUE(quiet.log.empty());
 }
 
 TEST_F(MachineViewTest, DealFlipTurnsTheBackIntoTheFaceWithItsHeldMarker) {
