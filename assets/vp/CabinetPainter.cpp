@@ -87,16 +87,17 @@ void Marquee(art::Canvas& t, const Fonts& fonts) {
 }
 
 void CoinSlot(art::Canvas& t, const Fonts& fonts) {
+    // The plate ends above the glass of the screen below it.
     const auto& a = L::kCoinSlotArea;
-    Panel(t, a.x + 4, a.y + 4, a.width - 8, a.height - 8, 8, {70, 74, 84}, {30, 32, 38});
-    ChromeFrame(t, a.x + 4, a.y + 4, a.width - 8, a.height - 8, 8, 2.5);
+    const double top = a.y + 4, height = 66;
+    Panel(t, a.x + 4, top, a.width - 8, height, 8, {70, 74, 84}, {30, 32, 38});
+    ChromeFrame(t, a.x + 4, top, a.width - 8, height, 8, 2.5);
     // The slot itself: a coin vanishes into it at the clip line.
     const int y = L::kCoinSlotClipY;
     t.FillShape({a.x, y - 4, a.width, 14}, art::RoundRect(a.x + 10, y - 2, 70, 8, 3),
                 {160, 164, 172});
     t.FillShape({a.x, y - 4, a.width, 14}, art::RoundRect(a.x + 12, y, 66, 4, 2), {4, 4, 6});
-    fonts.sansBold.DrawCentred(t, "INSERT COIN", a.x + a.width / 2.0, y + 22, 9, kLabel);
-    fonts.sans.DrawCentred(t, "25c  $1  $5", a.x + a.width / 2.0, y + 36, 9, {210, 210, 220});
+    fonts.sansBold.DrawCentred(t, "INSERT COIN", a.x + a.width / 2.0, y + 19, 9, kLabel);
 }
 
 // The glass over the pay table and the cards.
