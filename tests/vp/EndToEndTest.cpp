@@ -1,0 +1,139 @@
+// The lobby and videopoker as real processes on Qt's offscreen display with SDL's dummy
+// audio: a hand inserted, bet, dealt and drawn through the machine's window, the wallet
+// then holding the balance the game reported; then, started again, the game killed between
+// the deals, and the lobby carrying on with the wallet at the balance it tells the player.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "gamekit/shell/CasinoOptions.h"
+#include "gamekit/shell/ModuleLaunch.h"
+#include "lobby/wallet/Wallet.h"
+#include "platform/posix/PosixFiles.h"
+#include "tests/lobby/LobbyFixtures.h"
+#include "tests/lobby/LobbyProcesses.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using lobby_process::Player;
+using lobby_process::Program;
+
+// Middles of the machine's buttons (its window at its own size).
+constexpr int kInsert5[2] = {34, 308};
+constexpr int kBetMax[2] = {484, 434};
+
+const std::regex kStarted(R"(started Video Poker in .* \(pid ([0-9]+)\))");
+const std::regex kBound("Video Poker bound");
+const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
+const std::regex kDealt("answer command=FIRSTDEALANSWER&answer=ok");
+const std::regex kSettled(R"(answer command=FINALDEALANSWER&.*MONEYLEFT=([0-9.]+))");
+const std::regex kStoredRound(R"(stored balance ([0-9.]+) from VP \(round\))");
+const std::regex kUnexpected(R"(Video Poker ended unexpectedly\. Your balance of \$([0-9,.]+))");
+
+double Amount(const std::string& text) {
+    return std::stod(std::regex_replace(text, std::regex(","), ""));
+}
+
+class VpEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(gk::kUnattendedVariable, "1", 1);
+        fs::create_directories(root_ / "games/VP");
+        plat::PosixFiles files((root_ / "games/VP").string());
+        gk::CasinoOptions options;
+        options.maximised = 0;
+        options.animations = 0;
+        options.music = 0;
+        gk::SaveCasinoOptions(files, options);
+    }
+
+    std::unique_ptr<Program> StartLobby(pid_t* game) {
+        auto lobby = std::make_unique<Program>(std::vector<std::string>{
+            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "VP", "--verbose"});
+        auto started = lobby->WaitFor(kStarted, 20s);
+        EXPECT_TRUE(started) << lobby->Output();
+        *game = started ? std::stoi(*started) : -1;
+        EXPECT_TRUE(lobby->WaitFor(kBound, 20s)) << lobby->Output();
+        EXPECT_TRUE(lobby->WaitFor(kBeginPlayed, 20s)) << lobby->Output();
+        return lobby;
+    }
+    // $5 in, five $1 coins bet and dealt by "Bet max coins".
+    bool InsertAndDeal(Program& lobby, Player& player) {
+        EXPECT_TRUE(player.FindTable("Video Poker"));
+        for (int i = 0; i < 20; ++i) {
+            player.Click(kInsert5[0], kInsert5[1]);
+            std::this_thread::sleep_for(100ms);
+            player.Click(kBetMax[0], kBetMax[1]);
+            if (lobby.WaitFor(kDealt, 500ms))
+                return true;
+        }
+        ADD_FAILURE() << "no deal\n" << lobby.Output();
+        return false;
+    }
+    double WalletBalance() {
+        std::string error;
+        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
+        EXPECT_NE(wallet, nullptr) << error;
+        return wallet ? wallet->balance() : -1;
+    }
+    void TearDown() override {
+        if (game_ > 0)
+            kill(game_, SIGKILL);
+    }
+
+    lobby_fixtures::ScratchDir dir_;
+    fs::path home_ = dir_.path() / "data";
+    fs::path runtime_ = dir_.path() / "run";
+    fs::path root_ = home_ / "casino/root";
+    pid_t game_ = -1;
+};
+
+TEST_F(VpEndToEnd, HandSettledIntoTheWalletThenKilledBetweenTheDeals) {
+    double settled = 0;
+    {
+        auto lobby = StartLobby(&game_);
+        Player player(runtime_);
+        ASSERT_TRUE(InsertAndDeal(*lobby, player));
+        std::optional<std::string> left;
+        for (int i = 0; i < 20 && !left; ++i) {
+            player.Key('D');
+            left = lobby->WaitFor(kSettled, 500ms);
+        }
+        ASSERT_TRUE(left) << lobby->Output();
+        settled = Amount(*left);
+        auto stored = lobby->WaitFor(kStoredRound, 10s);
+        ASSERT_TRUE(stored) << lobby->Output();
+        EXPECT_DOUBLE_EQ(Amount(*stored), settled);
+        EXPECT_DOUBLE_EQ(WalletBalance(), settled);
+        kill(game_, SIGKILL);
+        lobby->WaitFor(kUnexpected, 10s);
+        lobby->Signal(SIGTERM);
+        lobby->Reap(5s);
+    }
+    // Again, killed while the cards of a new hand wait to be drawn.
+    auto lobby = StartLobby(&game_);
+    Player player(runtime_);
+    ASSERT_TRUE(InsertAndDeal(*lobby, player));
+    kill(game_, SIGKILL);
+    auto told = lobby->WaitFor(kUnexpected, 10s);
+    ASSERT_TRUE(told) << lobby->Output();
+    // The lobby keeps the balance of the last finished hand: the wallet holds what it says.
+    // (Booking the stake of a hand still open belongs to the lobby; then this is settled - 5.)
+    EXPECT_DOUBLE_EQ(Amount(*told), settled);
+    EXPECT_DOUBLE_EQ(WalletBalance(), settled);
+    EXPECT_TRUE(lobby->Alive());
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+}
+
+}  // namespace
