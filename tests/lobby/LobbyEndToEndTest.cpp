@@ -55,26 +55,7 @@ const std::regex kUnexpected(
 
 class LobbyEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        // The game's music renderings stay with the test too.
-        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The game runs on the desktop backend; its boxes answer themselves.
-        setenv(gk::kUnattendedVariable, "1", 1);
-        // A table of its own size, no animations: the clicks land where the table shows.
-        fs::create_directories(root_ / "games/BJ");
-        plat::PosixFiles files((root_ / "games/BJ").string());
-        gk::CasinoOptions options;
-        options.maximised = 0;
-        options.animations = 0;
-        options.music = 0;
-        gk::SaveCasinoOptions(files, options);  // written as the module would
-    }
+    void SetUp() override { lobby_process::PrepareCasino(home_, runtime_, root_ / "games/BJ"); }
 
     // The lobby, started with the game; the game's process.
     std::unique_ptr<Program> StartLobby(pid_t* game) {

@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "gamekit/shell/CasinoOptions.h"
+#include "gamekit/shell/ModuleLaunch.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/PosixFiles.h"
 #include "platform/posix/SocketTransport.h"
 
 extern char** environ;
@@ -169,5 +172,28 @@ class Player {
     plat::HeadlessPlatform platform_;
     plat::HWND window_ = 0;
 };
+
+// The environment the lobby and its games run in for a test: data, cache and runtime
+// directories of the test's own, Qt's offscreen display, SDL's dummy audio, boxes that answer
+// themselves, and the game's table at its own size without animations or music, so the
+// clicks land where the table shows.
+inline void PrepareCasino(const fs::path& home, const fs::path& runtime, const fs::path& gameDir) {
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    // The game's music renderings stay with the test too.
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("CASINO_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv(gk::kUnattendedVariable, "1", 1);
+    fs::create_directories(gameDir);
+    plat::PosixFiles files(gameDir.string());
+    gk::CasinoOptions options;
+    options.maximised = 0;
+    options.animations = 0;
+    options.music = 0;
+    gk::SaveCasinoOptions(files, options);  // written as the module would
+}
 
 }  // namespace lobby_process

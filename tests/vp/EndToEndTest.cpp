@@ -39,23 +39,7 @@ double Amount(const std::string& text) {
 
 class VpEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(gk::kUnattendedVariable, "1", 1);
-        fs::create_directories(root_ / "games/VP");
-        plat::PosixFiles files((root_ / "games/VP").string());
-        gk::CasinoOptions options;
-        options.maximised = 0;
-        options.animations = 0;
-        options.music = 0;
-        gk::SaveCasinoOptions(files, options);
-    }
+    void SetUp() override { lobby_process::PrepareCasino(home_, runtime_, root_ / "games/VP"); }
 
     std::unique_ptr<Program> StartLobby(pid_t* game) {
         auto lobby = std::make_unique<Program>(std::vector<std::string>{
