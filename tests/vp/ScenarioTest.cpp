@@ -254,6 +254,71 @@ TEST(Animations, OffMeansNoCoinFlipOrTraySoundsAndTheCardsAtOnce) {
     EXPECT_EQ(t.Heard(kCashOut), 0);
 }
 
+TEST(TurnDown, TheNextInsertTurnsTheLastHandDownAndClearsTheWin) {
+    const std::string first = "JC JD 9H 2S 4C", final = "JC JD 5H 6S 7C";
+    VpSession t(
+        {.script = std::deque<std::string>{kInit, kBegin, FirstDealAnswer(first, 1),
+                                           FinalDealAnswer(final, 1, 5, 1000), kEnd, kBegin}});
+    ASSERT_TRUE(t.StartBetting());
+    t.Press(L::kInsert5);
+    t.Press(L::kBetMax);
+    ASSERT_TRUE(t.WaitState(ClientState::kHolding));
+    t.s->Key('1');
+    t.s->Key('2');
+    t.s->Key('d');
+    ASSERT_TRUE(t.WaitState(ClientState::kBetting));
+    t.s->Frames(100);
+    // The last hand stays: its cards, its win and the column of its five coins.
+    EXPECT_DOUBLE_EQ(t.pots().lastBet, 5);
+    EXPECT_DOUBLE_EQ(t.pots().won, 5);
+    EXPECT_TRUE(t.ColumnLit(5));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(t.ShowsCard(i, std::string_view(final).substr(3 * i, 2)));
+    t.Press(L::kInsert1);
+    EXPECT_DOUBLE_EQ(t.pots().won, 0);
+    EXPECT_DOUBLE_EQ(t.pots().lastBet, 0);
+    EXPECT_FALSE(t.ColumnLit(5));
+    // The places turn one after another, each five frames after the one before.
+    EXPECT_TRUE(t.m().view.Flip().Running());
+    // A second insert while they turn moves them on by an extra frame: one step more than
+    // the frames of the press itself, which the first press shows (it started from 0).
+    const int perPress = t.m().view.Flip().positions()[0];
+    t.Press(L::kInsert1);
+    EXPECT_EQ(t.m().view.Flip().positions()[0], 2 * perPress + vp::kFlipStep);
+    EXPECT_DOUBLE_EQ(t.pots().credits, 5 + 2);
+    t.s->Frames(40);
+    EXPECT_FALSE(t.m().view.Flip().Running());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(t.ShowsBack(i)) << i;
+        EXPECT_FALSE(t.record().hand[static_cast<unsigned>(i)].card.IsValid()) << i;
+    }
+    EXPECT_EQ(t.RowSeenLit(), 0);
+}
+
+TEST(CoinValue, IsReadFromAndWrittenToTheMachinesOptionsFile) {
+    {
+        VpSession t({.script = std::nullopt, .coinValue = 5.0});
+        ASSERT_TRUE(t.StartBetting());
+        EXPECT_DOUBLE_EQ(t.m().CoinValue(), 5);
+        EXPECT_TRUE(t.Shows(L::kCoinValuePlaces[2], L::kCoinValueSelected[2], L::kCoinValueSize));
+        t.Press(L::kCoinQuarter);
+        t.s->Answer(plat::IDOK);
+        t.Press(L::kExit);
+        t.s->Frames(30);
+        ASSERT_TRUE(t.s->Ended());
+        EXPECT_DOUBLE_EQ(t.SavedCoinValue(), 0.25);
+    }
+    // Any other value starts as $1 and is written back so.
+    VpSession t({.script = std::nullopt, .coinValue = 2.0});
+    ASSERT_TRUE(t.StartBetting());
+    EXPECT_DOUBLE_EQ(t.m().CoinValue(), 1);
+    t.s->Answer(plat::IDOK);
+    t.Press(L::kExit);
+    t.s->Frames(30);
+    ASSERT_TRUE(t.s->Ended());
+    EXPECT_DOUBLE_EQ(t.SavedCoinValue(), 1);
+}
+
 struct AnswerCase {
     const char* name;
     std::deque<std::string> answers;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +65,8 @@ class VpSession {
         std::uint32_t seed = 1;
         double balance = 1000;
         bool animations = true;
-        std::optional<std::deque<std::string>> script;  // none: the built-in server
+        std::optional<std::deque<std::string>> script;   // none: the built-in server
+        std::optional<double> coinValue = std::nullopt;  // VPoker.cfg written before start
     };
 
     explicit VpSession(const Setup& setup) {
@@ -72,6 +76,11 @@ class VpSession {
         o.seed = setup.seed;
         o.balance = setup.balance;
         o.casinoCfg = CasinoCfg(setup.animations);
+        if (setup.coinValue) {
+            std::vector<std::uint8_t> bytes(sizeof(double));
+            std::memcpy(bytes.data(), &*setup.coinValue, sizeof(double));
+            o.gameCfg = bytes;
+        }
         if (setup.script)
             o.server = [answers = *setup.script](std::string_view, gk::ServerEnv&) {
                 return std::make_unique<test_support::ScriptedServer>("VP", "VPDATA", answers);
@@ -109,6 +118,13 @@ class VpSession {
         s->Frames(1);
     }
     bool Enabled(int id) { return m().buttons->Enabled(id); }
+    // The coin value in the module's options file, as the module left it.
+    double SavedCoinValue() {
+        std::ifstream in(s->moduleDir() / "VPoker.cfg", std::ios::binary);
+        double value = -1;
+        in.read(reinterpret_cast<char*>(&value), sizeof value);
+        return in ? value : -1;
+    }
 
     std::vector<std::string> Requests() const {
         std::vector<std::string> out;
