@@ -235,6 +235,28 @@ TEST(Leaving, IsRefusedBetweenTheDealsAndCarriedOutWhenBetting) {
               (std::vector<std::string>{"BEGINPLAY", "ENDPLAY", "CLIENTEXIT"}));
 }
 
+TEST(Leaving, ConfirmedDuringTheDealIsCarriedOutOnceBettingIsReached) {
+    VpSession t;
+    ASSERT_TRUE(t.StartBetting());
+    t.Press(L::kInsert5);
+    t.Press(L::kBetMax);
+    ASSERT_TRUE(t.WaitState(ClientState::kDealAnimation));
+    t.s->Answer(plat::IDOK);
+    t.s->VirtualKey(plat::VK_ESCAPE);
+    t.s->Frames(1);
+    ASSERT_EQ(t.s->platform().MessageBoxes().size(), 1u);
+    EXPECT_EQ(t.s->platform().MessageBoxes()[0].text, "Return to main menu?");
+    EXPECT_EQ(t.record().quitRequest, 1);
+    ASSERT_TRUE(t.WaitState(ClientState::kHolding));
+    t.s->Key('d');
+    t.s->Frames(200);
+    EXPECT_TRUE(t.s->Ended());
+    const auto requests = t.Requests();
+    ASSERT_GE(requests.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(requests.end() - 4, requests.end()),
+              (std::vector<std::string>{"ENDPLAY", "BEGINPLAY", "ENDPLAY", "CLIENTEXIT"}));
+}
+
 TEST(Animations, OffMeansNoCoinFlipOrTraySoundsAndTheCardsAtOnce) {
     VpSession t({.animations = false, .script = std::nullopt});
     ASSERT_TRUE(t.StartBetting());
