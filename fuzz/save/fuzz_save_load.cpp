@@ -44,8 +44,11 @@ using Factory = std::unique_ptr<gk::GameServer> (*)(std::string_view, gk::Server
 struct Game {
     const char* id;
     Factory make;
-    // A round played as the client plays it, so a real image is there to patch.
+    // A round played as the client plays it, so a real image is there to patch, and a
+    // loaded round goes on as a client would go on.
     std::vector<const char*> round;
+    // Where the record keeps its amounts.
+    std::vector<std::size_t> amounts;
     // Requests tried on a loaded record, encoded.
     std::vector<const char*> requests;
     // The most one round can win at the game's limits: Black Jack two doubled hands of 500
@@ -58,10 +61,14 @@ struct Game {
 const Game kGames[] = {
     {"BJ",
      bj::ServerInit,
-     {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&BET=500", "command=SPLIT",
-      "command=DOUBLE", "command=PLAYERHIT", "command=PLAYERSTAND", "command=PLAYERSTAND",
-      "command=INSURANCE&INSURANCE1=&INSURANCEFLAG=yes&INSURANCE2=&INSURANCEFLAG=yes",
+     {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&BET=500", "command=DOUBLE",
+      "command=PLAYERHIT", "command=PLAYERSTAND",
+      "command=INSURANCE&INSURANCE1=&INSURANCEFLAG=yes&INSURANCE2=&INSURANCEFLAG=no",
       "command=WANTDEALERCARDS", "command=ENDPLAY"},
+     {offsetof(bj::BJServerState, bet), offsetof(bj::BJServerState, stake1),
+      offsetof(bj::BJServerState, stake2), offsetof(bj::BJServerState, insurance1),
+      offsetof(bj::BJServerState, insurance2), offsetof(bj::BJServerState, minBet),
+      offsetof(bj::BJServerState, maxBet)},
      {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&BET=500",
       "command=FIRSTDEAL&BET=5", "command=PLAYERHIT", "command=PLAYERSTAND", "command=DOUBLE",
       "command=SPLIT",
@@ -73,6 +80,9 @@ const Game kGames[] = {
      cs::ServerInit,
      {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&ANTE=500", "command=PLAYERBET",
       "command=ENDPLAY"},
+     {offsetof(cs::CSServerState, bet), offsetof(cs::CSServerState, minAnte),
+      offsetof(cs::CSServerState, maxAnte), offsetof(cs::CSServerState, ante),
+      offsetof(cs::CSServerState, won), offsetof(cs::CSServerState, balance)},
      {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&ANTE=500",
       "command=FIRSTDEAL&ANTE=5", "command=PLAYERBET", "command=PLAYERSUR", "command=ENDPLAY",
       "command=CLIENTEXIT"},
@@ -81,6 +91,8 @@ const Game kGames[] = {
      vp::ServerInit,
      {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&BET=5&COINVALUE=5",
       "command=FINALDEAL&HOLD1=yes&HOLD2=no&HOLD3=yes&HOLD4=no&HOLD5=no", "command=ENDPLAY"},
+     {offsetof(vp::VPServerState, stake), offsetof(vp::VPServerState, balance),
+      offsetof(vp::VPServerState, coinValue)},
      {"command=CLIENTINIT", "command=BEGINPLAY", "command=FIRSTDEAL&BET=5&COINVALUE=5",
       "command=FIRSTDEAL&BET=1&COINVALUE=0.25",
       "command=FINALDEAL&HOLD1=yes&HOLD2=yes&HOLD3=yes&HOLD4=yes&HOLD5=yes",
@@ -131,11 +143,11 @@ struct Table {
     }
 };
 
-// The image a real round leaves after `requests` of it, patched at random places: whole
-// words, and now and then an amount (a double) at any place.
-std::vector<std::uint8_t> PatchedImage(FuzzedDataProvider& in, const Game& game) {
+// The image a real round leaves after `played` of its requests, patched at random places:
+// whole words anywhere, or the record's amounts.
+std::vector<std::uint8_t> PatchedImage(FuzzedDataProvider& in, const Game& game,
+                                       std::size_t played) {
     Table saver(game, 3000, in.ConsumeIntegral<std::uint32_t>());
-    const std::size_t played = in.ConsumeIntegralInRange<std::size_t>(0, game.round.size());
     std::string verdict, command;
     for (std::size_t i = 0; i < played; ++i) saver.Ask(game.round[i], &verdict, &command);
     const std::span<std::uint8_t> live = saver.server->RecordImage();
@@ -143,7 +155,8 @@ std::vector<std::uint8_t> PatchedImage(FuzzedDataProvider& in, const Game& game)
     const int patches = in.ConsumeIntegralInRange(0, 6);
     for (int i = 0; i < patches; ++i) {
         if (in.ConsumeBool()) {
-            const std::size_t at = in.ConsumeIntegralInRange<std::size_t>(0, image.size() - 8);
+            const std::size_t at =
+                game.amounts[in.ConsumeIntegralInRange<std::size_t>(0, game.amounts.size() - 1)];
             const double amounts[] = {1e12,
                                       -1000,
                                       std::numeric_limits<double>::quiet_NaN(),
@@ -177,6 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     testing_support::MemoryFiles files;
     gk::SaveStore store(files);
+    // How far into its round a loaded record is taken to be.
+    std::size_t played = in.ConsumeIntegralInRange<std::size_t>(0, game.round.size());
     switch (in.ConsumeIntegralInRange(0, 2)) {
         case 0:  // a store file of any bytes
             files.Write(gk::kSaveStoreFile,
@@ -192,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default: {
-            const std::vector<std::uint8_t> image = PatchedImage(in, game);
+            const std::vector<std::uint8_t> image = PatchedImage(in, game, played);
             store.Append(1, game.id, key, 0, image.data(), image.size());
             break;
         }
@@ -219,8 +234,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkMoney();
             continue;
         }
-        const char* request =
-            game.requests[in.ConsumeIntegralInRange<std::size_t>(0, game.requests.size() - 1)];
+        // Mostly the round's next request, so a loaded round is played to its settlement.
+        const char* request = played < game.round.size() && in.ConsumeIntegralInRange(0, 3) != 0
+                                  ? game.round[played++]
+                                  : game.requests[in.ConsumeIntegralInRange<std::size_t>(
+                                        0, game.requests.size() - 1)];
         std::string verdict, command;
         if (table.Ask(request, &verdict, &command)) {
             Check(verdict == "ok" || verdict == "fail", "answer neither ok nor fail");
