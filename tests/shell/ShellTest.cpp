@@ -529,7 +529,10 @@ TEST(WindowProc, CashierVariants) {
     plat::HWND module = rig.relay->Modules().at(0);
     EXPECT_TRUE(rig.relay->RequestBalance(module));
     ASSERT_EQ(rig.events.balances.size(), 1u);
-    EXPECT_EQ(double{rig.events.balances[0].balance}, rig.account.balance);
+    // Read out of the packed records first: a reference to a packed field is misaligned.
+    const double handedBack = rig.events.balances[0].balance;
+    const double given = rig.account.balance;
+    EXPECT_EQ(handedBack, given);
     // Closing asks nothing: it only sets the end request.
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.Run(40);
