@@ -524,6 +524,33 @@ TEST_F(CSServerTest, ForgedRecordsAreAPlaybackErrorNeverMoney) {
     EXPECT_EQ(resumed.State(), Num(ServerStateNo::kWaitBetOrSurrender));
 }
 
+// Behind the load's check the money operations hold too: a record damaged in memory to an
+// ante that is no money settles nothing, win or lose, and the failure says why.
+TEST_F(CSServerTest, AShowdownOfAnAnteThatIsNoMoneyMovesNothing) {
+    struct Deal {
+        const char* player;
+        const char* dealer;
+    };
+    for (const Deal& deal : {Deal{"Ah Kh Qh Jh Th", "Ad Kd 3s 5c 7c"},     // the player wins
+                             Deal{"2c 3d 5h 7s 9d", "Ac Ad As Kc Kd"}}) {  // the dealer wins
+        for (double ante : {-1000.0, std::numeric_limits<double>::quiet_NaN()}) {
+            SCOPED_TRACE(std::string(deal.player) + " " + std::to_string(ante));
+            money.balance = 3000;
+            Server fresh("CS", env);
+            std::span<std::uint8_t> image = server.RecordImage();
+            std::copy(fresh.RecordImage().begin(), fresh.RecordImage().end(), image.begin());
+            OpenRound();
+            RigCards(deal.player, deal.dealer);
+            ASSERT_EQ(Value(FirstDeal("10"), "answer"), "ok");
+            record().ante = ante;
+            const Pairs answer = Command("PLAYERBET");
+            EXPECT_EQ(Value(answer, "answer"), "fail");
+            EXPECT_EQ(Value(answer, "errormsg"), "DB_INVALID_DATA_ERR");
+            EXPECT_EQ(money.balance, 2990);
+        }
+    }
+}
+
 // Whatever state real play leaves the record in, the record loads.
 TEST(CSServerRecord, EveryRecordOfRealPlayLoads) {
     double balance = 1e6;
