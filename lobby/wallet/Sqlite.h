@@ -47,8 +47,8 @@ class Statement {
 
 class Connection {
   public:
-    // Opens or creates the file; ok() tells whether it could.
-    explicit Connection(const std::string& path);
+    // Opens the file, creating it only when create is set; ok() tells whether it could.
+    explicit Connection(const std::string& path, bool create = true);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -62,6 +62,8 @@ class Connection {
     const std::string& LastError() const { return lastError_; }
     // Notes SQLite's text for what just failed; false.
     bool NoteFailure();
+    // True when the file could only be opened for reading.
+    bool ReadOnly() const;
 
   private:
     sqlite3* db_ = nullptr;
