@@ -62,6 +62,10 @@ WalletFileState InspectWalletFile(const std::string& path, std::string* cause) {
     }
     if (st.st_size == 0)
         return WalletFileState::kEmpty;
+    if ((st.st_mode & S_IRUSR) == 0 || access(path.c_str(), R_OK) != 0) {
+        *cause = "it cannot be read";
+        return WalletFileState::kNoFile;
+    }
     // Marked read-only by its owner: refused even where the system would let us write.
     if ((st.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0)
         return WalletFileState::kReadOnly;

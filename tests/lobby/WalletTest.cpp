@@ -216,13 +216,18 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
              Open();
              fs::permissions(path_, fs::perms::owner_read, fs::perm_options::replace);
          }},
+        {"unreadable",
+         [&] {
+             Open();
+             fs::permissions(path_, fs::perms::owner_write, fs::perm_options::replace);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(path_);
         c.make();
-        const std::string before = lobby_fixtures::ReadFile(path_);
         const auto perms = fs::status(path_).permissions();
+        const std::string before = lobby_fixtures::ReadFile(path_);
         std::string error = OpenFails();
         EXPECT_NE(error.find(path_), std::string::npos) << error;
         EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
