@@ -57,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto wallet = lobby::Wallet::Open(path.string(), "fuzz", options, &error);
     if (wallet == nullptr) {
         Check(!error.empty(), "refused without a reason");
+        if (ReadAll(path) != bytes)
+            std::fprintf(stderr, "refused: %s\n", error.c_str());
         Check(ReadAll(path) == bytes, "a refused file was changed");
         return 0;
     }

@@ -189,8 +189,23 @@ std::unique_ptr<Wallet> Wallet::Open(const std::string& path, std::string_view p
         wallet->Fail("The wallet cannot be read", error);
         return nullptr;
     }
-    if (!wallet->Intact(error) || !wallet->Upgrade(error) || !wallet->SchemaComplete(error) ||
-        !wallet->Load(error) || !wallet->AgreesWithHistory(error) || !wallet->Writable(error))
+    // An upgrade is made in a transaction that only the checks after it commit: a file
+    // refused is left as it was.
+    bool upgrading = false;
+    if (!wallet->Intact(error) || !wallet->Upgrade(&upgrading, error))
+        return nullptr;
+    const bool checked =
+        wallet->SchemaComplete(error) && wallet->Load(error) && wallet->AgreesWithHistory(error);
+    if (upgrading && !checked) {
+        conn.Exec("ROLLBACK");
+        return nullptr;
+    }
+    if (upgrading && !conn.Exec("COMMIT")) {
+        wallet->Fail("The wallet could not be brought up to date", error);
+        conn.Exec("ROLLBACK");
+        return nullptr;
+    }
+    if (!checked || !wallet->Writable(error))
         return nullptr;
     // From now on nothing waits: a locked file keeps the change for later.
     SetBusyTimeout(conn, 0);
@@ -206,7 +221,7 @@ bool Wallet::Intact(std::string* error) const {
     return Fail("The wallet is damaged and was left as it is", error);
 }
 
-bool Wallet::Upgrade(std::string* error) {
+bool Wallet::Upgrade(bool* upgrading, std::string* error) {
     std::int64_t found = 0;
     {
         sql::Statement version(*db_, "PRAGMA user_version");
@@ -226,15 +241,16 @@ bool Wallet::Upgrade(std::string* error) {
     }
     if (!SchemaComplete(error))
         return false;  // only the new columns may be missing, checked after
-    std::string cause;
-    const bool ok = InTransaction(
-        *db_,
-        [&] {
-            return db_->Exec(kUpgradeFrom1) &&
-                   db_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
-        },
-        &cause);
-    return ok || FailBecause("The wallet could not be brought up to date", cause, error);
+    if (!db_->Exec("BEGIN IMMEDIATE"))
+        return Fail("The wallet could not be brought up to date", error);
+    if (db_->Exec(kUpgradeFrom1) &&
+        db_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion))) {
+        *upgrading = true;  // committed once the checks passed
+        return true;
+    }
+    Fail("The wallet could not be brought up to date", error);
+    db_->Exec("ROLLBACK");
+    return false;
 }
 
 bool Wallet::SchemaComplete(std::string* error) const {

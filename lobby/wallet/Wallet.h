@@ -93,7 +93,8 @@ class Wallet {
   private:
     Wallet(std::unique_ptr<sql::Connection> db, std::string path);
     bool Intact(std::string* error) const;
-    bool Upgrade(std::string* error);
+    // Opens the upgrade's transaction (upgrading) when the file is of an older version.
+    bool Upgrade(bool* upgrading, std::string* error);
     bool SchemaComplete(std::string* error) const;
     bool Load(std::string* error);
     bool AgreesWithHistory(std::string* error) const;

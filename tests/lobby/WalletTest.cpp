@@ -237,21 +237,38 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
     }
 }
 
-TEST_F(WalletTest, WalletOfTheFirstVersionIsBroughtUpToDateWithItsBalance) {
-    Sql("CREATE TABLE wallet (id INTEGER PRIMARY KEY CHECK (id = 1), player TEXT NOT NULL,"
+// A wallet of the first version, with its balance and the last history row's.
+void MakeFirstVersion(const std::function<void(const std::string&)>& sql, double balance,
+                      double lastRow) {
+    sql("CREATE TABLE wallet (id INTEGER PRIMARY KEY CHECK (id = 1), player TEXT NOT NULL,"
         "  balance REAL NOT NULL CHECK (balance >= 0));"
         "CREATE TABLE history (id INTEGER PRIMARY KEY AUTOINCREMENT, at_ms INTEGER NOT NULL,"
         "  module TEXT NOT NULL, balance REAL NOT NULL, reason TEXT NOT NULL);"
-        "INSERT INTO wallet VALUES (1, 'Ann', 1234.5);"
+        "INSERT INTO wallet VALUES (1, 'Ann', " +
+        std::to_string(balance) +
+        ");"
         "INSERT INTO history (at_ms, module, balance, reason) VALUES (1, '', 1000, 'start');"
-        "INSERT INTO history (at_ms, module, balance, reason) VALUES (2, 'BJ', 1234.5, 'left');"
+        "INSERT INTO history (at_ms, module, balance, reason) VALUES (2, 'BJ', " +
+        std::to_string(lastRow) +
+        ", 'left');"
         "PRAGMA user_version = 1;");
+}
+
+TEST_F(WalletTest, WalletOfTheFirstVersionIsBroughtUpToDateWithItsBalance) {
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 1234.5);
     auto wallet = Open();
     EXPECT_EQ(wallet->balance(), 1234.5);
     EXPECT_EQ(wallet->settled(), 1234.5);
     Put(*wallet, 1200.0);
     wallet.reset();
     EXPECT_EQ(Open()->Recent(10, nullptr).size(), 3u);
+
+    // One that fails a check after the upgrade is left as it was, not half brought up.
+    fs::remove(path_);
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 999.0);
+    const std::string before = lobby_fixtures::ReadFile(path_);
+    EXPECT_NE(OpenFails().find("does not agree"), std::string::npos);
+    EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
 }
 
 TEST_F(WalletTest, OneHolderAtATime) {
