@@ -96,12 +96,19 @@ bool Connection::Exec(std::string_view text) {
            NoteFailure();
 }
 
+void Connection::Rollback() {
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 bool Connection::ReadOnly() const {
     return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
 }
 
 bool Connection::NoteFailure() {
     lastError_ = sqlite3_errmsg(db_);
+    const int code = sqlite3_errcode(db_);
+    lastBusy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     return false;
 }
 

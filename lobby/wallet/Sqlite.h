@@ -62,12 +62,17 @@ class Connection {
     const std::string& LastError() const { return lastError_; }
     // Notes SQLite's text for what just failed; false.
     bool NoteFailure();
+    // Rolls back the open transaction, if any, keeping the last failure as it was.
+    void Rollback();
     // True when the file could only be opened for reading.
     bool ReadOnly() const;
+    // True when the last failure was another connection's lock on the file.
+    bool LastFailureWasBusy() const { return lastBusy_; }
 
   private:
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    bool lastBusy_ = false;
 };
 
 }  // namespace lobby::sql

@@ -77,7 +77,7 @@ bool InTransaction(sql::Connection& db, Change change, std::string* cause) {
     if (change() && db.Exec("COMMIT"))
         return true;
     *cause = db.LastError();
-    db.Exec("ROLLBACK");
+    db.Rollback();
     return false;
 }
 
@@ -185,33 +185,40 @@ std::unique_ptr<Wallet> Wallet::Open(const std::string& path, std::string_view p
         return nullptr;
     }
     SetBusyTimeout(conn, options.busyTimeoutMs);
-    if (!conn.Exec("PRAGMA synchronous = FULL")) {
+    const bool synced = conn.Exec("PRAGMA synchronous = FULL");
+    if (!synced)
         wallet->Fail("The wallet cannot be read", error);
+    if (!synced || !wallet->Check(error)) {
+        // Not the file's fault: another program holds it for longer than opening waits.
+        if (conn.LastFailureWasBusy())
+            wallet->Fail("The wallet is locked by another program; close it and start again", error,
+                         false);
         return nullptr;
     }
-    // An upgrade is made in a transaction that only the checks after it commit: a file
-    // refused is left as it was.
-    bool upgrading = false;
-    if (!wallet->Intact(error) || !wallet->Upgrade(&upgrading, error))
-        return nullptr;
-    const bool checked =
-        wallet->SchemaComplete(error) && wallet->Load(error) && wallet->AgreesWithHistory(error);
-    if (upgrading && !checked) {
-        conn.Exec("ROLLBACK");
-        return nullptr;
-    }
-    if (upgrading && !conn.Exec("COMMIT")) {
-        wallet->Fail("The wallet could not be brought up to date", error);
-        conn.Exec("ROLLBACK");
-        return nullptr;
-    }
-    if (!checked || !wallet->Writable(error))
-        return nullptr;
     // From now on nothing waits: a locked file keeps the change for later.
     SetBusyTimeout(conn, 0);
     if (failure != nullptr)
         *failure = Failure::kNone;
     return wallet;
+}
+
+// An upgrade is made in a transaction that only the checks after it commit: a file
+// refused is left as it was.
+bool Wallet::Check(std::string* error) {
+    bool upgrading = false;
+    if (!Intact(error) || !Upgrade(&upgrading, error))
+        return false;
+    const bool checked = SchemaComplete(error) && Load(error) && AgreesWithHistory(error);
+    if (upgrading && !checked) {
+        db_->Rollback();
+        return false;
+    }
+    if (upgrading && !db_->Exec("COMMIT")) {
+        Fail("The wallet could not be brought up to date", error);
+        db_->Rollback();
+        return false;
+    }
+    return checked && Writable(error);
 }
 
 bool Wallet::Intact(std::string* error) const {
@@ -249,7 +256,7 @@ bool Wallet::Upgrade(bool* upgrading, std::string* error) {
         return true;
     }
     Fail("The wallet could not be brought up to date", error);
-    db_->Exec("ROLLBACK");
+    db_->Rollback();
     return false;
 }
 
@@ -311,7 +318,7 @@ bool Wallet::Writable(std::string* error) const {
                     db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1");
     if (!ok)
         cause = db_->LastError();
-    db_->Exec("ROLLBACK");
+    db_->Rollback();
     return ok || FailBecause("The wallet cannot be written", cause, error);
 }
 

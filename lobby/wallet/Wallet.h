@@ -92,6 +92,8 @@ class Wallet {
 
   private:
     Wallet(std::unique_ptr<sql::Connection> db, std::string path);
+    // Every check of the file, and the upgrade of an older one; false with the reason.
+    bool Check(std::string* error);
     bool Intact(std::string* error) const;
     // Opens the upgrade's transaction (upgrading) when the file is of an older version.
     bool Upgrade(bool* upgrading, std::string* error);

@@ -347,6 +347,21 @@ TEST_F(WalletTest, LockedFileKeepsChangesInOrderWithoutWaiting) {
     EXPECT_EQ(history[1].reason, Wallet::kReasonStake);
 }
 
+TEST_F(WalletTest, FileLockedAtOpenIsToldAsLockedAndLeftAsItIs) {
+    Put(*Open(), 640.0);
+    const std::string before = lobby_fixtures::ReadFile(path_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string error;
+    EXPECT_EQ(Wallet::Open(path_, "Ann", {.busyTimeoutMs = 20}, &error), nullptr);
+    EXPECT_NE(error.find("locked by another program"), std::string::npos) << error;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
+    EXPECT_EQ(Open()->balance(), 640.0);
+}
+
 TEST_F(WalletTest, LinkedWalletFileIsNotFollowed) {
     const std::string elsewhere = (dir_.path() / "elsewhere.sqlite3").string();
     { Wallet::Open(elsewhere, "Ann", nullptr); }
