@@ -98,10 +98,11 @@ Probe ProbeListener(const sockaddr_un& address) {
 }  // namespace
 
 SocketTransport::SocketTransport(std::string runtimeDir, LogSink log)
-    : dir_(runtimeDir.empty() ? RuntimeDirFromEnvironment() : std::move(runtimeDir)),
-      log_(std::move(log)),
-      readBuffer_(kReadChunk) {
-    dirError_ = PrepareRuntimeDir(dir_);
+    : log_(std::move(log)), readBuffer_(kReadChunk) {
+    RuntimeDirChoice choice =
+        runtimeDir.empty() ? ChooseRuntimeDir() : RuntimeDirChoice{std::move(runtimeDir)};
+    dir_ = std::move(choice.path);
+    dirError_ = PrepareRuntimeDir(dir_, choice.createParents);
     if (!dirError_.empty())
         Log(dirError_);
 }

@@ -42,7 +42,7 @@ class SocketTransport final : public Transport {
         std::chrono::milliseconds acceptRetry{1000};
     };
 
-    // An empty runtimeDir means RuntimeDirFromEnvironment(); an empty log writes to stderr.
+    // An empty runtimeDir means ChooseRuntimeDir(); an empty log writes to stderr.
     explicit SocketTransport(std::string runtimeDir = {}, LogSink log = {});
     ~SocketTransport() override;
     SocketTransport(const SocketTransport&) = delete;
