@@ -16,6 +16,7 @@ class Relayd {
     Relayd& operator=(const Relayd&) = delete;
     bool ok() const { return pid_ > 0 && ready_; }
     const std::string& runtimeDir() const { return runtimeDir_; }
+    pid_t pid() const { return pid_; }
 
   private:
     std::string root_;
