@@ -18,7 +18,6 @@ namespace sim {
 
 namespace {
 
-constexpr int kUser = 1;
 constexpr int kMaxThreads = 1024;
 constexpr long long kProgressEvery = 1024;  // rounds between updates of a thread's counter
 // Balances travel with six decimals.
