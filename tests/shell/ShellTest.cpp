@@ -535,7 +535,7 @@ TEST(WindowProc, CashierVariants) {
     plat::HWND module = rig.relay->Modules().at(0);
     EXPECT_TRUE(rig.relay->RequestBalance(module));
     ASSERT_EQ(rig.events.balances.size(), 1u);
-    EXPECT_EQ(double{rig.events.balances[0].balance}, rig.account.balance);
+    EXPECT_EQ(double{rig.events.balances[0].balance}, double{rig.account.balance});
     // Closing asks nothing: it only sets the end request.
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.Run(40);
