@@ -130,6 +130,7 @@ RoundTrips Quiet(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 30.0;
     const int modules = argc > 2 ? std::atoi(argv[2]) : 500;
     const long cycles = argc > 3 ? std::atol(argv[3]) : 100000;

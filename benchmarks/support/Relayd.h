@@ -1,4 +1,5 @@
-// Starts the relay daemon in a private runtime directory for a benchmark, and stops it.
+// Starts the relay daemon ($BENCH_RELAYD, else this build's) in a private runtime directory
+// for a benchmark, and stops it.
 #pragma once
 
 #include <sys/types.h>
