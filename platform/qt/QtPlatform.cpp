@@ -538,10 +538,12 @@ void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
     // What was deleted later from outside any event handler goes now, as an event loop
     // would have done.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Qt looked at the sockets a moment ago; what only a pump notices is an asynchronous
-    // send past its time.
-    bool pumped = transport() != nullptr && (!timedOut || transport()->AsyncSendsOutstanding()) &&
-                  transport()->Pump(0);
+    // Qt looked at the sockets a moment ago; what only a pump notices is something past its
+    // time (an asynchronous send, a stalled peer, accepting again).
+    bool pumped =
+        transport() != nullptr &&
+        (!timedOut || transport()->AsyncSendsOutstanding() || transport()->TimersPending()) &&
+        transport()->Pump(0);
     eventsJustHandled_ = timedOut && !pumped && waiting_ == 0;
 }
 
@@ -583,12 +585,14 @@ bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
 // --- boxes and dialogs -------------------------------------------------------------------------
 
 int QtPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+    KeyboardTakenByBox();
     return RunMessageBox(WidgetOf(owner), text, caption, type, options_.unattended);
 }
 
 LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) {
     if (!proc)
         return -1;
+    KeyboardTakenByBox();
     HWND hwnd = CreateDialogWindow(dialog, proc);
     Window* w = Local(hwnd);
     w->style = kDialogStyle;

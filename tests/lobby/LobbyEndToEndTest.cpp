@@ -2,8 +2,9 @@
 // audio: the lobby starts the game, a scripted player bets, deals, stands and goes on by
 // window messages sent to the game's window, and the wallet holds what the game reported;
 // the game leaves with Escape and OK and hands back. Then the lobby is started again, the
-// game is killed in the middle of a round, and the lobby carries on with the last settled
-// balance.
+// game is killed in the middle of a round, and the lobby carries on with what the player
+// may still spend: a kill after any answer that placed or moved a stake refunds nothing.
+// A second lobby on the same wallet, even from another runtime directory, refuses to start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -45,13 +46,19 @@ const std::regex kShown(R"(window shown after [0-9]+ ms \(wallet .*, balance ([0
 const std::regex kBound("Black Jack bound");
 const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
 const std::regex kGameHolds(R"(answer command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=([0-9.]+))");
-const std::regex kDealt("answer command=FIRSTDEALANSWER");
 const std::regex kStoredRound(R"(stored balance ([0-9.]+) from BJ \(round\))");
 const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from BJ \(left\))");
 const std::regex kClosed("Black Jack closed");
 const std::regex kStarted(R"(started Black Jack in .* \(pid ([0-9]+)\))");
 const std::regex kUnexpected(
-    R"(Black Jack ended unexpectedly\. Your balance of \$([0-9,.]+) from the last finished round is kept\.)");
+    R"(Black Jack ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+// An answer that places or moves a stake, as the lobby relays it: what may still be spent.
+std::regex MoneyLeftOf(const std::string& answer) {
+    return std::regex("answer command=" + answer + "&.*MONEYLEFT=([0-9.]+)");
+}
+double Amount(const std::string& text) {
+    return std::stod(std::regex_replace(text, std::regex(","), ""));
+}
 
 class LobbyEndToEnd : public ::testing::Test {
   protected:
@@ -71,23 +78,35 @@ class LobbyEndToEnd : public ::testing::Test {
         return lobby;
     }
     // Bets and deals; a table still busy with the last round takes the clicks again.
-    void BetAndDeal(Program& lobby, Player& player) {
-        ASSERT_TRUE(player.FindTable());
+    // What the deal's answer left to spend (0 when there was no deal).
+    double BetAndDeal(Program& lobby, Player& player) {
+        EXPECT_TRUE(player.FindTable());
         for (int i = 0; i < 20; ++i) {
             player.Click(kFiveDollarChipX, kFiveDollarChipY);
             player.Click(kFiveDollarChipX, kFiveDollarChipY);
             std::this_thread::sleep_for(100ms);
             player.Key('D');
-            if (lobby.WaitFor(kDealt, 500ms))
-                return;
+            if (auto left = lobby.WaitFor(MoneyLeftOf("FIRSTDEALANSWER"), 500ms))
+                return Amount(*left);
         }
-        FAIL() << "no deal\n" << lobby.Output();
+        ADD_FAILURE() << "no deal\n" << lobby.Output();
+        return 0;
     }
+    // Read beside the lobby, which holds the wallet.
     double WalletBalance() {
-        std::string error;
-        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
-        EXPECT_NE(wallet, nullptr) << error;
-        return wallet ? wallet->balance() : -1;
+        return lobby_fixtures::StoredBalance(home_ / "casino/wallet.sqlite3");
+    }
+    // Kills the game and checks that the lobby carries on with the wallet at moneyLeft.
+    void KillAndExpect(Program& lobby, pid_t game, double moneyLeft) {
+        ASSERT_GT(game, 0);
+        kill(game, SIGKILL);
+        auto told = lobby.WaitFor(kUnexpected, 10s);
+        ASSERT_TRUE(told) << lobby.Output();
+        EXPECT_EQ(Amount(*told), moneyLeft);
+        EXPECT_EQ(WalletBalance(), moneyLeft);
+        EXPECT_TRUE(lobby.Alive());
+        lobby.Signal(SIGTERM);
+        lobby.Reap(5s);
     }
 
     // A game the lobby left behind when a check failed does not outlive the test.
@@ -154,10 +173,81 @@ TEST_F(LobbyEndToEnd, RoundStoredThenLeftThenKilledMidRound) {
     ASSERT_TRUE(told) << lobby->Output();
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(lobby->Alive());
-    EXPECT_EQ(WalletBalance(), settled);
-    EXPECT_EQ(std::stod(std::regex_replace(*told, std::regex(","), "")), settled);
+    // The bet of the round killed is gone, never refunded.
+    EXPECT_LT(WalletBalance(), settled);
+    EXPECT_EQ(Amount(*told), WalletBalance());
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
+}
+
+TEST_F(LobbyEndToEnd, KillAfterEachMoneyMovingAnswerLeavesTheBalanceAfterIt) {
+    // The deal takes the bet.
+    pid_t game = -1;
+    auto lobby = StartLobby(&game);
+    Player player(runtime_);
+    // The answer was relayed through the lobby: killed the moment it went on.
+    const double afterDeal = BetAndDeal(*lobby, player);
+    ASSERT_GT(afterDeal, 0) << lobby->Output();
+    EXPECT_LT(afterDeal, 1000.0);
+    KillAndExpect(*lobby, game, afterDeal);
+    ASSERT_FALSE(HasFailure());
+
+    // Started again with what was left; a double, where the hand allows one, takes more.
+    lobby = StartLobby(&game);
+    EXPECT_EQ(Amount(shown_), afterDeal);
+    auto hand = std::make_unique<Player>(runtime_);
+    const double dealt = BetAndDeal(*lobby, *hand);
+    ASSERT_GT(dealt, 0) << lobby->Output();
+    // A natural is played on by the table at once, to the dealer's answer.
+    const std::regex doubleOrDealer(
+        R"(answer command=((DOUBLE|WANTDEALERCARDS)ANSWER&.*MONEYLEFT=[0-9.]+))");
+    std::optional<std::string> next;
+    for (int i = 0; i < 15 && !next; ++i) {
+        hand->Key('U');
+        next = lobby->WaitFor(doubleOrDealer, 300ms);
+    }
+    ASSERT_TRUE(next) << lobby->Output();
+    const double afterNext = Amount(next->substr(next->rfind('=') + 1));
+    if (next->starts_with("WANTDEALERCARDS")) {
+        KillAndExpect(*lobby, game, afterNext);
+        return;
+    }
+    EXPECT_LT(afterNext, dealt);
+    KillAndExpect(*lobby, game, afterNext);
+    ASSERT_FALSE(HasFailure());
+    lobby = StartLobby(&game);
+    EXPECT_EQ(Amount(shown_), afterNext);
+    hand = std::make_unique<Player>(runtime_);
+    BetAndDeal(*lobby, *hand);
+
+    // The dealer's play settles the stakes: killed before the round is ended, the result
+    // stands, whichever way it went.
+    std::optional<std::string> played;
+    for (int i = 0; i < 20 && !played; ++i) {
+        hand->Key('S');
+        played = lobby->WaitFor(MoneyLeftOf("WANTDEALERCARDSANSWER"), 500ms);
+    }
+    ASSERT_TRUE(played) << lobby->Output();
+    KillAndExpect(*lobby, game, Amount(*played));
+}
+
+TEST_F(LobbyEndToEnd, SecondLobbyOnTheSameWalletRefusesToStart) {
+    Program first({LOBBY_PROGRAM, "--data", CASINO_DATA});
+    ASSERT_TRUE(first.WaitFor(kShown, 20s)) << first.Output();
+    // Another runtime directory, as a terminal without $XDG_RUNTIME_DIR finds.
+    const fs::path elsewhere = dir_.path() / "run2";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("CASINO_RUNTIME_DIR", elsewhere.c_str(), 1);
+    Program second({LOBBY_PROGRAM, "--data", CASINO_DATA});
+    setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
+    EXPECT_EQ(second.Reap(20s), 1) << second.Output();
+    EXPECT_TRUE(second.WaitFor(std::regex("The casino is already open"), 1s)) << second.Output();
+    EXPECT_TRUE(first.WaitFor(std::regex("brought forward"), 5s)) << first.Output();
+    EXPECT_TRUE(first.Alive());
+    EXPECT_EQ(WalletBalance(), 1000.0);
+    first.Signal(SIGTERM);
+    first.Reap(5s);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST(Startup, PlaysARoundAndLeavesNormally) {
     EXPECT_THAT(rig.game.amounts, ElementsAre(1234.5, 1244.5));
     EXPECT_STREQ(rig.ctx->account.user, "Alice");
 
+    rig.platform->InjectKeyDown(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->QueueMessageBoxAnswer(plat::IDOK);
     int code = rig.Run(2000);
@@ -277,18 +278,24 @@ TEST(Heartbeat, AnsweredByTheMainClientKeepsTheModuleRunning) {
 }
 
 TEST(Heartbeat, AnyOtherAnswerEndsTheModuleWithoutWritingOptions) {
-    ModuleRig rig;
-    ASSERT_TRUE(rig.Start());
-    rig.Run(100);
-    // The main client goes away: the heartbeat gets 0.
-    rig.relay.reset();
-    rig.relayPlatform.reset();
-    int code = rig.Run(6000);
-    EXPECT_TRUE(rig.ended);
-    EXPECT_EQ(code, 0);
-    EXPECT_THAT(Texts(*rig.platform), ElementsAre("ERROR: Connection with mainclient is lost"));
-    EXPECT_FALSE(std::filesystem::exists(rig.CasinoCfg()));
-    EXPECT_FALSE(std::filesystem::exists(rig.ModuleDir() / "Test.cfg"));
+    // In the background too: no frames there, but the main client's loss is noticed.
+    for (bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "in the background" : "active");
+        ModuleRig rig;
+        ASSERT_TRUE(rig.Start());
+        if (inBackground)
+            rig.platform->PostMessage(rig.ctx->mainWindow, plat::WM_ACTIVATEAPP, 0, 0);
+        rig.Run(100);
+        // The main client goes away: the heartbeat gets 0.
+        rig.relay.reset();
+        rig.relayPlatform.reset();
+        int code = rig.Run(6000);
+        EXPECT_TRUE(rig.ended);
+        EXPECT_EQ(code, 0);
+        EXPECT_THAT(Texts(*rig.platform), ElementsAre("ERROR: Connection with mainclient is lost"));
+        EXPECT_FALSE(std::filesystem::exists(rig.CasinoCfg()));
+        EXPECT_FALSE(std::filesystem::exists(rig.ModuleDir() / "Test.cfg"));
+    }
 }
 
 TEST(Frames, LateTickCatchUpFollowsTheModule) {
@@ -366,6 +373,7 @@ TEST(WindowProc, QuitDialogue) {
     plat::HWND w = rig.ctx->mainWindow;
 
     rig.platform->QueueMessageBoxAnswer(plat::IDCANCEL);
+    rig.platform->InjectKeyDown(w, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(w, plat::VK_ESCAPE);
     rig.Run(60);
     EXPECT_FALSE(rig.game.quitRequest);
@@ -531,6 +539,7 @@ TEST(WindowProc, CashierVariants) {
     ASSERT_EQ(rig.events.balances.size(), 1u);
     EXPECT_EQ(double{rig.events.balances[0].balance}, double{rig.account.balance});
     // Closing asks nothing: it only sets the end request.
+    rig.platform->InjectKeyDown(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.Run(40);
     EXPECT_TRUE(rig.platform->MessageBoxes().empty());
