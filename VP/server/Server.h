@@ -27,6 +27,8 @@ class Server final : public gk::GameServer {
     // Debits the outstanding stake (the result is ignored) and clears it. Only a positive
     // stake is debited: a loaded record's negative or not-a-number stake must not credit.
     void ForfeitStake(int user) override;
+    // The first deal reserves the coins bet; the draw settles them.
+    double ReservedStake() const override { return record_.stake; }
     int State() const override { return record_.state; }
     std::span<std::uint8_t> RecordImage() override;
     std::string_view DataKey() const override;

@@ -65,6 +65,9 @@ class GameServer {
     virtual int ServerStep(Endpoint& ep, int user) = 0;
     // Subtracts what is at stake in the game in progress and clears it.
     virtual void ForfeitStake(int user) = 0;
+    // A stake the game holds back without having taken it from the balance yet (0 when
+    // its stakes are taken as they are placed): the balance less it is what may be spent.
+    virtual double ReservedStake() const { return 0; }
     // The state number of the record.
     virtual int State() const = 0;
     // The whole record, as a saved game stores it, and its save-store key ("BJDATA").

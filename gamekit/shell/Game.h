@@ -71,6 +71,8 @@ class Game {
 
     // False while a game is in progress and leaving is not allowed.
     virtual bool CanLeaveNow(ModuleContext&) { return true; }
+    // What the built-in server holds back of the balance for a round in progress.
+    virtual double ReservedStake(ModuleContext&) { return 0; }
     virtual void SetQuitRequest(ModuleContext&, bool) = 0;
 
     // Music (on when the option is on), following focus and its end notification.

@@ -499,8 +499,9 @@ std::optional<plat::LRESULT> MainClientMessage(ModuleContext& ctx, plat::HWND hw
     }
     if (ctx.clientLink != nullptr && msg == ctx.clientLink->singleMessageId()) {
         if (wParam == kSingleBalanceRequest) {
+            // What may be spent: a stake held back for the round in progress is not.
             if (!ctx.params.balanceRequestSendsRecord)
-                ctx.account.balance = ctx.balance;
+                ctx.account.balance = ctx.balance - ctx.game.ReservedStake(ctx);
             if (ctx.serverLink != nullptr)
                 ctx.serverLink->SendAccountRecord(ctx.account);
             return p.DefWindowProc(hwnd, msg, wParam, lParam);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-
 namespace gk {
 
 TableGame::TableGame(TableContext& table, ButtonHooks& controls, TableDescription description)
@@ -135,6 +134,10 @@ void TableGame::KeyReleased(ModuleContext&, plat::WPARAM vk) {
 void TableGame::SetGameCursor(ModuleContext&) {
     if (table_.buttons)
         table_.buttons->UpdateCursor();
+}
+
+double TableGame::ReservedStake(ModuleContext&) {
+    return table_.server != nullptr ? table_.server->ReservedStake() : 0;
 }
 
 bool TableGame::CanLeaveNow(ModuleContext&) {

@@ -65,6 +65,7 @@ class TableGame : public Game {
     void KeyReleased(ModuleContext& ctx, plat::WPARAM vk) override;
     void SetGameCursor(ModuleContext& ctx) override;
     bool CanLeaveNow(ModuleContext& ctx) override;
+    double ReservedStake(ModuleContext& ctx) override;
 
     void StartMusic(ModuleContext& ctx) override;
     void StopMusic(ModuleContext& ctx) override;

@@ -1,7 +1,8 @@
 // The lobby and videopoker as real processes on Qt's offscreen display with SDL's dummy
 // audio: a hand inserted, bet, dealt and drawn through the machine's window, the wallet
 // then holding the balance the game reported; then, started again, the game killed between
-// the deals, and the lobby carrying on with the wallet at the balance it tells the player.
+// the deals, and the wallet holding what the player may still spend (the stake of the
+// unfinished hand is not given back by the kill).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -9,7 +10,6 @@
 
 #include "gamekit/shell/CasinoOptions.h"
 #include "gamekit/shell/ModuleLaunch.h"
-#include "lobby/wallet/Wallet.h"
 #include "platform/posix/PosixFiles.h"
 #include "tests/lobby/LobbyFixtures.h"
 #include "tests/lobby/LobbyProcesses.h"
@@ -31,7 +31,9 @@ const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
 const std::regex kDealt("answer command=FIRSTDEALANSWER&answer=ok");
 const std::regex kSettled(R"(answer command=FINALDEALANSWER&.*MONEYLEFT=([0-9.]+))");
 const std::regex kStoredRound(R"(stored balance ([0-9.]+) from VP \(round\))");
-const std::regex kUnexpected(R"(Video Poker ended unexpectedly\. Your balance of \$([0-9,.]+))");
+const std::regex kStoredStake(R"(stored balance ([0-9.]+) from VP \(stake\))");
+const std::regex kUnexpected(
+    R"(Video Poker ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
 
 double Amount(const std::string& text) {
     return std::stod(std::regex_replace(text, std::regex(","), ""));
@@ -65,10 +67,7 @@ class VpEndToEnd : public ::testing::Test {
         return false;
     }
     double WalletBalance() {
-        std::string error;
-        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
-        EXPECT_NE(wallet, nullptr) << error;
-        return wallet ? wallet->balance() : -1;
+        return lobby_fixtures::StoredBalance(home_ / "casino/wallet.sqlite3");
     }
     void TearDown() override {
         if (game_ > 0)
@@ -108,13 +107,17 @@ TEST_F(VpEndToEnd, HandSettledIntoTheWalletThenKilledBetweenTheDeals) {
     auto lobby = StartLobby(&game_);
     Player player(runtime_);
     ASSERT_TRUE(InsertAndDeal(*lobby, player));
+    // The deal's answer says nothing of money: the lobby asks the game, which has the five
+    // coins at stake taken from its balance.
+    auto stake = lobby->WaitFor(kStoredStake, 10s);
+    ASSERT_TRUE(stake) << lobby->Output();
+    EXPECT_DOUBLE_EQ(Amount(*stake), settled - 5);
     kill(game_, SIGKILL);
     auto told = lobby->WaitFor(kUnexpected, 10s);
     ASSERT_TRUE(told) << lobby->Output();
-    // The lobby keeps the balance of the last finished hand: the wallet holds what it says.
-    // (Booking the stake of a hand still open belongs to the lobby; then this is settled - 5.)
-    EXPECT_DOUBLE_EQ(Amount(*told), settled);
-    EXPECT_DOUBLE_EQ(WalletBalance(), settled);
+    // Not given back by the kill: the wallet holds what the player may spend.
+    EXPECT_DOUBLE_EQ(Amount(*told), settled - 5);
+    EXPECT_DOUBLE_EQ(WalletBalance(), settled - 5);
     EXPECT_TRUE(lobby->Alive());
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);

@@ -112,6 +112,8 @@ TEST(ServerRoundTest, ACompleteRoundByMessages) {
     EXPECT_EQ(ValueOf(first, "WONNR"), std::to_string(EvaluateHand(dealt)));
     EXPECT_EQ(rig.balance, 3000.0);  // no money moves at the first deal
     EXPECT_EQ(rig.server.record().stake, 0.5);
+    // Held back, so the module reports the balance less it as what may be spent.
+    EXPECT_EQ(rig.server.ReservedStake(), 0.5);
     EXPECT_EQ(rig.server.State(), 7);
 
     // Cards 1 and 3 held: 2, 4 and 5 come from the same deck, in slot order.
@@ -138,6 +140,7 @@ TEST(ServerRoundTest, ACompleteRoundByMessages) {
     EXPECT_EQ(ValueOf(final, "MONEYLEFT"), text);
     EXPECT_EQ(rig.balance, 3000.0 - 0.5 + won);
     EXPECT_EQ(rig.server.record().stake, 0);
+    EXPECT_EQ(rig.server.ReservedStake(), 0);
     EXPECT_EQ(rig.server.record().deck.count, 44);
 
     EXPECT_EQ(rig.Request("ENDPLAY"), (Pairs{{"command", "ENDPLAYANSWER"}, {"answer", "ok"}}));
