@@ -1,6 +1,9 @@
 // The generated machine: the sheet, lit board and hit map at the places the layout gives.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,6 +191,31 @@ TEST_F(VpHitMapTest, EveryButtonIsFoundAtItsPlaceAndHoldsReachUpOverTheirCards) 
         EXPECT_EQ(table_->ButtonAt(card.x + 26, card.y + 2), L::kHold1 + i);
         EXPECT_EQ(table_->ButtonAt(card.x + 26, card.y - 4), 0);
     }
+}
+
+// Each generator run again into a fresh directory writes the same bytes.
+TEST(VpGenerators, WriteTheSameBytesEveryTime) {
+    std::random_device seed;
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("casino-vp-" + std::to_string(seed()));
+    std::filesystem::create_directories(dir / "games/wav");
+    auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    ASSERT_EQ(std::system((quoted(CASINO_ART_VP) + " " + quoted(CASINO_FONT_DIR) + " " +
+                           quoted(dir.string()))
+                              .c_str()),
+              0);
+    ASSERT_EQ(
+        std::system((quoted(CASINO_SFX_VP) + " " + quoted((dir / "games/wav").string())).c_str()),
+        0);
+    for (const char* f :
+         {"games/VP/res/Data.bmp", "games/VP/res/BtnData.bmp", "games/VP/res/Icon135.png",
+          "games/wav/VpBtn.wav", "games/wav/Hold.wav", "games/wav/FlipCard.wav",
+          "games/wav/CoinIn.wav", "games/wav/CashOut.wav", "games/wav/dmy.wav"}) {
+        const auto fresh = ReadFile((dir / f).string());
+        EXPECT_FALSE(fresh.empty()) << f;
+        EXPECT_EQ(fresh, ReadFile(std::string(CASINO_DATA_DIR) + "/" + f)) << f;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
