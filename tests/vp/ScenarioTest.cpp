@@ -341,6 +341,33 @@ TEST(CoinValue, IsReadFromAndWrittenToTheMachinesOptionsFile) {
     EXPECT_DOUBLE_EQ(t.SavedCoinValue(), 1);
 }
 
+TEST(Restore, ValuesReplayedWithTheRoundsOpeningAreTakenAndRecordedAgain) {
+    // A restored game's server hands back the values the client recorded at this point.
+    const std::string begin =
+        kBegin +
+        "&BTN=10002&STE=1000000&VAL=42.500000&BTN=10003&STE=1000000&VAL=5.000000&BTN=10004&"
+        "STE=1000000&VAL=900.000000";
+    VpSession t(
+        {.script = std::deque<std::string>{kInit, begin, FirstDealAnswer("2C 7D 9H JS 4C", 0)}});
+    ASSERT_TRUE(t.StartBetting());
+    EXPECT_DOUBLE_EQ(t.pots().credits, 42.5);
+    EXPECT_DOUBLE_EQ(t.pots().money, 900);
+    EXPECT_DOUBLE_EQ(t.pots().bet, 0);  // 0 was not handed back: left alone
+    EXPECT_DOUBLE_EQ(t.m().CoinValue(), 5);
+    EXPECT_TRUE(t.Shows(L::kCoinValuePlaces[2], L::kCoinValueSelected[2], L::kCoinValueSize));
+    EXPECT_TRUE(t.Enabled(L::kBetOne));  // $42.50 covers a $5 coin
+    t.Press(L::kBetOne);
+    t.s->Key('d');
+    t.s->Frames(5);
+    // The next request carries the four values as they stood, then the click.
+    const std::string sent = t.Sent("FIRSTDEAL");
+    EXPECT_NE(sent.find("BTN=10001&STE=1000000&VAL=0.000000&BTN=10002&STE=1000000&VAL=42.500000&"
+                        "BTN=10003&STE=1000000&VAL=5.000000&BTN=10004&STE=1000000&VAL=900.000000"),
+              std::string::npos)
+        << sent;
+    EXPECT_NE(sent.find("BET=1.000000&COINVALUE=5.000000"), std::string::npos) << sent;
+}
+
 struct AnswerCase {
     const char* name;
     std::deque<std::string> answers;
