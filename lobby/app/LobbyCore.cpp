@@ -121,13 +121,19 @@ LobbyCore::Session* LobbyCore::SessionOf(plat::HWND module) {
 // --- the relay's news -------------------------------------------------------------------------
 
 void LobbyCore::OnBound(plat::HWND module) {
-    // The game started last that has not bound yet: one copy of each runs, and a game
-    // binds right after it starts.
+    // The game's own process, where the transport tells whose the window is: another peer
+    // must not take the session of the game being started. Else the game started last that
+    // has not bound yet: one copy of each runs, and a game binds right after it starts.
+    const std::optional<std::int64_t> process = platform_.ProcessOfWindow(module);
     Session* newest = nullptr;
-    for (auto& [code, session] : sessions_)
-        if (session.window == 0 && !session.ended &&
-            (newest == nullptr || session.started > newest->started))
+    for (auto& [code, session] : sessions_) {
+        if (session.window != 0 || session.ended)
+            continue;
+        if (process && (session.process == nullptr || session.process->processId() != *process))
+            continue;
+        if (newest == nullptr || session.started > newest->started)
             newest = &session;
+    }
     if (newest == nullptr)
         return;  // a module the lobby did not start: relayed, its balance not kept
     newest->window = module;
@@ -300,6 +306,14 @@ void LobbyCore::FlushKept() {
 
 bool LobbyCore::Installed(const GameEntry& game) const {
     return !LocateProgram(game, lobbyDir_).empty();
+}
+
+std::optional<std::int64_t> LobbyCore::ProcessOf(const GameEntry& game) const {
+    auto it = sessions_.find(game.code);
+    if (it == sessions_.end() || it->second.process == nullptr ||
+        it->second.process->processId() <= 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(it->second.process->processId());
 }
 
 bool LobbyCore::Running(const GameEntry& game) const {

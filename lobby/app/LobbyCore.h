@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -39,6 +40,8 @@ class LobbyCore : public QObject {
     const Wallet& wallet() const { return wallet_; }
     bool Installed(const GameEntry& game) const;
     bool Running(const GameEntry& game) const;
+    // The process running the game, while it runs.
+    std::optional<std::int64_t> ProcessOf(const GameEntry& game) const;
     bool AnyRunning() const;
     // Starts the game, or brings its window forward when it runs already.
     void Start(const GameEntry& game);
