@@ -19,7 +19,7 @@ constexpr int kW = L::kTable.width;
 constexpr int kH = L::kTable.height;
 constexpr int kRailTop = 458;
 // The printed arc runs round the dealer's row.
-constexpr double kArcX = 326, kArcY = 20;
+constexpr double kArcX = 326, kArcY = 36;
 constexpr Rgb kPrint = {230, 206, 130};
 
 // A fixed pseudo-random value in -1..1 for a pixel: the felt's grain.
@@ -53,11 +53,11 @@ void Prints(art::Canvas& t, const Fonts& fonts) {
 
 void Circle(art::Canvas& t, const Fonts& fonts, L::Point c, const char* label) {
     const auto r = L::kCircleRadii;
-    const art::Rect near{c.x - r.width - 3, c.y - r.height - 3, 2 * r.width + 7, 2 * r.height + 7};
+    const art::Rect near{c.x - r.width - 3, c.y - r.height - 3, 2 * r.width + 7, 2 * r.height + 20};
     t.FillShape(near, art::Ellipse(c.x, c.y, r.width, r.height), {40, 140, 80}, 0.35);
     t.FillShape(near, art::Ring(c.x, c.y, r.width, r.height, 2.2), kGold);
     t.FillShape(near, art::Ring(c.x, c.y, r.width - 5, r.height - 5, 0.9), kGold, 0.6);
-    fonts.sansBold.DrawCentred(t, label, c.x, c.y + r.height - 8, 10, kPrint);
+    fonts.sansBold.DrawCentred(t, label, c.x, c.y + r.height + 12, 10, kPrint);
 }
 
 // The pay table of the bet, printed on the felt at the right.
