@@ -80,15 +80,14 @@ void PaintButtons(art::Canvas& sheet, const Fonts& fonts) {
 // A heap of gold chips under a banner: the big win, with the amount on the plate below it.
 void PaintWinPanel(art::Canvas& sheet, const Fonts& fonts) {
     const art::Rect box = At(L::kWinPanel, L::kWinPanelSize);
-    art::Canvas p(box.width, box.height, paint::kSpriteKey);
+    // Painted over dark felt, so its anti-aliased rim never mixes with the key colour.
+    art::Canvas p(box.width, box.height, paint::kFeltDark);
     const art::Rect all{0, 0, box.width, box.height};
-    p.FillShape(all, art::RoundRect(1, 1, box.width - 2, box.height - 2, 10), {0, 30, 14}, 0.5);
-    p.PaintShape(all, art::RoundRect(0, 0, box.width - 3, box.height - 3, 10), [&](int, int y) {
+    const art::Shape outline = art::RoundRect(0, 0, box.width, box.height, 10);
+    p.PaintShape(all, outline, [&](int, int y) {
         return art::Mix({60, 20, 70}, {24, 6, 30}, y / static_cast<double>(box.height));
     });
-    p.FillShape(all,
-                art::Minus(art::RoundRect(0, 0, box.width - 3, box.height - 3, 10),
-                           art::RoundRect(2, 2, box.width - 7, box.height - 7, 8)),
+    p.FillShape(all, art::Minus(outline, art::RoundRect(2, 2, box.width - 4, box.height - 4, 8)),
                 paint::kGold);
     fonts.serifBold.DrawCentred(p, "YOU", box.width / 2.0 - 1, 26, 20, paint::kGold);
     fonts.serifBold.DrawCentred(p, "WIN!", box.width / 2.0 - 1, 48, 22, paint::kGold);
@@ -105,6 +104,8 @@ void PaintWinPanel(art::Canvas& sheet, const Fonts& fonts) {
             p.FillShape(all, art::Ring(cx, cy, 7, 4, 1.2), paint::kWhite, 0.8);
         }
     }
+    p.KeyOutside(all, art::RoundRect(0.5, 0.5, box.width - 1, box.height - 1, 10),
+                 paint::kSpriteKey);
     sheet.Paste(p, box.x, box.y);
 }
 
