@@ -1,19 +1,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "assets/art/Shapes.h"
 #include "assets/cs/CsArt.h"
 #include "assets/paint/Buttons.h"
 #include "assets/paint/Fields.h"
+#include "assets/paint/TableParts.h"
 
 namespace csart {
 
 namespace {
 
 namespace L = cs::layout;
-using paint::kFelt, paint::kFeltDark, paint::kGold, paint::kGoldDark, paint::kLeather, paint::kWood,
-    paint::kWoodLight, paint::Rgb;
+using paint::kFelt, paint::kFeltDark, paint::kGold, paint::Rgb;
 
 constexpr int kW = L::kTable.width;
 constexpr int kH = L::kTable.height;
@@ -21,15 +22,6 @@ constexpr int kRailTop = 458;
 // The printed arc runs round the dealer's row.
 constexpr double kArcX = 326, kArcY = 36;
 constexpr Rgb kPrint = {230, 206, 130};
-
-// A fixed pseudo-random value in -1..1 for a pixel: the felt's grain.
-double Grain(int x, int y) {
-    std::uint32_t h =
-        static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
-    h = (h ^ (h >> 15)) * 2246822519u;
-    h ^= h >> 13;
-    return static_cast<double>(h & 0xFFFF) / 32767.5 - 1.0;
-}
 
 void Felt(art::Canvas& t) {
     for (int y = 0; y < kH; ++y)
@@ -40,7 +32,7 @@ void Felt(art::Canvas& t) {
             double edge = std::min({x, y, kW - 1 - x}) / 16.0;
             if (edge < 1.0)
                 light *= 0.7 + 0.3 * edge;
-            light *= 1.0 + 0.04 * Grain(x, y) + 0.02 * Grain(x / 3, y / 2);
+            light *= 1.0 + 0.04 * paint::Grain(x, y) + 0.02 * paint::Grain(x / 3, y / 2);
             t.Set(x, y, art::Scale(kFelt, light));
         }
 }
@@ -117,68 +109,6 @@ void Shoe(art::Canvas& t) {
     t.FillShape(near, art::RoundRect(x - 4, y - 4, 91, 75, 4), {6, 6, 8});
 }
 
-// The wooden rack the chip buttons sit in; an empty slot shows where a chip is disabled.
-void ChipRack(art::Canvas& t) {
-    const art::Rect near{0, 300, 200, 160};
-    const auto& first = ButtonOf(L::kBet1).place;
-    const auto& last = ButtonOf(L::kBet500).place;
-    double ax = first.x + L::kChip.width / 2.0, ay = first.y + 11.0;
-    double bx = last.x + L::kChip.width / 2.0, by = last.y + 11.0;
-    double len = std::hypot(bx - ax, by - ay);
-    double ux = (bx - ax) / len, uy = (by - ay) / len;
-    double nx = -uy, ny = ux;
-    auto corner = [&](double along, double across) {
-        return art::PointF{ax + ux * along + nx * across, ay + uy * along + ny * across};
-    };
-    t.FillShape(near,
-                art::Polygon({corner(-22, -18), corner(len + 24, -18), corner(len + 24, 24),
-                              corner(-22, 24)}),
-                {0, 26, 12}, 0.5);
-    t.PaintShape(
-        near,
-        art::Polygon(
-            {corner(-24, -21), corner(len + 22, -21), corner(len + 22, 21), corner(-24, 21)}),
-        [&](int px, int py) {
-            double across = (px - ax) * nx + (py - ay) * ny;
-            double along = (px - ax) * ux + (py - ay) * uy;
-            double grain =
-                0.06 * std::sin(along * 0.8 + 3 * std::sin(across * 0.35)) + 0.03 * Grain(px, py);
-            return art::Scale(art::Mix(kWoodLight, kWood, (across + 21) / 42), 1.0 + grain);
-        });
-    for (int id = L::kBet1; id <= L::kBet500; ++id) {
-        const auto& p = ButtonOf(id).place;
-        double cx = p.x + 16.0, cy = p.y + 12.0;
-        t.FillShape(near, art::Ellipse(cx, cy, 16.5, 11.5), {40, 20, 8});
-        t.FillShape(near, art::Ellipse(cx + 0.5, cy + 1.0, 14.5, 9.0), {26, 12, 6});
-    }
-}
-
-void ButtonConsole(art::Canvas& t) {
-    const auto& deal = ButtonOf(L::kDeal).place;
-    const auto& bet = ButtonOf(L::kBet).place;
-    double x0 = deal.x - 7, y0 = deal.y - 6;
-    double x1 = bet.x + 53 + 7, y1 = deal.y + 42 + 1;
-    const art::Rect near{static_cast<int>(x0) - 1, static_cast<int>(y0) - 1,
-                         static_cast<int>(x1 - x0) + 4, static_cast<int>(y1 - y0) + 5};
-    t.FillShape(near, art::RoundRect(x0 + 2, y0 + 3, x1 - x0, y1 - y0, 7), {0, 26, 12}, 0.5);
-    t.FillShape(near, art::RoundRect(x0, y0, x1 - x0, y1 - y0, 7), {14, 40, 24});
-    t.FillShape(near,
-                art::Minus(art::RoundRect(x0, y0, x1 - x0, y1 - y0, 7),
-                           art::RoundRect(x0 + 1.5, y0 + 1.5, x1 - x0 - 3, y1 - y0 - 3, 6)),
-                kGoldDark);
-}
-
-void Rail(art::Canvas& t) {
-    for (int y = kRailTop; y < kH; ++y) {
-        double s = (y - kRailTop) / static_cast<double>(kH - kRailTop);
-        for (int x = 0; x < kW; ++x)
-            t.Set(x, y, art::Scale(kLeather, 1.25 - 0.5 * s + 0.04 * Grain(x, y)));
-    }
-    t.FillRect({0, kRailTop, kW, 1}, kGoldDark);
-    t.FillRect({0, kRailTop + 1, kW, 1}, kGold);
-    t.FillRect({0, kRailTop + 2, kW, 1}, kGoldDark);
-}
-
 }  // namespace
 
 void PaintTable(art::Canvas& sheet, const Fonts& fonts) {
@@ -189,9 +119,15 @@ void PaintTable(art::Canvas& sheet, const Fonts& fonts) {
     Circle(t, fonts, L::kBetCircleCentre, "BET");
     PayTable(t, fonts);
     Shoe(t);
-    ChipRack(t);
-    ButtonConsole(t);
-    Rail(t);
+    std::vector<art::Rect> chips;
+    for (int id = L::kBet1; id <= L::kBet500; ++id)
+        chips.push_back(At(ButtonOf(id).place, L::kChip));
+    paint::PaintChipRack(t, chips);
+    const auto& deal = ButtonOf(L::kDeal);
+    const auto& bet = ButtonOf(L::kBet);
+    paint::PaintButtonConsole(t, {deal.place.x, deal.place.y,
+                                  bet.place.x + bet.size.width - deal.place.x, deal.size.height});
+    paint::PaintRail(t, kRailTop);
     paint::PaintTextField(t, {L::kMoneyField.x - 1, L::kMoneyField.y - 1,
                               L::kMoneyFieldSize.width + 2, L::kMoneyFieldSize.height + 2});
     paint::PaintTextField(t, {L::kStatusBarPlace.x, L::kStatusBarPlace.y, L::kStatusBarSize.width,

@@ -2,6 +2,7 @@
 
 #include "cs/protocol/Texts.h"
 #include "cs/table/TableLayout.h"
+#include "gamekit/table/ButtonRecords.h"
 
 namespace cs {
 
@@ -24,14 +25,12 @@ const char* PressSound(int id) {
     }
 }
 
-// Help, Options and Exit change nothing a restore has to repeat.
-bool Recorded(int id) {
-    return id != 0 && id != L::kOptions && id != L::kHelp && id != L::kExit;
+// Options and Help sound as the click completes.
+bool SoundsOnRelease(int id) {
+    return id == L::kOptions || id == L::kHelp;
 }
 
-gk::ButtonPicture Picture(L::Point p) {
-    return {p.x, p.y};
-}
+constexpr int kRecordless[] = {L::kOptions, L::kHelp, L::kExit};
 
 }  // namespace
 
@@ -45,27 +44,8 @@ double ChipButtonValue(int id) {
 }
 
 std::vector<gk::ButtonRecord> MakeButtonRecords() {
-    std::vector<gk::ButtonRecord> records(L::kButtonCount);
-    records[0].recorded = false;
-    for (const L::ButtonPlace& place : L::kButtons) {
-        gk::ButtonRecord& r = records[static_cast<std::size_t>(place.id)];
-        r.kind = place.kind;
-        r.x = place.place.x;
-        r.y = place.place.y;
-        // No button has a disabled picture: a disabled button shows the table.
-        r.pictures[gk::kButtonDisabled] = {};
-        r.pictures[gk::kButtonEnabled] = Picture(place.enabledPicture);
-        r.pictures[gk::kButtonPressed] = Picture(place.pressedPicture);
-        r.width = place.size.width;
-        r.height = place.size.height;
-        r.enabled = place.enabledAtStart ? 1 : 0;
-        r.hint = place.hint;
-        r.pressSound = PressSound(place.id);
-        r.soundOnRelease = place.id == L::kOptions || place.id == L::kHelp;
-        r.recorded = Recorded(place.id);
-        r.sharesPlaceOf = place.sharesPlaceOf;
-    }
-    return records;
+    return gk::MakeButtonRecords(L::kButtons, L::kButtonCount, {&PressSound, &SoundsOnRelease},
+                                 kRecordless);
 }
 
 }  // namespace cs

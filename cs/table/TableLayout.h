@@ -6,17 +6,14 @@
 
 #include <array>
 
+#include "gamekit/table/TablePlaces.h"
+
 namespace cs::layout {
 
-struct Point {
-    int x;
-    int y;
-};
-
-struct Size {
-    int width;
-    int height;
-};
+using Point = gk::TablePoint;
+using Size = gk::TableSize;
+using ButtonPlace = gk::ButtonPlace;
+using gk::kNoPicture;
 
 // The picture sheet res\Data.bmp: the table at (0, 0), sprites around and below it.
 inline constexpr Size kSheet = {704, 984};
@@ -92,20 +89,6 @@ enum ButtonId : int {
     kExit = 13,
     kNewGame = 14,
     kButtonCount = 15,  // ids 0..14, 0 is "no button"
-};
-
-inline constexpr Point kNoPicture = {-1, -1};
-
-struct ButtonPlace {
-    int id;
-    const char* hint;
-    int kind;  // 0 opaque picture, 1 area only, 2 keyed picture
-    Point place;
-    Point enabledPicture;  // kNoPicture: the table background shows it
-    Point pressedPicture;
-    Size size;
-    bool enabledAtStart;
-    int sharesPlaceOf;  // while enabled, that id's hit area means this button
 };
 
 inline constexpr Point kStatusBarPlace = {6, 467};
