@@ -12,84 +12,50 @@ namespace vp {
 namespace {
 
 // A server answers within three steps (wait, handle, send); more means it never will.
-constexpr int kMaxSteps = 16;
-
-// The hold tags, "yes" or "no" each as AddYesNo writes them, composed ahead: the first three
-// and the last two by their bits of the holds.
-struct HoldPairs {
-    gk::ComposedPairs firstThree[8];
-    gk::ComposedPairs lastTwo[4];
-    static constexpr std::string_view YesNo(unsigned holds, int i) {
-        return (holds >> i) & 1U ? gk::msg::kYes : gk::msg::kNo;
-    }
-    constexpr HoldPairs() {
-        for (unsigned h = 0; h < 8; ++h)
-            firstThree[h] = gk::ComposedPairs{{txt::kHoldTags[0], YesNo(h, 0)},
-                                              {txt::kHoldTags[1], YesNo(h, 1)},
-                                              {txt::kHoldTags[2], YesNo(h, 2)}};
-        for (unsigned h = 0; h < 4; ++h)
-            lastTwo[h] = gk::ComposedPairs{{txt::kHoldTags[3], YesNo(h, 0)},
-                                           {txt::kHoldTags[4], YesNo(h, 1)}};
-    }
-};
-constexpr HoldPairs kHoldPairs{};
+bool Stopped(int result) {
+    return result < 0;
+}
+const gk::Waiting kWaiting{16, txt::kDriverCantSend, gk::frame::kDriverServerGone, Stopped};
 
 }  // namespace
 
 RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
                          int user)
-    : server_(server), client_(client), serverEndpoint_(serverEndpoint), user_(user) {}
+    : server_(server),
+      client_(client),
+      serverEndpoint_(serverEndpoint),
+      user_(user),
+      exchange_(client, gk::Exchange::Reason::kErrorWhileHeld) {}
 
 bool RoundDriver::Fail(std::string_view why) {
-    // An answer that gives a reason says more than the driver's own text.
-    const std::string* reason =
-        client_.HasMessage() != 0 ? client_.recvList().ValueOf("ERRORMSG") : nullptr;
-    lastError_.assign(reason != nullptr ? std::string_view(*reason) : why);
+    exchange_.Fail(why);
+    return Failed();
+}
+
+bool RoundDriver::Failed() {
+    lastError_ = exchange_.failure();
     return false;
 }
 
 bool RoundDriver::Begin(std::string_view command) {
-    if (client_.HasMessage() != 0)
-        client_.ReleaseMessage();  // left by a call that failed
-    if (client_.BeginMessage() == 0)
-        return Fail(txt::kDriverCantSend);
-    client_.SetCommand(command);
-    return true;
+    exchange_.Done();  // an answer left by a call that failed
+    return exchange_.Begin(command) || Fail(txt::kDriverCantSend);
 }
 
-bool RoundDriver::Exchange(const Expected& expected) {
-    int steps = 0;
-    // A refused request waits for the server to let go of the one it holds.
-    while (client_.Send() == 0) {
-        if (server_.ServerStep(serverEndpoint_, user_) < 0 || ++steps > kMaxSteps)
-            return Fail(txt::kDriverCantSend);
-    }
-    while (client_.HasMessage() == 0) {
-        const int result = server_.ServerStep(serverEndpoint_, user_);
-        if (client_.HasMessage() != 0)
-            break;
-        if (result < 0 || ++steps > kMaxSteps)
-            return Fail(gk::frame::kDriverServerGone);
-    }
-    client_.Rewind();
-    if (client_.IsCommand(expected.reply) == 0)
-        return Fail(expected.wrongName);
-    if (client_.IsAnswer(gk::msg::kOk) == 0)
-        return Fail(expected.notOk);
-    return true;
+bool RoundDriver::Exchange(const gk::Expected& expected) {
+    return exchange_.Await([this] { return server_.ServerStep(serverEndpoint_, user_); }, kWaiting,
+                           expected) ||
+           Failed();
 }
 
-bool RoundDriver::Simple(std::string_view command, const Expected& expected) {
-    if (!Begin(command) || !Exchange(expected))
-        return false;
-    client_.ReleaseMessage();
-    return true;
+bool RoundDriver::Simple(std::string_view command, const gk::Expected& expected) {
+    return Begin(command) && Exchange(expected) && exchange_.Done();
 }
 
 bool RoundDriver::ReadHandCode(int* code, std::string_view missing) {
     long n = 0;
-    if (client_.FindNext(txt::kWonNr) == 0 || gk::ReadLongValue(client_, &n) == 0)
-        return Fail(missing);
+    if (!exchange_.ReadLong(txt::kWonNr, &n, missing, missing))
+        return Failed();
     if (n < 0 || n >= kHandCodeCount)
         return Fail(txt::kDriverBadHandCode);
     *code = static_cast<int>(n);
@@ -98,22 +64,16 @@ bool RoundDriver::ReadHandCode(int* code, std::string_view missing) {
 
 bool RoundDriver::ReadHand(std::array<gk::Card, 5>* hand) {
     for (int i = 0; i < 5; ++i) {
-        if (client_.FindNext(txt::kCardTags[i]) == 0)
-            return Fail(txt::kCantFindCardTag[i]);
-        gk::Card& card = (*hand)[i];
-        if (gk::ReadCardTags(client_, &card.suit, &card.value) == 0 || !card.IsValid())
-            return Fail(txt::kCantGetCardData[i]);
+        if (!exchange_.ReadCard(txt::kCardTags[i], &(*hand)[i], txt::kCantFindCardTag[i],
+                                txt::kCantGetCardData[i]))
+            return Failed();
     }
     return true;
 }
 
 bool RoundDriver::ReadAmount(std::string_view tag, double* amount, std::string_view missing,
                              std::string_view unreadable) {
-    if (client_.FindNext(tag) == 0)
-        return Fail(missing);
-    if (!gk::ReadMoneyValue(client_, amount))
-        return Fail(unreadable);
-    return true;
+    return exchange_.ReadMoney(tag, amount, missing, unreadable) || Failed();
 }
 
 std::optional<double> RoundDriver::Open() {
@@ -125,7 +85,7 @@ std::optional<double> RoundDriver::Open() {
         !ReadAmount(gk::frame::kMoneyAmount, &money, gk::frame::kClientInitNoMoneyTag,
                     gk::frame::kClientInitNoMoney))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
     return money;
 }
 
@@ -145,13 +105,13 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
                    gk::frame::kFirstDealNotOk}) ||
         !ReadHandCode(&dealtCode, txt::kFirstDealNoWonNr) || !ReadHand(&dealt_))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     const unsigned holds = strategy.Hold(dealt_);
     if (!Begin(txt::kFinalDeal))
         return std::nullopt;
-    client_.AddTags(kHoldPairs.firstThree[holds & 7U]);
-    client_.AddTags(kHoldPairs.lastTwo[(holds >> 3) & 3U]);
+    for (int i = 0; i < 5; ++i)
+        client_.AddYesNo(txt::kHoldTags[i], static_cast<int>((holds >> i) & 1U));
     RoundOutcome outcome;
     if (!Exchange({txt::kFinalDealAnswer, txt::kFinalDealWrongAnswer, txt::kFinalDealNotOk}) ||
         !ReadHand(&final_) || !ReadHandCode(&outcome.handCode, txt::kFinalDealNoWonNr) ||
@@ -160,7 +120,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(int coins, double coinValue,
         !ReadAmount(gk::frame::kMoneyLeft, &outcome.balance, txt::kFinalDealNoMoneyLeft,
                     txt::kFinalDealBadMoneyLeft))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     if (!Simple(gk::frame::kEndPlay,
                 {gk::frame::kEndPlayAnswer, gk::frame::kEndPlayInvalid, gk::frame::kEndPlayNotOk}))

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "VP/protocol/Strategy.h"
+#include "gamekit/client/Exchange.h"
 #include "gamekit/server/Cards.h"
 #include "gamekit/server/ServerFrame.h"
 
@@ -46,21 +47,16 @@ class RoundDriver {
     const std::array<gk::Card, 5>& finalHand() const { return final_; }
 
   private:
-    // What a reply must be called and the texts for a wrong name or a "fail".
-    struct Expected {
-        std::string_view reply;
-        std::string_view wrongName;
-        std::string_view notOk;
-    };
-
     // Starts a request: false (and lastError) when the last one is still unsent.
     bool Begin(std::string_view command);
     // Sends the request, steps the server until the answer is in and checks its name and
     // "ok"; the read position is then the answer tag.
-    bool Exchange(const Expected& expected);
+    bool Exchange(const gk::Expected& expected);
     bool Fail(std::string_view why);
+    // lastError from the exchange's failure; false.
+    bool Failed();
     // A plain request whose ok answer has no payload.
-    bool Simple(std::string_view command, const Expected& expected);
+    bool Simple(std::string_view command, const gk::Expected& expected);
     // From the read position: "WONNR" as a hand code.
     bool ReadHandCode(int* code, std::string_view missing);
     bool ReadHand(std::array<gk::Card, 5>* hand);
@@ -74,6 +70,7 @@ class RoundDriver {
     std::string lastError_;
     std::array<gk::Card, 5> dealt_{};
     std::array<gk::Card, 5> final_{};
+    gk::Exchange exchange_;
 };
 
 }  // namespace vp

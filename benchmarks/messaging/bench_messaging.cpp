@@ -118,8 +118,8 @@ void BM_EndpointSendReceive20(benchmark::State& state) {
     for (auto _ : state) {
         server.BeginMessage();
         for (const gk::Tag* t = message.First(); t != nullptr; t = message.Next(t)) {
-            server.AddTag(t->name);
-            server.SetTagValue(t->value);
+            server.AddTag(t->name());
+            server.SetTagValue(t->value());
         }
         if (server.Send() != 1 || client.HasMessage() != 1) {
             state.SkipWithError("send failed");
@@ -154,8 +154,8 @@ void BM_ReadHandCards(benchmark::State& state) {
     gk::Endpoint ep;
     std::string text;
     for (int i = 0; i < 10; ++i)
-        text += "CARD=&TYPE=" + std::string(gk::SuitName(i % 4)) + "&VALUE=" +
-                std::to_string(1 + (i * 7) % 13) + "&";
+        text += "CARD=&TYPE=" + std::string(gk::SuitName(i % 4)) +
+                "&VALUE=" + std::to_string(1 + (i * 7) % 13) + "&";
     ep.Receive(text);
     for (auto _ : state) {
         ep.Rewind();
@@ -182,7 +182,7 @@ void BM_MoneyTags(benchmark::State& state) {
         double sum = 0;
         for (const gk::Tag* t = ep.sendList().First(); t != nullptr; t = ep.sendList().Next(t)) {
             double read = 0;
-            gk::ParseMoney(t->value, &read);
+            gk::ParseMoney(t->value(), &read);
             sum += read;
         }
         benchmark::DoNotOptimize(sum);

@@ -4,6 +4,7 @@
 #include "bj/protocol/Texts.h"
 #include "bj/table/Buttons.h"
 #include "bj/table/TableLayout.h"
+#include "gamekit/client/Exchange.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/shell/ModuleShell.h"
@@ -56,16 +57,15 @@ void Client::Fail(std::string_view text) {
 // --- the exchange ---------------------------------------------------------------------------
 
 bool Client::Send(const std::function<void(gk::Endpoint&)>& compose) {
-    gk::Endpoint& ep = Ep();
-    ep.RetryWake();
+    gk::Exchange exchange(Ep());
+    Ep().RetryWake();
     if (!sending_) {
-        if (ep.CanSend() == 0)
+        if (!exchange.Begin())
             return false;
-        ep.BeginMessage();
-        compose(ep);
+        compose(Ep());
         sending_ = true;
     }
-    if (ep.Send() != 1)
+    if (!exchange.Send())
         return false;
     sending_ = false;
     return true;
@@ -76,48 +76,28 @@ bool Client::SendCommand(std::string_view command) {
 }
 
 bool Client::Answer(std::string_view name, std::string_view invalid, std::string_view notOk) {
-    gk::Endpoint& ep = Ep();
-    ep.RetryWake();
-    if (ep.HasMessage() == 0)
+    gk::Exchange exchange(Ep());
+    Ep().RetryWake();
+    if (!exchange.Arrived())
         return false;
-    ep.Rewind();
-    if (ep.IsCommand(name) == 0) {
-        Fail(invalid);
-        return false;
-    }
-    if (ep.IsAnswer(gk::msg::kOk) == 0) {
-        Fail(notOk);
-        return false;
-    }
-    return true;
+    return exchange.Check({name, invalid, notOk}) || Failed(exchange);
 }
 
 bool Client::ReadMoney(std::string_view tag, std::string_view noTag, std::string_view noData,
                        double* amount) {
-    if (Ep().FindNext(tag) == 0) {
-        Fail(noTag);
-        return false;
-    }
-    if (!gk::ReadMoneyValue(Ep(), amount)) {
-        Fail(noData);
-        return false;
-    }
-    return true;
+    gk::Exchange exchange(Ep());
+    return exchange.ReadMoney(tag, amount, noTag, noData) || Failed(exchange);
 }
 
 bool Client::ReadCard(std::string_view tag, std::string_view noTag, std::string_view noData,
                       gk::CardPile* into) {
-    if (Ep().FindNext(tag) == 0) {
-        Fail(noTag);
-        return false;
-    }
-    gk::Card card;
-    if (gk::ReadCardTags(Ep(), &card.suit, &card.value) == 0 || !card.IsValid() ||
-        into->AddCard(card.suit, card.value) == 0) {
-        Fail(noData);
-        return false;
-    }
-    return true;
+    gk::Exchange exchange(Ep());
+    return exchange.ReadCardInto(tag, into, noTag, noData, noData) || Failed(exchange);
+}
+
+bool Client::Failed(const gk::Exchange& exchange) {
+    Fail(exchange.failure());
+    return false;
 }
 
 void Client::Done(ClientState next) {

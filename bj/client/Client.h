@@ -14,7 +14,8 @@
 
 namespace gk {
 class Endpoint;
-}
+class Exchange;
+}  // namespace gk
 
 namespace bj {
 
@@ -49,6 +50,8 @@ class Client {
     // True the first time it is asked in a state.
     bool Enter();
     void Fail(std::string_view text);
+    // Fail with the exchange's failure; false.
+    bool Failed(const gk::Exchange& exchange);
 
     // SEND states: true once the command has gone; compose is called once.
     bool Send(const std::function<void(gk::Endpoint&)>& compose);

@@ -22,7 +22,7 @@ class Controls final : public gk::TableButtonHooks {
 
     // D H O P S U (either case): the button the character presses, or -1.
     int ButtonForChar(char c) override;
-    // Any key let go (Escape goes to the window's close instead).
+    // Any key let go, Escape included (the window asks to close after it).
     void KeyReleased(plat::WPARAM vk) override;
     void LeftReleasedAnywhere() override;
 

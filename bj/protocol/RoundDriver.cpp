@@ -2,7 +2,6 @@
 
 #include "bj/protocol/Texts.h"
 #include "bj/rules/HandRules.h"
-#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 
 namespace bj {
@@ -10,36 +9,42 @@ namespace bj {
 namespace {
 
 // An exchange takes a few server steps; far more means the server is not answering.
-constexpr int kMaxStepsPerExchange = 64;
+const gk::Waiting kWaiting{64, txt::kDriverNoAnswer, txt::kDriverNoAnswer,
+                           [](int result) { return result != gk::kStepServing; },
+                           gk::frame::kDriverServerGone};
 
 }  // namespace
 
 RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
                          int user)
-    : server_(server), client_(client), serverEndpoint_(serverEndpoint), user_(user) {
+    : server_(server),
+      client_(client),
+      serverEndpoint_(serverEndpoint),
+      user_(user),
+      exchange_(client, gk::Exchange::Reason::kErrorOfNotOk) {
     view_.cards.reserve(gk::kPileCapacity);
 }
 
 // --- Messages ---
 
 bool RoundDriver::Failed(std::string_view text) {
-    lastError_.assign(text);
-    if (client_.recvAllocated() == gk::Endpoint::kRecvHolding)
-        client_.ReleaseMessage();
+    exchange_.Fail(text);
+    return Broken();
+}
+
+bool RoundDriver::Broken() {
+    lastError_ = exchange_.failure();
+    exchange_.Done();
     phase_ = Phase::kBroken;
     return false;
 }
 
 bool RoundDriver::Done() {
-    client_.ReleaseMessage();
-    return true;
+    return exchange_.Done();
 }
 
 bool RoundDriver::Begin(std::string_view command) {
-    if (client_.CanSend() == 0 || client_.BeginMessage() == 0)
-        return Failed(txt::kDriverCantSend);
-    client_.SetCommand(command);
-    return true;
+    return exchange_.Begin(command) || Failed(txt::kDriverCantSend);
 }
 
 void RoundDriver::AddMoney(std::string_view name, double amount) {
@@ -48,52 +53,25 @@ void RoundDriver::AddMoney(std::string_view name, double amount) {
 
 bool RoundDriver::Exchange(std::string_view answer, std::string_view invalidText,
                            std::string_view notOkText) {
-    bool sent = false;
-    for (int step = 0; step < kMaxStepsPerExchange; ++step) {
-        // A refused send (the server still holds a message) is offered again next step.
-        if (!sent)
-            sent = client_.Send() == 1;
-        const int result = server_.ServerStep(serverEndpoint_, user_);
-        if (sent && client_.HasMessage() != 0) {
-            client_.Rewind();
-            if (client_.IsCommand(answer) == 0)
-                return Failed(invalidText);
-            if (client_.IsAnswer(gk::msg::kOk) == 0) {
-                const std::string* reason = client_.recvList().ValueOf(txt::kErrorMsgLookup);
-                return Failed(reason != nullptr ? std::string_view(*reason) : notOkText);
-            }
-            return true;
-        }
-        if (result != gk::kStepServing)
-            return Failed(gk::frame::kDriverServerGone);
-    }
-    return Failed(txt::kDriverNoAnswer);
+    return exchange_.Await([this] { return server_.ServerStep(serverEndpoint_, user_); }, kWaiting,
+                           {answer, invalidText, notOkText}) ||
+           Broken();
 }
 
 bool RoundDriver::ReadMoney(std::string_view tag, std::string_view noTagText,
                             std::string_view noDataText, double* amount) {
-    if (client_.FindNext(tag) == 0)
-        return Failed(noTagText);
-    if (!gk::ReadMoneyValue(client_, amount))
-        return Failed(noDataText);
-    return true;
+    return exchange_.ReadMoney(tag, amount, noTagText, noDataText) || Broken();
 }
 
 bool RoundDriver::ReadCard(std::string_view tag, std::string_view noTagText,
                            std::string_view noDataText, gk::CardPile* into) {
-    if (client_.FindNext(tag) == 0)
-        return Failed(noTagText);
-    gk::Card card;
-    if (gk::ReadCardTags(client_, &card.suit, &card.value) == 0 || !card.IsValid())
-        return Failed(noDataText);
-    if (into->AddCard(card.suit, card.value) == 0)
-        return Failed(txt::kDriverHandFull);
-    return true;
+    return exchange_.ReadCardInto(tag, into, noTagText, noDataText, txt::kDriverHandFull) ||
+           Broken();
 }
 
 bool RoundDriver::ReadFactor(std::string_view tag, std::string_view noTagText, double* factor) {
-    if (client_.FindNext(tag) == 0)
-        return Failed(noTagText);
+    if (!exchange_.Find(tag, noTagText))
+        return Broken();
     const std::string_view text = client_.CurrentValueText().value_or(std::string_view());
     if (text == txt::kNoPlay) {
         *factor = kFactorLose;
@@ -350,10 +328,11 @@ bool RoundDriver::DealerPlays(RoundOutcome* outcome) {
     if (!Begin(txt::kWantDealerCards) ||
         !Exchange(txt::kWantDealerCardsAnswer, txt::kDealerInvalid, txt::kDealerNotOk))
         return false;
-    if (client_.FindNext(txt::kNumCardDealer) == 0)
-        return Failed(txt::kDealerNoCountTag);
     long drawn = -1;
-    if (gk::ReadLongValue(client_, &drawn) == 0 || drawn < 0 || drawn > gk::kPileCapacity)
+    if (!exchange_.ReadLong(txt::kNumCardDealer, &drawn, txt::kDealerNoCountTag,
+                            txt::kDriverBadCount))
+        return Broken();
+    if (drawn < 0 || drawn > gk::kPileCapacity)
         return Failed(txt::kDriverBadCount);
     for (long i = 0; i < drawn; ++i)
         if (!ReadCard(txt::kDealerCard, txt::kDealerNoCardTag, txt::kDealerNoCard, &dealer_))

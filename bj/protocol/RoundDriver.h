@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bj/protocol/Strategy.h"
+#include "gamekit/client/Exchange.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/server/Cards.h"
 #include "gamekit/server/ServerFrame.h"
@@ -48,7 +49,9 @@ class RoundDriver {
     bool ReadCard(std::string_view tag, std::string_view noTagText, std::string_view noDataText,
                   gk::CardPile* into);
     bool ReadFactor(std::string_view tag, std::string_view noTagText, double* factor);
+    // Fails with `text`, or with the exchange's failure; the session is broken.
     bool Failed(std::string_view text);
+    bool Broken();
     bool Done();  // releases the answer; true
 
     bool Deal(double bet);
@@ -80,6 +83,7 @@ class RoundDriver {
     double stake1_ = 0, stake2_ = 0, insurance1_ = 0, insurance2_ = 0;
     int splitState_ = 0, doubleState_ = 0;
     bool acesLock_ = false;
+    gk::Exchange exchange_;
     HandView view_;  // reused, so deciding allocates nothing once it has grown
 };
 

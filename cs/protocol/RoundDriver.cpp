@@ -7,7 +7,6 @@
 #include "cs/rules/Payout.h"
 #include "cs/server/NumberList.h"
 #include "gamekit/messaging/Endpoint.h"
-#include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 
 namespace cs {
@@ -15,8 +14,7 @@ namespace cs {
 namespace {
 
 // A request is taken at once unless the server still holds one; an answer takes at most
-// three steps. The bounds only stop a broken server from hanging the caller.
-constexpr int kMaxSendTries = 8;
+// three steps. The bound only stops a broken server from hanging the caller.
 constexpr int kMaxSteps = 16;
 
 bool AllCardNumbers(const int* cards, int count) {
@@ -31,69 +29,54 @@ bool AllCardNumbers(const int* cards, int count) {
 
 RoundDriver::RoundDriver(gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
                          int user)
-    : server_(server), client_(client), serverEndpoint_(serverEndpoint), user_(user) {}
+    : server_(server),
+      client_(client),
+      serverEndpoint_(serverEndpoint),
+      user_(user),
+      exchange_(client, gk::Exchange::Reason::kErrorOfRefused) {}
 
 bool RoundDriver::Fail(std::string_view answerCommand, std::string_view what) {
-    lastError_.assign(answerCommand).append(": ").append(what);
-    client_.ReleaseMessage();
+    exchange_.Fail({answerCommand, ": ", what});
+    return Failed();
+}
+
+bool RoundDriver::Failed() {
+    lastError_ = exchange_.failure();
+    exchange_.Done();
     return false;
 }
 
 bool RoundDriver::Begin(std::string_view command) {
-    if (client_.BeginMessage() == 0) {
+    if (!exchange_.Begin(command)) {
         lastError_.assign(command).append(": the client endpoint still holds an unsent request");
         return false;
     }
-    client_.SetCommand(command);
     return true;
 }
 
 bool RoundDriver::Exchange(std::string_view answerCommand) {
-    for (int tries = 1; client_.Send() == 0; ++tries) {
-        if (tries == kMaxSendTries)
-            return Fail(answerCommand, "the server does not take the request");
-        server_.ServerStep(serverEndpoint_, user_);
-    }
-    for (int steps = 0; client_.HasMessage() == 0; ++steps) {
-        if (steps == kMaxSteps)
-            return Fail(answerCommand, "no answer from the server");
-        server_.ServerStep(serverEndpoint_, user_);
-    }
-    client_.Rewind();
-    const bool rightCommand = client_.IsCommand(answerCommand) != 0;
-    if (rightCommand && client_.IsAnswer(gk::msg::kOk) != 0)
-        return true;
-    if (const std::string* reason = client_.recvList().ValueOf(gk::msg::kErrorMsg)) {
-        lastError_ = *reason;
-        client_.ReleaseMessage();
-        return false;
-    }
-    return Fail(answerCommand, rightCommand ? "Answer != ok" : "Invalid answerstring");
+    const gk::Waiting waiting{kMaxSteps,
+                              {answerCommand, ": the server does not take the request"},
+                              {answerCommand, ": no answer from the server"}};
+    return exchange_.Await([this] { return server_.ServerStep(serverEndpoint_, user_); }, waiting,
+                           {answerCommand,
+                            {answerCommand, ": Invalid answerstring"},
+                            {answerCommand, ": Answer != ok"}}) ||
+           Failed();
 }
 
 bool RoundDriver::FindTag(std::string_view answerCommand, std::string_view tag) {
-    if (client_.FindNext(tag) != 0)
-        return true;
-    lastError_.assign(answerCommand).append(": Can't find tag ").append(tag);
-    client_.ReleaseMessage();
-    return false;
+    return exchange_.Find(tag, {answerCommand, ": Can't find tag ", tag}) || Failed();
 }
 
 bool RoundDriver::ReadAmount(std::string_view answerCommand, std::string_view tag, double* amount) {
-    if (!FindTag(answerCommand, tag))
-        return false;
-    if (gk::ReadMoneyValue(client_, amount))
-        return true;
-    lastError_.assign(answerCommand).append(": Can't get ").append(tag);
-    client_.ReleaseMessage();
-    return false;
+    return exchange_.ReadMoney(tag, amount, {answerCommand, ": Can't find tag ", tag},
+                               {answerCommand, ": Can't get ", tag}) ||
+           Failed();
 }
 
 bool RoundDriver::Simple(std::string_view command, std::string_view answerCommand) {
-    if (!Begin(command) || !Exchange(answerCommand))
-        return false;
-    client_.ReleaseMessage();
-    return true;
+    return Begin(command) && Exchange(answerCommand) && exchange_.Done();
 }
 
 bool RoundDriver::ReadFirstCards() {
@@ -129,7 +112,7 @@ std::optional<double> RoundDriver::Open() {
         !ReadAmount(gk::frame::kClientInitAnswer, gk::frame::kMinBet, &minAnte_) ||
         !ReadAmount(gk::frame::kClientInitAnswer, gk::frame::kMaxBet, &maxAnte_))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
     return money;
 }
 
@@ -139,7 +122,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strate
     if (!Begin(gk::frame::kBeginPlay) || !Exchange(gk::frame::kBeginPlayAnswer) ||
         !ReadAmount(gk::frame::kBeginPlayAnswer, gk::frame::kMoneyAmount, &before))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     double left = 0;
     if (!Begin(gk::frame::kFirstDeal))
@@ -148,7 +131,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strate
     if (!Exchange(gk::frame::kFirstDealAnswer) || !ReadFirstCards() ||
         !ReadAmount(gk::frame::kFirstDealAnswer, gk::frame::kMoneyLeft, &left))
         return std::nullopt;
-    client_.ReleaseMessage();
+    exchange_.Done();
 
     RoundOutcome out;
     const std::array<int, 5> player{cards_[0], cards_[1], cards_[2], cards_[3], cards_[4]};
@@ -156,7 +139,7 @@ std::optional<RoundOutcome> RoundDriver::PlayRound(double ante, Strategy& strate
         if (!Begin(txt::kPlayerBet) || !Exchange(txt::kPlayerBetAnswer) ||
             !ReadSecondCards(&out.result, &out.balance))
             return std::nullopt;
-        client_.ReleaseMessage();
+        exchange_.Done();
         out.staked = ante + BetForAnte(ante);
     } else {
         if (!Simple(txt::kPlayerSur, txt::kPlayerSurAnswer))

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cs/protocol/Strategy.h"
+#include "gamekit/client/Exchange.h"
 #include "gamekit/server/ServerFrame.h"
 
 namespace gk {
@@ -61,6 +62,8 @@ class RoundDriver {
     bool ReadAmount(std::string_view answerCommand, std::string_view tag, double* amount);
     bool FindTag(std::string_view answerCommand, std::string_view tag);
     bool Fail(std::string_view answerCommand, std::string_view what);
+    // lastError from the exchange's failure; false.
+    bool Failed();
     bool Simple(std::string_view command, std::string_view answerCommand);
     bool ReadFirstCards();
     bool ReadSecondCards(int* result, double* balance);
@@ -73,6 +76,7 @@ class RoundDriver {
     double maxAnte_ = 0;
     std::array<int, 10> cards_{};
     std::string lastError_;
+    gk::Exchange exchange_;
 };
 
 }  // namespace cs

@@ -125,7 +125,7 @@ void ComposeRequest(FuzzedDataProvider& in, gk::Endpoint& client, int state) {
 void CheckAnswer(Harness& h) {
     const gk::TagList& answer = h.client.recvList();
     const gk::Tag* first = answer.First();
-    Check(first != nullptr && first->name == "command", "answer without a leading command");
+    Check(first != nullptr && first->name() == "command", "answer without a leading command");
     const std::string* verdict = answer.ValueOf("answer");
     Check(verdict != nullptr, "answer without an answer tag");
     if (*verdict == "fail") {

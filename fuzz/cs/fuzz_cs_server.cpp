@@ -90,7 +90,7 @@ class AnswerCheck final : public gk::EndpointTransport {
         gk::TagList answer;
         answer.Decode(std::string_view(data, size - 1));
         const gk::Tag* first = answer.First();
-        Check(first != nullptr && first->name == "command", "answer does not begin with command");
+        Check(first != nullptr && first->name() == "command", "answer does not begin with command");
         std::string request;
         if (!requests.empty()) {
             request = requests.front();
@@ -104,7 +104,7 @@ class AnswerCheck final : public gk::EndpointTransport {
             failSent = true;
         } else {
             Check(*result == "ok", "answer neither ok nor fail");
-            Check(damagedRecord || gk::EqualsNoCase(first->value, request + "ANSWER"),
+            Check(damagedRecord || gk::EqualsNoCase(first->value(), request + "ANSWER"),
                   "ok answer for another request");
         }
         return 1;
@@ -188,7 +188,7 @@ class Run {
         for (unsigned i = 0; i <= count; ++i) {
             if (i == at) {
                 for (const gk::Tag* tag = commands.First(); tag; tag = commands.Next(tag))
-                    message.Append(tag->name, tag->value);
+                    message.Append(tag->name(), tag->value());
             }
             if (i == count)
                 break;

@@ -72,8 +72,8 @@ class Session {
             tags.Decode(line);
         }
         for (const gk::Tag* t = tags.First(); t != nullptr; t = tags.Next(t)) {
-            client_.AddTag(t->name);
-            client_.SetTagValue(t->value);
+            client_.AddTag(t->name());
+            client_.SetTagValue(t->value());
         }
     }
 

@@ -43,6 +43,7 @@ class AnimationSlots {
     void SetSpriteKey(int key) { spriteKey_ = key; }
     // With animations off every animation takes a single step.
     void SetAnimationsOn(bool on) { animationsOn_ = on; }
+    bool AnimationsOn() const { return animationsOn_; }
 
     // Takes the first free slot; with all busy the animation is dropped (false).
     bool Start(const DibImage& image, int sourceX, int sourceY, int startX, int startY, int endX,

@@ -66,7 +66,7 @@ class ButtonHooks {
     virtual void LeftReleasedAnywhere() {}
     // The button a typed character presses, or -1.
     virtual int ButtonForChar(char /*c*/) { return -1; }
-    // A released key other than Escape.
+    // A released key, Escape included (the window asks to close after it).
     virtual void KeyReleased(plat::WPARAM /*vk*/) {}
 };
 

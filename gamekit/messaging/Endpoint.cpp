@@ -13,10 +13,7 @@ namespace gk {
 
 // --- Set-up ---
 
-Endpoint::~Endpoint() {
-    DropSendList();
-    DropRecvList();
-}
+Endpoint::~Endpoint() = default;
 
 int Endpoint::Init(std::string_view outLogName, std::string_view inLogName) {
     outLogName_.assign(outLogName);
@@ -26,10 +23,8 @@ int Endpoint::Init(std::string_view outLogName, std::string_view inLogName) {
     lastTag_ = nullptr;
     cursor_ = nullptr;
     recvJustInit_ = 0;
-    DropSendList();
-    DropRecvList();
-    sendList_->Clear();
-    recvList_->Clear();
+    sendList_.Clear();
+    recvList_.Clear();
     beforeSend_ = nullptr;
     afterSend_ = nullptr;
     notify_ = nullptr;
@@ -45,9 +40,6 @@ void Endpoint::SetLink(std::unique_ptr<EndpointTransport> link) {
 
 void Endpoint::RestoreState(int recvJustInit, int sendAllocated, int recvAllocated,
                             int wantToSleep) {
-    // The states may no longer be those a loan is kept in.
-    OwnSendList();
-    OwnRecvList();
     recvJustInit_ = recvJustInit;
     sendAllocated_ = sendAllocated;
     recvAllocated_ = recvAllocated;
@@ -56,17 +48,15 @@ void Endpoint::RestoreState(int recvJustInit, int sendAllocated, int recvAllocat
 
 int Endpoint::ReplaceSendList(std::string_view text) {
     lastTag_ = nullptr;
-    DropSendList();
-    sendList_->Clear();
-    return sendList_->Decode(text);
+    sendList_.Clear();
+    return sendList_.Decode(text);
 }
 
 int Endpoint::ReplaceRecvList(std::string_view text) {
     cursor_ = nullptr;
-    DropRecvList();
-    recvList_->Clear();
-    const int count = recvList_->Decode(text);
-    cursor_ = recvList_->Head();
+    recvList_.Clear();
+    const int count = recvList_.Decode(text);
+    cursor_ = recvList_.Head();
     return count;
 }
 
@@ -79,7 +69,7 @@ bool Endpoint::IsOrdinary(const TagList& message) {
 // --- Composing and sending ---
 
 std::optional<std::string_view> Endpoint::ReceivedCommand() const {
-    return recvList_->ValueTextOf(msg::kCommand);
+    return recvList_.ValueTextOf(msg::kCommand);
 }
 
 // "Got %s wanted %s" within the 160-byte buffer (at most 159 characters). The original
@@ -103,7 +93,7 @@ int Endpoint::SetWrongCommand(std::string_view expected) {
     if (text.size() > msg::kReplyTextMax) {
         text.resize(msg::kReplyTextMax);
     }
-    OwnSendList().Add(msg::kErrorMsg, text);
+    sendList_.Add(msg::kErrorMsg, text);
     return 1;
 }
 
@@ -114,7 +104,7 @@ int Endpoint::SetReplyCommand() {
     Rewind();
     const std::optional<std::string_view> command = ReceivedCommand();
     if (!command) {
-        OwnSendList().Add(msg::kCommand, msg::kUnknownCommand);
+        sendList_.Add(msg::kCommand, msg::kUnknownCommand);
         return 1;
     }
     const std::size_t room = msg::kReplyTextMax - msg::kReplySuffix.size();
@@ -122,7 +112,7 @@ int Endpoint::SetReplyCommand() {
     text.reserve(msg::kReplyTextBuffer);
     text.append(command->substr(0, room));
     text.append(msg::kReplySuffix);
-    OwnSendList().Add(msg::kCommand, text);
+    sendList_.Add(msg::kCommand, text);
     return 1;
 }
 
@@ -146,8 +136,7 @@ int Endpoint::Deliver(std::size_t textSize, Handover&& handover) {
     }
     sendAllocated_ = kSendIdle;
     CallHook(afterSend_);
-    // A lent message is read where it is (a hook that used the list has it back already).
-    if (notify_ && IsOrdinary(lentTo_ != nullptr ? *lentTo_->recvList_ : *sendList_)) {
+    if (notify_ && IsOrdinary(sendList_)) {
         CallNotify(kNotifySent);
     }
     return 1;
@@ -158,14 +147,13 @@ int Endpoint::Send() {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    OwnSendList();  // after a restore, a message lent out may be composing again
     // Step 1.
     CallHook(beforeSend_);
     // The message goes to a peer in this process as it is, if the link can take it.
-    if (link_ != nullptr && sendList_->CanHandOver() &&
-        sendList_->HandOverTextBound() < std::numeric_limits<std::uint32_t>::max()) {
+    if (link_ != nullptr && sendList_.CanHandOver() &&
+        sendList_.HandOverTextBound() < std::numeric_limits<std::uint32_t>::max()) {
         const int accepted =
-            Deliver(sendList_->HandOverTextBound(), [&] { return link_->SendComposed(*this); });
+            Deliver(sendList_.HandOverTextBound(), [&] { return link_->SendComposed(*this); });
         if (accepted >= 0) {
             return accepted;
         }
@@ -173,7 +161,7 @@ int Endpoint::Send() {
     // Step 2.
     MessageBuffer nested;
     const std::optional<std::string_view> text =
-        sendList_->EncodeInto(sending_ ? nested : sendBuffer_);
+        sendList_.EncodeInto(sending_ ? nested : sendBuffer_);
     if (!text) {
         return 0;
     }
@@ -189,9 +177,8 @@ int Endpoint::Accept(Fill&& fill) {
     if (recvAllocated_ != kRecvEmpty) {
         return 0;
     }
-    OwnRecvList();  // what follows changes the list
     // Step 2.
-    cursor_ = recvList_->Head();
+    cursor_ = recvList_.Head();
     CallHook(beforeReceive_);
     // Step 3.
     fill();
@@ -199,7 +186,7 @@ int Endpoint::Accept(Fill&& fill) {
     Rewind();
     // Step 4.
     CallHook(afterReceive_);
-    cursor_ = recvList_->Head();
+    cursor_ = recvList_.Head();
     // Step 5.
     const std::optional<std::string_view> command = ReceivedCommand();
     if (command && EqualsNoCase(*command, msg::kHeartbeat)) {
@@ -210,75 +197,29 @@ int Endpoint::Accept(Fill&& fill) {
 }
 
 int Endpoint::Receive(std::string_view text) {
-    return Accept([&] { recvList_->Decode(text); });
+    return Accept([&] { recvList_.Decode(text); });
 }
 
 int Endpoint::ReceiveComposed(Endpoint& sender) {
-    TagList& message = *sender.sendList_;
+    const TagList& message = sender.sendList_;
     assert(message.CanHandOver());
-    return Accept([&] {
-        // Lent where this list is empty (what a hook added stays) and the sender is
-        // another endpoint with no loan of its own list running (a nested send's).
-        if (&sender == this || !recvList_->Empty() || sender.lentTo_ != nullptr) {
-            recvList_->AppendHandedOver(message);
-            return;
-        }
-        recvList_.swap(sender.sendList_);
-        sender.lentTo_ = this;
-        borrowedFrom_ = &sender;
-    });
-}
-
-void Endpoint::CopyBack() {
-    Endpoint& borrower = *lentTo_;
-    const TagList& message = *borrower.recvList_;
-    // The list here is the borrower's empty one; lastTag_ goes to the copy of its tag.
-    Tag* const last = lastTag_;
-    lastTag_ = nullptr;
-    sendList_->Clear();
-    for (const Tag* t = message.Head(); t != nullptr; t = message.After(t)) {
-        Tag* const copy = sendList_->Add(message.NameText(*t), message.ValueText(*t));
-        if (t == last) {
-            lastTag_ = copy;
-        }
-    }
-    borrower.borrowedFrom_ = nullptr;
-    lentTo_ = nullptr;
-}
-
-void Endpoint::ReturnLoan() {
-    Endpoint& lender = *borrowedFrom_;
-    recvList_.swap(lender.sendList_);
-    lender.lentTo_ = nullptr;
-    borrowedFrom_ = nullptr;
+    return Accept([&] { recvList_.AppendHandedOver(message); });
 }
 
 const std::string* Endpoint::CurrentName() const {
-    return cursor_ != nullptr ? &recvList_->Opened(cursor_)->name : nullptr;
+    return cursor_ != nullptr ? &recvList_.Opened(cursor_)->name() : nullptr;
 }
 
 const std::string* Endpoint::CurrentValue() const {
-    return cursor_ != nullptr ? &recvList_->Opened(cursor_)->value : nullptr;
+    return cursor_ != nullptr ? &recvList_.Opened(cursor_)->value() : nullptr;
 }
 
 int Endpoint::GetYesNo(std::string_view name) const {
-    const std::optional<std::string_view> value = recvList_->ValueTextOf(name);
+    const std::optional<std::string_view> value = recvList_.ValueTextOf(name);
     if (!value) {
         return -1;
     }
-    // "yes" or "no" is the player's choice, as good as random: compared without a branch on
-    // it (EqualsNoCase's folding), a text of another size read as three zeros.
-    static_assert(msg::kYes.size() == 3);
-    static constexpr char kNotThree[3] = {};
-    const char* p = value->size() == 3 ? value->data() : kNotThree;
-#if defined(__GNUC__)
-    asm("" : "+r"(p));  // keeps the compiler from turning the choice back into a branch
-#endif
-    const auto differ = [p](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(p[i]) ^
-                                     static_cast<unsigned char>(msg::kYes[i]));
-    };
-    return ((differ(0) | differ(1) | differ(2)) & ~0x20U) == 0 ? 1 : 0;
+    return EqualsNoCase(*value, msg::kYes) ? 1 : 0;
 }
 
 // --- Link passthrough ---

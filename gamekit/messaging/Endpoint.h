@@ -107,13 +107,7 @@ class Endpoint {
     int Receive(std::string_view text);
     // The same for the message `sender`, in this process, composed and is sending (its
     // sendList CanHandOver, which it has checked): exactly what Receive of its text form
-    // does, without the text.
-    //
-    // Where it can, the sender's list is lent rather than copied: the two lists are
-    // exchanged, and exchanged back when this endpoint releases the message. Until then
-    // neither side sees a difference: the sender gets a copy of its message back as soon as
-    // it uses its list other than by beginning a new one (which leaves the message with the
-    // receiver), and so does it when the receiver's list is handed out for changing.
+    // does, without the text (TagList::AppendHandedOver copies its store and places).
     int ReceiveComposed(Endpoint& sender);
     // 1 when holding (notify(0) for an ordinary message); otherwise notify(-1),
     // wantToSleep = 1, 0.
@@ -159,18 +153,18 @@ class Endpoint {
     int wantToSleep() const { return wantToSleep_; }
     // The endpoint never clears wantToSleep itself; its user may.
     void SetWantToSleep(int value) { wantToSleep_ = value; }
-    const Tag* lastTag() const { return Mutable().OwnSendList().Opened(lastTag_); }
-    const Tag* cursor() const { return recvList_->Opened(cursor_); }
+    const Tag* lastTag() const { return sendList_.Opened(lastTag_); }
+    const Tag* cursor() const { return recvList_.Opened(cursor_); }
     const std::string& defaultValue() const { return defaultValue_; }
     const std::string& inLogName() const { return inLogName_; }
     const std::string& outLogName() const { return outLogName_; }
     // The lists. Hooks may append to sendList (e.g. button-log triples). Whoever clears or
     // replaces a list through these must not leave lastTag/cursor dangling: use
     // ReplaceSendList / ReplaceRecvList, BeginMessage, ReleaseMessage or Rewind instead.
-    TagList& sendList() { return OwnSendList(); }
-    const TagList& sendList() const { return Mutable().OwnSendList(); }
-    TagList& recvList() { return OwnRecvList(); }
-    const TagList& recvList() const { return *recvList_; }
+    TagList& sendList() { return sendList_; }
+    const TagList& sendList() const { return sendList_; }
+    TagList& recvList() { return recvList_; }
+    const TagList& recvList() const { return recvList_; }
     EndpointTransport* link() const { return link_.get(); }
 
     // An ordinary message: its (first) command tag is missing or is neither "heartbeat" nor
@@ -199,40 +193,6 @@ class Endpoint {
     // The value of the received command tag (from the first tag), or none.
     std::optional<std::string_view> ReceivedCommand() const;
 
-    // Loans (ReceiveComposed). Every use of sendList_ or recvList_ other than reading the
-    // received message goes through one of these first.
-    Endpoint& Mutable() const { return const_cast<Endpoint&>(*this); }
-    // This endpoint's list, to be its own: a lent one comes back as a copy.
-    TagList& OwnSendList() {
-        if (lentTo_ != nullptr) {
-            CopyBack();
-        }
-        return *sendList_;
-    }
-    TagList& OwnRecvList() {
-        if (borrowedFrom_ != nullptr) {
-            borrowedFrom_->CopyBack();
-        }
-        return *recvList_;
-    }
-    // The list is about to be emptied: a lent message stays with its borrower, a borrowed
-    // one goes back to its lender.
-    void DropSendList() {
-        if (lentTo_ != nullptr) {
-            lentTo_->borrowedFrom_ = nullptr;
-            lentTo_ = nullptr;
-        }
-    }
-    void DropRecvList() {
-        if (borrowedFrom_ != nullptr) {
-            ReturnLoan();
-        }
-    }
-    // The lender's side: its list becomes a copy of the message it lent; the loan ends.
-    void CopyBack();
-    // The borrower's side: the lists are exchanged back; the loan ends.
-    void ReturnLoan();
-
     // Fields in their stored order.
     Tag* lastTag_ = nullptr;
     const Tag* cursor_ = nullptr;
@@ -248,18 +208,13 @@ class Endpoint {
     NotifyHook notify_;
     Hook beforeReceive_;
     Hook afterReceive_;
-    // Each list on its own, so that a loan exchanges only where they are.
-    std::unique_ptr<TagList> sendList_ = std::make_unique<TagList>();
-    std::unique_ptr<TagList> recvList_ = std::make_unique<TagList>();
+    TagList sendList_;
+    TagList recvList_;
     std::unique_ptr<EndpointTransport> link_;
     // The buffer of the last Send's text, kept for the next one; a Send nested inside the
     // link's SendText encodes into a buffer of its own instead.
     MessageBuffer sendBuffer_;
     bool sending_ = false;
-    // lentTo_'s recvList_ holds the message this endpoint sent, and this sendList_ the
-    // empty list it had; borrowedFrom_ is the other side of such a loan.
-    Endpoint* lentTo_ = nullptr;
-    Endpoint* borrowedFrom_ = nullptr;
 };
 
 // The small operations every step uses, inline.
@@ -278,8 +233,7 @@ inline int Endpoint::BeginMessage() {
     }
     sendAllocated_ = kSendComposing;
     lastTag_ = nullptr;
-    DropSendList();
-    sendList_->Clear();
+    sendList_.Clear();
     return 1;
 }
 
@@ -287,7 +241,7 @@ inline int Endpoint::AddTag(std::string_view name) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    lastTag_ = OwnSendList().Add(name, defaultValue_);
+    lastTag_ = sendList_.Add(name, defaultValue_);
     return 1;
 }
 
@@ -295,7 +249,7 @@ inline int Endpoint::AddTag(std::string_view name, std::string_view value) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    lastTag_ = OwnSendList().Add(name, value);
+    lastTag_ = sendList_.Add(name, value);
     return 1;
 }
 
@@ -303,7 +257,7 @@ inline int Endpoint::AddTags(const ComposedPairs& pairs) {
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    if (Tag* const last = OwnSendList().AddComposed(pairs)) {
+    if (Tag* const last = sendList_.AddComposed(pairs)) {
         lastTag_ = last;
     }
     return 1;
@@ -313,7 +267,7 @@ inline int Endpoint::AddTagThen(std::string_view name, const ComposedPairs& pair
     if (sendAllocated_ != kSendComposing) {
         return 0;
     }
-    lastTag_ = OwnSendList().AddThenComposed(name, defaultValue_, pairs);
+    lastTag_ = sendList_.AddThenComposed(name, defaultValue_, pairs);
     return 1;
 }
 
@@ -321,33 +275,33 @@ inline int Endpoint::SetTagValue(std::string_view text) {
     if (sendAllocated_ != kSendComposing || lastTag_ == nullptr) {
         return 0;
     }
-    OwnSendList().SetValue(*lastTag_, text);
+    sendList_.SetValue(*lastTag_, text);
     return 1;
 }
 
 inline int Endpoint::SetCommand(std::string_view name) {
-    OwnSendList().Add(msg::kCommand, name);
+    sendList_.Add(msg::kCommand, name);
     return 1;
 }
 
 inline int Endpoint::SetAnswer(std::string_view text) {
-    OwnSendList().Add(msg::kAnswer, text);
+    sendList_.Add(msg::kAnswer, text);
     return 1;
 }
 
 inline int Endpoint::SetErrorMsg(std::string_view text) {
-    OwnSendList().Add(msg::kErrorMsg, text);
+    sendList_.Add(msg::kErrorMsg, text);
     return 1;
 }
 
 inline int Endpoint::AddYesNo(std::string_view name, int flag) {
-    OwnSendList().Add(name, flag != 0 ? msg::kYes : msg::kNo);
+    sendList_.Add(name, flag != 0 ? msg::kYes : msg::kNo);
     return 1;
 }
 
 inline int Endpoint::HasMessage() {
     if (recvAllocated_ == kRecvHolding) {
-        if (notify_ && IsOrdinary(*recvList_)) {
+        if (notify_ && IsOrdinary(recvList_)) {
             CallNotify(kNotifyReceived);
         }
         return 1;
@@ -359,14 +313,13 @@ inline int Endpoint::HasMessage() {
 
 inline int Endpoint::ReleaseMessage() {
     cursor_ = nullptr;
-    DropRecvList();
-    recvList_->Clear();
+    recvList_.Clear();
     recvAllocated_ = kRecvEmpty;
     return 1;
 }
 
 inline void Endpoint::Rewind() {
-    cursor_ = recvList_->Head();
+    cursor_ = recvList_.Head();
     recvJustInit_ = 1;
 }
 
@@ -380,7 +333,7 @@ inline int Endpoint::FindNext(std::string_view name) {
     const Tag* const from = recvJustInit_ != 0 ? cursor_ : TagList::NodeAfter(cursor_);
     recvJustInit_ = 0;
     // Step 3.
-    cursor_ = recvList_->LocateAt(name, from);
+    cursor_ = recvList_.LocateAt(name, from);
     return cursor_ != nullptr ? 1 : 0;
 }
 
@@ -388,7 +341,7 @@ inline int Endpoint::IsTagValue(std::string_view tagName, std::string_view value
     if (recvAllocated_ != kRecvHolding || FindNext(tagName) == 0) {
         return 0;
     }
-    return EqualsNoCase(recvList_->ValueText(*cursor_), value) ? 1 : 0;
+    return EqualsNoCase(recvList_.ValueText(*cursor_), value) ? 1 : 0;
 }
 
 inline int Endpoint::IsCommand(std::string_view name) {
@@ -400,7 +353,7 @@ inline int Endpoint::IsAnswer(std::string_view value) {
 }
 
 inline void Endpoint::ToFirstTag() {
-    cursor_ = recvList_->Head();
+    cursor_ = recvList_.Head();
 }
 
 inline int Endpoint::HasCurrentTag() const {
@@ -409,7 +362,7 @@ inline int Endpoint::HasCurrentTag() const {
 
 inline void Endpoint::NextTag() {
     if (cursor_ != nullptr) {
-        cursor_ = recvList_->After(cursor_);
+        cursor_ = recvList_.After(cursor_);
     }
 }
 
@@ -417,7 +370,7 @@ inline std::optional<std::string_view> Endpoint::CurrentValueText() const {
     if (cursor_ == nullptr) {
         return std::nullopt;
     }
-    return recvList_->ValueText(*cursor_);
+    return recvList_.ValueText(*cursor_);
 }
 
 }  // namespace gk

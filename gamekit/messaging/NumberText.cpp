@@ -57,106 +57,6 @@ std::uint32_t ParseEight(std::uint64_t v) {
     return static_cast<std::uint32_t>(((v & 0x0000FFFF0000FFFF) * 42949672960001) >> 32);
 }
 
-constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                          100000, 1000000, 10000000, 100000000};
-
-// The digits from p onto v one at a time.
-const char* TakeEachDigit(const char* p, const char* end, std::uint64_t* value) {
-    std::uint64_t v = *value;
-    for (; p != end && IsDigit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
-    *value = v;
-    return p;
-}
-
-// Reads the run of digits at p onto *value (times ten per digit, in wrapping arithmetic: the
-// caller refuses runs too long to be exact) and returns its end. The text [begin, end)
-// holds p. In a text of eight bytes or more, up to eight digits at a time: the eight bytes
-// at p, or when fewer are left the last eight of the text moved down over the ones already
-// read; the sum is the same modulo 2^64.
-[[gnu::always_inline]] inline const char* TakeDigits(const char* begin, const char* p,
-                                                     const char* end, std::uint64_t* value) {
-    if (end - begin < 8)
-        return TakeEachDigit(p, end, value);
-    std::uint64_t v = *value;
-    for (; p != end;) {
-        const auto left = static_cast<std::size_t>(end - p);
-        const std::uint64_t eight =
-            left >= 8 ? LoadEight(p) : LoadEight(end - 8) >> (8 * (8 - left));  // then zeros
-        const int digits = LeadingDigits(eight);
-        if (digits == 0)
-            break;
-        // The digits as the last of eight, after zeros.
-        v = v * kPowersOfTen[digits] + ParseEight(eight << (8 * (8 - digits)));
-        p += digits;
-        if (digits < 8)
-            break;
-    }
-    *value = v;
-    return p;
-}
-
-// A plain amount ("-"? digits, optionally "." digits) whose digits, read as one whole
-// number, are at most 2^53 once the zeros that end the fraction are left off: that number and the
-// power of ten (at most 10^19) are both exact doubles, so one division rounds correctly, exactly as
-// strtod does. The end of the number, or nullptr for any other text.
-const char* ExactMoney(const char* p, const char* end, double* amount) {
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
-                                         1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13,
-                                         1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-    static constexpr std::uint64_t kWholePowers[] = {1,
-                                                     10,
-                                                     100,
-                                                     1000,
-                                                     10000,
-                                                     100000,
-                                                     1000000,
-                                                     10000000,
-                                                     100000000,
-                                                     1000000000,
-                                                     10000000000,
-                                                     100000000000,
-                                                     1000000000000,
-                                                     10000000000000,
-                                                     100000000000000,
-                                                     1000000000000000,
-                                                     10000000000000000,
-                                                     100000000000000000,
-                                                     1000000000000000000,
-                                                     10000000000000000000U};
-    constexpr int kMaxDigits = 19;  // any 19 digits fit in 64 bits
-    constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-    const bool negative = p != end && *p == '-';
-    const char* const whole = negative ? p + 1 : p;
-    std::uint64_t digits = 0;
-    const char* q = TakeDigits(p, whole, end, &digits);
-    if (q == whole)
-        return nullptr;
-    const char* const wholeEnd = q;
-    const char* fraction = q;
-    if (q != end && *q == '.') {
-        fraction = q + 1;
-        q = TakeDigits(p, fraction, end, &digits);  // both runs read as one whole number
-        if (q == fraction)
-            return nullptr;
-    }
-    auto decimals = static_cast<int>(q - fraction);
-    if ((wholeEnd - whole) + decimals > kMaxDigits || MayContinue(q, end))
-        return nullptr;
-    // Zeros that end the fraction do not change the number: a large balance's ".000000"
-    // leaves its whole part, which may still be exact.
-    if (digits > kExactLimit) {
-        int zeros = 0;
-        while (zeros < decimals && q[-1 - zeros] == '0') ++zeros;
-        digits /= kWholePowers[zeros];
-        decimals -= zeros;
-    }
-    if (digits > kExactLimit)
-        return nullptr;
-    const double value = static_cast<double>(digits) / kPowers[decimals];
-    *amount = negative ? -value : value;
-    return q;
-}
-
 // The `count` (1..8) bytes of the text [begin, end) that end at `last`, as the last of eight
 // after "0"s; the text has at least eight bytes and holds them.
 std::uint64_t DigitsEndingAt(const char* begin, const char* last, int count) {
@@ -168,7 +68,8 @@ std::uint64_t DigitsEndingAt(const char* begin, const char* last, int count) {
 
 // The form the protocol writes amounts in, "-"? digits "." and six digits, the whole text of
 // eight bytes or more, with at most 13 whole digits whose number with the decimals is at most
-// 2^53: read as ExactMoney reads it (the same division), from a few loads of eight bytes.
+// 2^53: that number and 10^6 are exact doubles, so one division rounds correctly, exactly as
+// strtod does. Read from a few loads of eight bytes.
 // The end of the text, or nullptr for anything else.
 const char* FixedSixMoney(const char* p, const char* end, double* amount) {
     constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
@@ -203,7 +104,7 @@ const char* FixedSixMoney(const char* p, const char* end, double* amount) {
     double value = 0;
     if (digits <= kExactLimit)
         value = static_cast<double>(digits) / 1e6;
-    else if (micros == 0)  // a large balance's ".000000": ExactMoney too reads its whole part
+    else if (micros == 0)  // a large balance's ".000000": its whole part is exact
         value = static_cast<double>(units);
     else
         return nullptr;
@@ -247,7 +148,7 @@ void StoreEight(char* out, std::uint64_t text) {
     std::memcpy(out, &text, 8);
 }
 
-// The texts ExactMoney leaves, apart: the common path then needs no room for them.
+// The texts the fixed forms leave, apart: the common path then needs no room for them.
 [[gnu::noinline]] const char* ScanOtherMoney(std::string_view text, double* amount) {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -408,8 +309,6 @@ const char* ScanMoney(std::string_view text, double* amount) {
         return done;
     if (const char* done = FixedSixMoney(p, end, amount))
         return done;
-    if (const char* done = ExactMoney(p, end, amount))
-        return done;
     return ScanOtherMoney(text, amount);
 }
 
@@ -423,14 +322,6 @@ bool ParseLong(std::string_view text, long* n) {
     const char* p = text.data();
     const char* end = p + text.size();
     const char* digits = p != end && *p == '-' ? p + 1 : p;
-    // Digits that cannot overflow a long are read here, as strtol would read them.
-    std::uint64_t magnitude = 0;
-    if (const char* digitsEnd = TakeDigits(p, digits, end, &magnitude);
-        digitsEnd != digits && digitsEnd - digits <= std::numeric_limits<long>::digits10) {
-        const auto value = static_cast<long>(magnitude);
-        *n = digits != p ? -value : value;
-        return true;
-    }
     if (digits != end && IsDigit(*digits)) {
         long value = 0;
         if (std::from_chars(p, end, value).ec == std::errc()) {

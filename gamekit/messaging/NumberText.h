@@ -1,7 +1,9 @@
 // Numbers in message values as the protocol writes and reads them: money as "%lf" (six
 // decimals) and counts as "%ld" write them, byte for byte, and read as sscanf's "%lf" and
-// "%ld" read them (leading blanks, a sign, text after the number ignored). The common plain
-// forms take to_chars/from_chars or a one-pass exact path; anything else is handed to sscanf.
+// "%ld" read them (leading blanks, a sign, text after the number ignored). Money in the form
+// the protocol writes it ("%lf") is written and read in integer arithmetic (FormatMoney,
+// ScanMoney: a round benchmark shows it); other plain forms take to_chars/from_chars, and
+// anything else is handed to sscanf.
 #pragma once
 
 #include <cstddef>

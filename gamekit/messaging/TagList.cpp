@@ -186,7 +186,7 @@ std::size_t TagList::Store(std::string_view text) {
 
 void TagList::SetValue(Tag& tag, std::string_view value) {
     if (!tag.Stored()) {
-        tag.value.assign(value);
+        tag.value_.assign(value);
         return;
     }
     // The last pair's value, last in the store, is written over where it is, its "&" after
@@ -290,8 +290,8 @@ Tag* TagList::AddComposedOneByOne(const ComposedPairs& pairs) {
 
 Tag* TagList::Opened(Tag* tag) const {
     if (tag != nullptr && tag->Stored()) {
-        tag->name.assign(NameText(*tag));
-        tag->value.assign(ValueText(*tag));
+        tag->name_.assign(NameText(*tag));
+        tag->value_.assign(ValueText(*tag));
         tag->places_.nameSize = Tag::kHandedOut;
         composed_ = false;  // its texts may change now without the list knowing
     }
@@ -334,7 +334,7 @@ const Tag* TagList::LocateFromMark(std::string_view name, const Tag* node) const
 
 const std::string* TagList::ValueOf(std::string_view name) const {
     const Tag* t = Find(name);
-    return t != nullptr ? &t->value : nullptr;
+    return t != nullptr ? &t->value_ : nullptr;
 }
 
 void TagList::Clear() noexcept {
@@ -381,9 +381,9 @@ char* TagList::WriteEncoded(char* o) const noexcept {
             *o++ = '=';
             o = EncodeField<true>(o, ValueText(*t));
         } else {
-            o = EncodeField<false>(o, t->name);
+            o = EncodeField<false>(o, t->name_);
             *o++ = '=';
-            o = EncodeField<false>(o, t->value);
+            o = EncodeField<false>(o, t->value_);
         }
     }
     return o;

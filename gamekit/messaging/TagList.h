@@ -139,36 +139,42 @@ struct NotPlainBytes {
 // character-set conversion. Copying a Tag copies only the two texts, never its place in a
 // list: assigning to a tag inside a list keeps it where it is.
 //
-// A tag inside a list keeps its texts in the list's text store until it is first handed out
-// (Append, Find, First, Next, ValueOf, and the endpoint's accessors); from then on `name`
-// and `value` hold them and are the ones that count. Readers that only compare or parse go
-// through the list's views (NameText, ValueText, Locate) and never copy them out.
+// Every tag the list hands out (Append, Find, First, Next, ValueOf, and the endpoint's
+// accessors) has its texts in name() and value(), and SetName/SetValue change them there.
+// Inside the list a tag not handed out yet keeps its texts in the list's text store instead;
+// readers that only compare or parse go through the list's views (NameText, ValueText,
+// Locate), which are right either way and never copy the texts out.
 class Tag {
   public:
     Tag() = default;
-    Tag(std::string_view n, std::string_view v) : name(n), value(v) {}
-    Tag(const Tag& other) : name(other.name), value(other.value) {}
-    Tag(Tag&& other) noexcept : name(std::move(other.name)), value(std::move(other.value)) {}
+    Tag(std::string_view n, std::string_view v) : name_(n), value_(v) {}
+    Tag(const Tag& other) : name_(other.name_), value_(other.value_) {}
+    Tag(Tag&& other) noexcept : name_(std::move(other.name_)), value_(std::move(other.value_)) {}
     Tag& operator=(const Tag& other) {
-        name = other.name;
-        value = other.value;
+        name_ = other.name_;
+        value_ = other.value_;
         return *this;
     }
     Tag& operator=(Tag&& other) noexcept {
-        name = std::move(other.name);
-        value = std::move(other.value);
+        name_ = std::move(other.name_);
+        value_ = std::move(other.value_);
         return *this;
     }
     ~Tag() = default;
 
-    std::string name;
-    std::string value;
+    const std::string& name() const noexcept { return name_; }
+    const std::string& value() const noexcept { return value_; }
+    void SetName(std::string_view name) { name_.assign(name); }
+    void SetValue(std::string_view value) { value_.assign(value); }
 
   private:
+    std::string name_;
+    std::string value_;
+
     friend class TagList;
     friend class Endpoint;
     using Places = TagPlaces;
-    // Marks in nameSize: the tag has been handed out (its texts are `name` and `value`); the
+    // Marks in nameSize: the tag has been handed out (its texts are name_ and value_); the
     // node ends a chunk and the list goes on in the next one; the node is the first after
     // the list's last tag. A walk tests them only where a size does not match.
     static constexpr std::uint32_t kHandedOut = 0xFFFFFFFD;
@@ -423,13 +429,13 @@ class TagList {
 
 inline std::string_view TagList::NameText(const Tag& tag) const noexcept {
     return tag.Stored() ? std::string_view(store_.get() + tag.places_.nameAt, tag.places_.nameSize)
-                        : std::string_view(tag.name);
+                        : std::string_view(tag.name_);
 }
 
 inline std::string_view TagList::ValueText(const Tag& tag) const noexcept {
     return tag.Stored()
                ? std::string_view(store_.get() + tag.places_.valueAt, tag.places_.valueSize)
-               : std::string_view(tag.value);
+               : std::string_view(tag.value_);
 }
 
 // The first 1..8 bytes of a text as the low bytes of a number, the rest zero, without a call.

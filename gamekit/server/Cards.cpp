@@ -1,11 +1,7 @@
 #include "gamekit/server/Cards.h"
 
-#include <bit>
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "gamekit/messaging/Endpoint.h"
@@ -21,7 +17,8 @@ constexpr std::string_view kSuitNames[] = {"DIAMOND", "HEART", "CLUB", "SPADE"};
 constexpr std::string_view kValueTexts[] = {"",  "1", "2", "3",  "4",  "5",  "6",
                                             "7", "8", "9", "10", "11", "12", "13"};
 
-// The two tags of each card, composed ahead: [suit][value], the values 1 to 13.
+// The two tags of each card, composed ahead: [suit][value], the values 1 to 13. Kept because
+// a round benchmark shows it: a Video Poker round writes ten cards (about 20% of the round).
 struct CardPairs {
     ComposedPairs of[4][14];
     constexpr CardPairs() {
@@ -33,47 +30,42 @@ struct CardPairs {
 };
 constexpr CardPairs kCardPairs{};
 
-// A text of up to seven bytes and its length as one number, as LoadUpToEight reads it.
-constexpr std::uint64_t NameKey(std::string_view name) {
-    std::uint64_t key = std::uint64_t{name.size()} << 56;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
-    return key;
-}
-
-// The suit named exactly by text, or -1. The suit of a dealt card is as good as random, so
-// it is picked without a branch on it: the text is read as one number and compared with all
-// four names'.
+// The suit named exactly by text, or -1: the one name that starts with its first letter.
 int SuitOf(std::string_view text) {
-    const std::size_t n = text.size();
-    if (n - 4 > 3)  // the names have four to seven bytes
+    if (text.empty())
         return -1;
-    std::uint64_t key = 0;
-    if constexpr (std::endian::native == std::endian::little)
-        key = LoadUpToEight(text.data(), n) | (std::uint64_t{n} << 56);
-    else
-        key = NameKey(text);
-    static constexpr std::uint64_t kKeys[] = {NameKey(kSuitNames[0]), NameKey(kSuitNames[1]),
-                                              NameKey(kSuitNames[2]), NameKey(kSuitNames[3])};
-    // At most one compare holds: the sum of their suits plus one, less one, is the suit.
-    int found = 0;
-    for (int s = 0; s < 4; ++s) found += static_cast<int>(key == kKeys[s]) * (s + 1);
-    return found - 1;
+    int suit = -1;
+    switch (text[0]) {
+        case 'D':
+            suit = kSuitDiamonds;
+            break;
+        case 'H':
+            suit = kSuitHearts;
+            break;
+        case 'C':
+            suit = kSuitClubs;
+            break;
+        case 'S':
+            suit = kSuitSpades;
+            break;
+        default:
+            return -1;
+    }
+    return text == kSuitNames[suit] ? suit : -1;
 }
 
-// The value under the read position as ReadLongValue reads it, the one or two digits of a
-// card's value read directly.
+// The value under the read position as ReadLongValue reads it; a card's one or two digits
+// are read here directly.
 int ReadCardValue(Endpoint& ep, long* n) {
     const std::optional<std::string_view> text = ep.CurrentValueText();
-    if (text && !text->empty() && text->size() <= 2) {
-        const auto first = static_cast<unsigned>((*text)[0] - '0');
-        const auto last = static_cast<unsigned>(text->back() - '0');
-        if (first <= 9 && last <= 9) {
-            // One digit or two, without a branch on which (10 to 13 are a third of a deck).
-            const unsigned two = static_cast<unsigned>(text->size() - 1);
-            *n = first * (1 + 9 * two) + last * two;
-            return 1;
-        }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (text && text->size() == 1 && digit((*text)[0])) {
+        *n = (*text)[0] - '0';
+        return 1;
+    }
+    if (text && text->size() == 2 && digit((*text)[0]) && digit((*text)[1])) {
+        *n = ((*text)[0] - '0') * 10 + ((*text)[1] - '0');
+        return 1;
     }
     return ReadLongValue(ep, n);
 }
@@ -106,10 +98,7 @@ int CardPile::TakeCard(int* suit, int* value) {
 }
 
 int CardPile::FillShuffled(CardRandom& random) {
-    if (shuffle::HasDeposit())
-        shuffle::FillByDeposit(cards, random);
-    else
-        shuffle::FillPortable(cards, random);
+    shuffle::Fill(cards, random);
     count = kPileCapacity;
     return 1;
 }
@@ -119,16 +108,12 @@ std::string_view SuitName(int suit) {
 }
 
 void WriteCardTags(Endpoint& ep, int suit, int value) {
-    if (suit >= 0 && suit <= 3 && value >= 1 && value <= 13) {
+    if (Card{suit, value}.IsValid()) {
         ep.AddTags(kCardPairs.of[suit][value]);
         return;
     }
     ep.AddTag("TYPE", SuitName(suit));
-    // A card's own values are written from their texts, anything else as "%ld" writes it.
-    if (value >= 1 && value <= 13)
-        ep.AddTag("VALUE", kValueTexts[value]);
-    else
-        AddLongTag(ep, "VALUE", value);
+    AddLongTag(ep, "VALUE", value);
 }
 
 void AddCardTags(Endpoint& ep, std::string_view label, const Card& card) {

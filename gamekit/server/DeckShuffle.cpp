@@ -1,6 +1,8 @@
 #include "gamekit/server/DeckShuffle.h"
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -140,5 +142,43 @@ void FillByDeposit(Card (&cards)[kPileCapacity], CardRandom& random) {
 }
 
 #endif
+
+namespace {
+
+using FillFunction = void (*)(Card (&)[kPileCapacity], CardRandom&);
+
+// The shortest of a few timings of a batch of decks, on a generator of its own.
+std::chrono::nanoseconds BestTime(FillFunction fill) {
+    constexpr int kBatches = 5;
+    constexpr int kDecks = 64;
+    CardRandom random(1);
+    Card cards[kPileCapacity];
+    auto best = std::chrono::nanoseconds::max();
+    for (int batch = 0; batch < kBatches; ++batch) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int deck = 0; deck < kDecks; ++deck) fill(cards, random);
+        best = std::min(best, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                  std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+bool TimeBothWays() {
+    return HasDeposit() && BestTime(FillByDeposit) < BestTime(FillPortable);
+}
+
+}  // namespace
+
+bool DepositIsFaster() {
+    static const bool faster = TimeBothWays();
+    return faster;
+}
+
+void Fill(Card (&cards)[kPileCapacity], CardRandom& random) {
+    if (DepositIsFaster())
+        FillByDeposit(cards, random);
+    else
+        FillPortable(cards, random);
+}
 
 }  // namespace gk::shuffle

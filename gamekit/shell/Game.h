@@ -62,7 +62,7 @@ class Game {
     // Button for a typed character, or -1.
     virtual int ButtonForChar(ModuleContext&, char) { return -1; }
     virtual void PressButton(ModuleContext&, int /*button*/) {}
-    // Released keys other than Escape (Black Jack maps a few to buttons).
+    // Every released key, Escape included (Black Jack maps them to buttons).
     virtual void KeyReleased(ModuleContext&, plat::WPARAM /*vk*/) {}
     virtual void SetGameCursor(ModuleContext&) {}
 

@@ -518,10 +518,11 @@ plat::LRESULT WindowProcedure(ModuleContext& ctx, plat::HWND hwnd, plat::UINT ms
         case plat::WM_KEYDOWN:
             return ctx.params.keyDownHandled ? 0 : p.DefWindowProc(hwnd, msg, wParam, lParam);
         case plat::WM_KEYUP:
+            // Escape is a key release like any other (at a result prompt it starts the new
+            // game) and then asks to close.
+            game.KeyReleased(ctx, wParam);
             if (wParam == plat::VK_ESCAPE)
                 p.PostMessage(hwnd, plat::WM_CLOSE, 0, 0);
-            else
-                game.KeyReleased(ctx, wParam);
             return 0;
         case plat::WM_CHAR: {
             if (lParam & (plat::LPARAM{1} << 30))

@@ -94,10 +94,10 @@ void ButtonLog::AfterReceive(Endpoint& ep) {
     ReadTriples(ep, replay_);
     const TagList& list = ep.recvList();
     for (const Tag* tag = list.First(); tag != nullptr; tag = list.Next(tag)) {
-        if (tag->name == kPlaybackTag) {
+        if (tag->name() == kPlaybackTag) {
             inReplay_ = true;
             markerSeen_ = true;
-        } else if (tag->name == kPlaybackDoneTag) {
+        } else if (tag->name() == kPlaybackDoneTag) {
             inReplay_ = false;
             markerSeen_ = true;
         }

@@ -25,13 +25,17 @@ void MovementQueue::Step() {
             --move.frames;
             return;
         }
-        slots_.StepAll();
+        const bool stepped = slots_.StepAll() == 0;
         if (slots_.ActiveCount() > 0)
             return;
         std::function<void()> end = std::move(move.end);
         queue_.pop_front();
         if (end)
             end();
+        // With animations off a flight still takes its one frame, so the sounds that start
+        // the flights follow each other instead of starting together and cutting each other.
+        if (stepped && !slots_.AnimationsOn())
+            return;
     }
 }
 

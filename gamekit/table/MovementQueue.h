@@ -18,7 +18,7 @@ class MovementQueue {
     // A pause of that many frames.
     void QueuePause(int frames);
     // One frame: movements that finish at once run back to back; the first that takes
-    // frames stops the step.
+    // frames stops the step, and so does one whose animations took their single step.
     void Step();
     bool Busy() const { return !queue_.empty(); }
     void Clear() { queue_.clear(); }

@@ -122,8 +122,8 @@ inline std::string Value(const gk::TagList& list, std::string_view name) {
 inline std::vector<std::string> Commands(const gk::TagList& list) {
     std::vector<std::string> out;
     for (const gk::Tag* t = list.First(); t != nullptr; t = list.Next(t))
-        if (t->name == "command")
-            out.push_back(t->value);
+        if (t->name() == "command")
+            out.push_back(t->value());
     return out;
 }
 
@@ -131,7 +131,7 @@ inline std::vector<std::string> Commands(const gk::TagList& list) {
 inline Tags Pairs(const gk::TagList& list) {
     Tags out;
     for (const gk::Tag* t = list.First(); t != nullptr; t = list.Next(t))
-        out.emplace_back(t->name, t->value);
+        out.emplace_back(t->name(), t->value());
     return out;
 }
 

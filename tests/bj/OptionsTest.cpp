@@ -46,16 +46,36 @@ int FramesToDecision(shot::SessionOptions options) {
     return -1;
 }
 
-TEST(AnimationOption, OffMakesTheDealCompleteAtOnce) {
+TEST(AnimationOption, OffMakesTheDealAFrameACard) {
     const std::uint32_t seed = HardHandSeed();
     ASSERT_NE(seed, 0u);
     shot::SessionOptions on = BjSession::Options(seed), off = on;
     off.casinoCfg = std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
     const int animated = FramesToDecision(on), instant = FramesToDecision(off);
-    // Four cards of 13 frames each, one after the other.
+    // Four cards of 13 frames each, one after the other; without the flights a frame each.
     EXPECT_GE(animated, 4 * 13);
-    EXPECT_GT(instant, 0);
-    EXPECT_LE(instant, 6);
+    EXPECT_GE(instant, 4);
+    EXPECT_LE(instant, 12);
+}
+
+TEST(AnimationOption, OffStillDealsTheCardsOneFrameApart) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    shot::SessionOptions options = BjSession::Options(seed);
+    options.casinoCfg = std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+    BjSession t(options);
+    ASSERT_TRUE(t.StartAndBet({5}));
+    t.s->Key('d');
+    ASSERT_TRUE(t.s->WaitState(bj::ClientState::kPlayerTurn, 100));
+    std::vector<std::uint32_t> deals;
+    for (const plat::AudioEvent& e : t.s->platform().audio().Events())
+        if (e.kind == plat::AudioEvent::Kind::kWave && e.name == "../wav/Deal.wav")
+            deals.push_back(e.time);
+    // The player's two cards, the dealer's and the face-down one: each its own frame, so no
+    // sound cuts off the one before.
+    ASSERT_GE(deals.size(), 4u);
+    for (std::size_t i = 1; i < deals.size(); ++i)
+        EXPECT_GE(deals[i] - deals[i - 1], shot::Session::kFrameMs) << "card " << i;
 }
 
 TEST(VoiceOption, OffSilencesTheDealerButNotTheCards) {
@@ -85,6 +105,21 @@ TEST(NewGameOption, OffLetsAnyClickContinue) {
     EXPECT_EQ(t.s->game().context().status.Showing().rfind("Press anywhere to continue - ", 0), 0u);
     t.s->Click(300, 150);  // on the felt, no button there
     EXPECT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
+}
+
+TEST(NewGameOption, EscapeAtTheResultStartsTheNewGameAndAsksToLeave) {
+    const std::uint32_t seed = HardHandSeed();
+    ASSERT_NE(seed, 0u);
+    BjSession t(seed);
+    ASSERT_TRUE(PlayToResult(t));
+    ASSERT_TRUE(t.ButtonEnabled(layout::kNewGame));
+    t.s->Answer(plat::IDCANCEL);
+    t.s->VirtualKey(plat::VK_ESCAPE);
+    EXPECT_TRUE(t.s->WaitState(bj::ClientState::kBetting));
+    bool asked = false;
+    for (const auto& box : t.s->platform().MessageBoxes())
+        asked |= box.text == "Return to main menu?";
+    EXPECT_TRUE(asked);
 }
 
 TEST(NewGameOption, OnWaitsForTheButtonOrAKey) {

@@ -169,8 +169,8 @@ TEST(BjRoundDriver, RandomRoundsKeepTheMoneyRight) {
         const gk::TagList& m = ep.recvList();
         const gk::Tag* first = m.First();
         ASSERT_NE(first, nullptr);
-        EXPECT_EQ(first->name, "command");
-        EXPECT_TRUE(first->value.ends_with("ANSWER")) << first->value;
+        EXPECT_EQ(first->name(), "command");
+        EXPECT_TRUE(first->value().ends_with("ANSWER")) << first->value();
         const std::string* answer = m.ValueOf("answer");
         ASSERT_NE(answer, nullptr);
         EXPECT_EQ(*answer, "ok") << (m.ValueOf("errormsg") ? *m.ValueOf("errormsg") : "");

@@ -214,7 +214,7 @@ TEST_F(EndpointTest, AddTagAndSetTagValueNeedComposing) {
     EXPECT_TRUE(ep.sendList().Empty());
     EXPECT_EQ(ep.AddTag("MONEY"), 1);
     EXPECT_EQ(ep.lastTag(), ep.sendList().First());
-    EXPECT_EQ(ep.lastTag()->value, "");  // the default value
+    EXPECT_EQ(ep.lastTag()->value(), "");  // the default value
     EXPECT_EQ(ep.SetTagValue("1000.000000"), 1);
     EXPECT_EQ(ep.SetTagValue("2.000000"), 1);  // replaces
     // SetCommand and siblings do not move lastTag.
@@ -308,7 +308,7 @@ TEST_F(EndpointTest, ComposedMessagesSendTheirTextForm) {
                 default:
                     if (round % 7 == 0 && !expected.empty()) {
                         Tag* first = ep.sendList().First();  // handed out, then changed
-                        first->value = value;
+                        first->SetValue(value);
                         expected.front().second = value;
                     }
                     break;
@@ -726,24 +726,24 @@ TEST_F(EndpointTest, ReplyTextsStayWithin160Bytes) {
     const Tag* wrong = ep.sendList().Next(reply);
     const Tag* wrongLong = ep.sendList().Next(wrong);
     // The reply command: the received command cut to 153 characters, then "answer".
-    EXPECT_EQ(reply->value, std::string(153, 'Q') + "answer");
-    EXPECT_EQ(reply->value.size(), 159U);
+    EXPECT_EQ(reply->value(), std::string(153, 'Q') + "answer");
+    EXPECT_EQ(reply->value().size(), 159U);
     // "Got %s wanted %s": the received command is cut so the expected name stays whole.
-    EXPECT_EQ(wrong->value, "Got " + std::string(159 - 12 - 9, 'Q') + " wanted FIRSTDEAL");
-    EXPECT_EQ(wrong->value.size(), 159U);
+    EXPECT_EQ(wrong->value(), "Got " + std::string(159 - 12 - 9, 'Q') + " wanted FIRSTDEAL");
+    EXPECT_EQ(wrong->value().size(), 159U);
     // An expected name that alone overflows: the whole text is cut at 159 characters.
-    EXPECT_EQ(wrongLong->value, "Got  wanted " + std::string(147, 'E'));
-    EXPECT_EQ(wrongLong->value.size(), 159U);
+    EXPECT_EQ(wrongLong->value(), "Got  wanted " + std::string(147, 'E'));
+    EXPECT_EQ(wrongLong->value().size(), 159U);
     // Exactly at the limit nothing is cut.
     ep.ReleaseMessage();
     ASSERT_EQ(ep.Receive("command=" + std::string(153, 'R')), 1);
     ep.SetReplyCommand();
-    EXPECT_EQ(ep.sendList().Find("command", ep.sendList().Next(wrongLong))->value,
+    EXPECT_EQ(ep.sendList().Find("command", ep.sendList().Next(wrongLong))->value(),
               std::string(153, 'R') + "answer");
     ep.ReleaseMessage();
     ASSERT_EQ(ep.Receive("command=" + std::string(138, 'S')), 1);
     ep.SetWrongCommand("FIRSTDEAL");
-    EXPECT_EQ(ep.sendList().Find("errormsg", ep.sendList().Next(wrongLong))->value,
+    EXPECT_EQ(ep.sendList().Find("errormsg", ep.sendList().Next(wrongLong))->value(),
               "Got " + std::string(138, 'S') + " wanted FIRSTDEAL");
 }
 
@@ -904,7 +904,7 @@ TEST(EndpointPair, ALoopbackPeerGetsWhatTheTextWouldHaveGiven) {
     }
 }
 
-// --- Messages lent to a loopback peer ---
+// --- Messages handed to a loopback peer (a copy of the sender's store and places) ---
 
 // Two endpoints joined by the loopback; `a` sends "command=OFFER&x=1&y=2".
 struct LoanPair {
@@ -931,18 +931,18 @@ struct LoanPair {
     Pairs Held() const { return ToPairs(std::as_const(*b).recvList()); }
 };
 
-TEST(EndpointLoan, ThePeerReadsTheSendersListItselfUntilItReleasesIt) {
+TEST(EndpointLoan, ThePeerReadsACopyOfTheSendersListUntilItReleasesIt) {
     LoanPair p;
     const TagList* composed = p.SendOffer();
-    EXPECT_EQ(&std::as_const(*p.b).recvList(), composed);  // lent, not copied
+    EXPECT_NE(&std::as_const(*p.b).recvList(), composed);  // copied
     EXPECT_EQ(p.Held(), p.offer);
     ASSERT_EQ(p.b->FindNext("y"), 1);
     EXPECT_EQ(*p.b->CurrentValue(), "2");
     p.b->ReleaseMessage();
     EXPECT_TRUE(std::as_const(*p.b).recvList().Empty());
-    EXPECT_EQ(&p.a->sendList(), composed);  // back where it was
+    EXPECT_EQ(&p.a->sendList(), composed);  // the sender's list stayed where it was
     EXPECT_EQ(ToPairs(p.a->sendList()), p.offer);
-    EXPECT_EQ(p.a->lastTag()->name, "y");
+    EXPECT_EQ(p.a->lastTag()->name(), "y");
 }
 
 TEST(EndpointLoan, EitherSideUsingItsListWhileLentGetsItsOwn) {
@@ -952,7 +952,7 @@ TEST(EndpointLoan, EitherSideUsingItsListWhileLentGetsItsOwn) {
     const std::vector<std::pair<const char*, std::function<void(LoanPair&)>>> uses = {
         {"sender reads its list",
          [](LoanPair& p) { EXPECT_EQ(ToPairs(p.a->sendList()), p.offer); }},
-        {"sender's last tag", [](LoanPair& p) { EXPECT_EQ(p.a->lastTag()->value, "2"); }},
+        {"sender's last tag", [](LoanPair& p) { EXPECT_EQ(p.a->lastTag()->value(), "2"); }},
         {"sender adds a tag unasked", [](LoanPair& p) { p.a->SetAnswer("late"); }},
         {"sender begins anew",
          [](LoanPair& p) {
@@ -965,7 +965,7 @@ TEST(EndpointLoan, EitherSideUsingItsListWhileLentGetsItsOwn) {
              EXPECT_EQ(p.a->SetTagValue("3"), 1);
          }},
         {"receiver changes a tag",
-         [](LoanPair& p) { p.b->recvList().Find("x")->value = "changed"; }},
+         [](LoanPair& p) { p.b->recvList().Find("x")->SetValue("changed"); }},
     };
     for (const auto& [what, use] : uses) {
         SCOPED_TRACE(what);

@@ -36,7 +36,8 @@ std::string Composed(Write write) {
     gk::Endpoint ep;
     ep.BeginMessage();
     write(ep);
-    return ep.sendList().First()->value;
+    const gk::Tag* tag = ep.sendList().First();
+    return tag != nullptr ? tag->value() : std::string();
 }
 
 bool SameBits(double a, double b) {

@@ -355,8 +355,8 @@ TEST(TagListComposedPairs, AddTagsIsAddTagForEachPair) {
             for (const auto& [n, v] : run) each.AddTag(n, v);
             EXPECT_EQ(ToPairs(one.sendList()), ToPairs(each.sendList()));
             EXPECT_EQ(*one.sendList().Encode(), *each.sendList().Encode());
-            EXPECT_EQ(one.lastTag()->name, each.lastTag()->name);
-            EXPECT_EQ(one.lastTag()->value, each.lastTag()->value);
+            EXPECT_EQ(one.lastTag()->name(), each.lastTag()->name());
+            EXPECT_EQ(one.lastTag()->value(), each.lastTag()->value());
         }
     }
     Endpoint idle;
@@ -386,8 +386,8 @@ TEST(TagListLookup, NextFirstAndOrder) {
     EXPECT_EQ(list.First(), a);
     EXPECT_EQ(list.Next(a), b);
     EXPECT_EQ(list.Next(b), nullptr);
-    EXPECT_EQ(a->name, "a");
-    EXPECT_EQ(b->value, "2");
+    EXPECT_EQ(a->name(), "a");
+    EXPECT_EQ(b->value(), "2");
 }
 
 TEST(TagListLookup, TagPointersStayValidWhileAppending) {
@@ -399,7 +399,7 @@ TEST(TagListLookup, TagPointersStayValidWhileAppending) {
         name += std::to_string(i);
         tags.push_back(list.Append(name, std::to_string(i)));
     }
-    EXPECT_EQ(first->name, "first");
+    EXPECT_EQ(first->name(), "first");
     Tag* t = list.First();
     for (Tag* expected : tags) {
         ASSERT_EQ(t, expected);
@@ -566,9 +566,9 @@ TEST(TagListStore, AHandedOutTagIsWhatTheListSendsAndFinds) {
     // Once handed out, a tag's strings are its texts, also when changed in place.
     Tag* bet = list.Find("BET");
     ASSERT_NE(bet, nullptr);
-    EXPECT_EQ(bet->value, "10.000000");
-    bet->value = "5 & more";
-    bet->name = "STAKE";
+    EXPECT_EQ(bet->value(), "10.000000");
+    bet->SetValue("5 & more");
+    bet->SetName("STAKE");
     EXPECT_EQ(list.ValueTextOf("stake"), std::optional<std::string_view>("5 & more"));
     EXPECT_EQ(list.ValueTextOf("BET"), std::optional<std::string_view>("20"));
     EXPECT_EQ(EncodeOrDie(list), "command=FIRSTDEAL&STAKE=5+%26+more&BET=20");
@@ -587,7 +587,7 @@ TEST(TagListStore, TextsFromTheListItselfSurviveTheStoreGrowing) {
     for (int i = 0; i < 200; ++i) list.Append("a", list.ValueText(*source));
     EXPECT_EQ(list.Size(), 201u);
     for (const Tag* t = list.First(); t != nullptr; t = list.Next(t))
-        EXPECT_EQ(t->value, "first text");
+        EXPECT_EQ(t->value(), "first text");
 }
 
 TEST(TagListStore, EscapesAreFoundWhereverTheyAreInTheStore) {
@@ -761,7 +761,7 @@ TEST(TagListHandOver, AListAppendedToItselfDoublesAsItsTextWould) {
 
 // The nodes come in chunks of a fixed size: lists filled up to and past their ends, the
 // same lists reused after Clear for shorter and longer messages, walked and searched while
-// their texts are in the store and after they were handed out.
+// their texts are in the store and after they were handed out, and with Tag's setters.
 TEST(TagListNodes, ListsOfEveryLengthAroundTheChunkEnds) {
     const std::vector<std::size_t> sizes = {0, 1, 30, 31, 32, 33, 34, 63, 64, 65, 97, 1, 64};
     const std::vector<std::string> names = {"N0", "n7", "type", "VALUE", "missing", ""};
@@ -780,7 +780,8 @@ TEST(TagListNodes, ListsOfEveryLengthAroundTheChunkEnds) {
             if (expected.size() % 3 == 1 && size - expected.size() >= 2) {
                 const std::string type = "T" + at;
                 const std::string value = "V" + at;
-                composer.AddTags(ComposedPairs{{"TYPE", type}, {"VALUE", value}});
+                composer.AddTag("TYPE", type);
+                composer.AddTag("VALUE", value);
                 expected.emplace_back("TYPE", type);
                 expected.emplace_back("VALUE", value);
             } else {
@@ -831,7 +832,7 @@ TEST(TagListNodes, ListsOfEveryLengthAroundTheChunkEnds) {
         EXPECT_EQ(ToPairs(sent), expected);
         for (const std::string& name : names) {
             const Tag* found = sent.Find(name);
-            ASSERT_EQ(found != nullptr ? std::optional(found->value) : std::nullopt,
+            ASSERT_EQ(found != nullptr ? std::optional(found->value()) : std::nullopt,
                       firstMatch(name, 0))
                 << name;
         }

@@ -14,7 +14,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 inline Pairs ToPairs(const TagList& list) {
     Pairs out;
     for (const Tag* t = list.First(); t != nullptr; t = list.Next(t))
-        out.emplace_back(t->name, t->value);
+        out.emplace_back(t->name(), t->value());
     return out;
 }
 

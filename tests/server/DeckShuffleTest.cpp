@@ -63,4 +63,11 @@ TEST(DeckShuffle, DepositPickingMatchesTheOrderedList) {
     ExpectSameAsPicking(gk::shuffle::FillByDeposit);
 }
 
+TEST(DeckShuffle, TheChosenWayMatchesTheOrderedList) {
+    ExpectSameAsPicking(gk::shuffle::Fill);
+    if (!gk::shuffle::HasDeposit()) {
+        EXPECT_FALSE(gk::shuffle::DepositIsFaster());
+    }
+}
+
 }  // namespace

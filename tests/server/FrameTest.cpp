@@ -190,7 +190,7 @@ TEST(Cards, LabelledCardTags) {
     gk::AddCardTags(ep, "DEALERCARD", gk::Card{7, -4});
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const gk::Tag* t = ep.sendList().First(); t != nullptr; t = ep.sendList().Next(t))
-        pairs.emplace_back(t->name, t->value);
+        pairs.emplace_back(t->name(), t->value());
     EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"CARD1", ""},
                                                                        {"TYPE", "SPADE"},
                                                                        {"VALUE", "12"},

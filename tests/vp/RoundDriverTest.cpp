@@ -64,7 +64,8 @@ TEST(RoundDriverTest, TheFinalDealRequestNamesEveryHoldInOrder) {
         std::string request;
         rig.serverEp.SetAfterReceive([&](gk::Endpoint& e) {
             const gk::TagList& received = std::as_const(e).recvList();
-            if (received.ValueTextOf("command") == "FINALDEAL")
+            const std::string* command = received.ValueOf("command");
+            if (command != nullptr && *command == "FINALDEAL")
                 request = *received.Encode();
         });
         RoundDriver driver(rig.server, rig.client, rig.serverEp);
@@ -192,8 +193,8 @@ class CannedServer final : public gk::GameServer {
         answer.Decode(text);
         ep.BeginMessage();
         for (const gk::Tag* t = answer.First(); t != nullptr; t = answer.Next(t)) {
-            ep.AddTag(t->name);
-            ep.SetTagValue(t->value);
+            ep.AddTag(t->name());
+            ep.SetTagValue(t->value());
         }
         return 0;
     }

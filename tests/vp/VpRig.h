@@ -23,7 +23,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 inline Pairs ToPairs(const gk::TagList& list) {
     Pairs out;
     for (const gk::Tag* t = list.First(); t != nullptr; t = list.Next(t))
-        out.emplace_back(t->name, t->value);
+        out.emplace_back(t->name(), t->value());
     return out;
 }
 
