@@ -7,7 +7,7 @@
 #include "cs/rules/DisplayOrder.h"
 #include "cs/server/NumberList.h"
 #include "cs/table/TableLayout.h"
-#include "gamekit/messaging/MessageTags.h"
+#include "gamekit/client/Exchange.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/shell/ModuleShell.h"
 #include "gamekit/table/Betting.h"
@@ -55,51 +55,42 @@ void Client::Fail(std::string_view text) {
 // --- the exchange ---------------------------------------------------------------------------
 
 bool Client::Compose(std::string_view command, double ante) {
-    gk::Endpoint& ep = Ep();
-    ep.RetryWake();
-    if (ep.CanSend() == 0)
+    Ep().RetryWake();
+    gk::Exchange exchange(Ep());
+    if (!exchange.Begin(command))
         return false;
-    ep.BeginMessage();
-    ep.SetCommand(command);
     if (ante >= 0)
-        gk::AddMoneyTag(ep, txt::kAnte, ante);
+        gk::AddMoneyTag(Ep(), txt::kAnte, ante);
     return true;
 }
 
 bool Client::Sent() {
-    gk::Endpoint& ep = Ep();
-    ep.RetryWake();
-    return ep.Send() == 1;
+    Ep().RetryWake();
+    return gk::Exchange(Ep()).Send();
 }
 
 bool Client::Answer(std::string_view name, std::string_view invalid, std::string_view notOk) {
-    gk::Endpoint& ep = Ep();
-    ep.RetryWake();
-    if (ep.HasMessage() == 0)
+    Ep().RetryWake();
+    gk::Exchange exchange(Ep());
+    if (!exchange.Arrived())
         return false;
-    ep.Rewind();
-    if (ep.IsCommand(name) == 0) {
-        Fail(invalid);
-        return false;
-    }
-    if (ep.IsAnswer(gk::msg::kOk) == 0) {
-        Fail(notOk);
-        return false;
-    }
-    return true;
+    return exchange.Check({name, invalid, notOk}) || Failed(exchange);
 }
 
 bool Client::ReadAmount(std::string_view tag, std::string_view noTag, std::string_view noData,
                         double* amount) {
-    if (Ep().FindNext(tag) == 0) {
-        Fail(noTag);
-        return false;
-    }
-    if (!gk::ReadMoneyValue(Ep(), amount)) {
-        Fail(noData);
-        return false;
-    }
-    return true;
+    gk::Exchange exchange(Ep());
+    return exchange.ReadMoney(tag, amount, noTag, noData) || Failed(exchange);
+}
+
+bool Client::FindTag(std::string_view tag, std::string_view noTag) {
+    gk::Exchange exchange(Ep());
+    return exchange.Find(tag, noTag) || Failed(exchange);
+}
+
+bool Client::Failed(const gk::Exchange& exchange) {
+    Fail(exchange.failure());
+    return false;
 }
 
 void Client::Done(ClientState next) {
@@ -424,10 +415,8 @@ void Client::WaitFirstDeal() {
                 gk::frame::kFirstDealNotOk))
         return;
     CSClientState& r = R();
-    if (Ep().FindNext(txt::kFirstCards) == 0) {
-        Fail(txt::kFirstDealNoCards);
+    if (!FindTag(txt::kFirstCards, txt::kFirstDealNoCards))
         return;
-    }
     // The numbers are taken as far as they parse; one that is no card is not drawn.
     int first[6] = {-1, -1, -1, -1, -1, -1};
     if (const std::string* value = Ep().CurrentValue())
@@ -444,10 +433,8 @@ void Client::WaitBet() {
     if (!Answer(txt::kPlayerBetAnswer, txt::kBetInvalid, txt::kBetNotOk))
         return;
     CSClientState& r = R();
-    if (Ep().FindNext(txt::kSecondCards) == 0) {
-        Fail(txt::kBetNoCards);
+    if (!FindTag(txt::kSecondCards, txt::kBetNoCards))
         return;
-    }
     int second[5] = {-1, -1, -1, -1, -1};
     double balance = r.money;
     if (const std::string* value = Ep().CurrentValue())

@@ -9,7 +9,8 @@
 
 namespace gk {
 class Endpoint;
-}
+class Exchange;
+}  // namespace gk
 
 namespace cs {
 
@@ -51,6 +52,9 @@ class Client {
     bool Answer(std::string_view name, std::string_view invalid, std::string_view notOk);
     bool ReadAmount(std::string_view tag, std::string_view noTag, std::string_view noData,
                     double* amount);
+    bool FindTag(std::string_view tag, std::string_view noTag);
+    // Ends in the fatal state with the exchange's failure; false.
+    bool Failed(const gk::Exchange& exchange);
     void Done(ClientState next);
 
     void WaitClientInit();

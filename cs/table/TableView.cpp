@@ -196,16 +196,13 @@ void TableView::Queue(Move move) {
 }
 
 void TableView::Step() {
-    while (!moves_.empty()) {
-        Running& front = moves_.front();
-        const bool done = front.move(front.frame++);
-        if (!done)
-            return;
+    // One movement's frame a frame: without animations each movement ends in its first,
+    // and the next begins in the frame after, so their sounds follow each other.
+    if (moves_.empty())
+        return;
+    Running& front = moves_.front();
+    if (front.move(front.frame++))
         moves_.pop_front();
-        // Without animations every movement ends in the frame it began.
-        if (animate_)
-            return;
-    }
 }
 
 void TableView::QueueDeal(const std::array<int, 6>& first) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cs/table/TableView.h"
@@ -325,6 +326,50 @@ TEST(Round, LeavingIsRefusedWhileTheCardsAreOut) {
     ASSERT_EQ(t.Boxes().size(), 1u);
     EXPECT_EQ(t.Boxes()[0].text, "You can't quit at this point");
     EXPECT_EQ(t.s->record().quitRequest, 0);
+}
+
+// --- the animation option ---------------------------------------------------------------------
+
+// Frames from Deal to the choice, and from "Start a new game" to the next ante phase.
+std::pair<int, int> RoundFrames(bool animations) {
+    shot::SessionOptions options = CsSession::Scripted(
+        {kInit, kBegin, kFirst, "command=PLAYERSURANSWER&answer=ok", kEnd, kBegin});
+    if (!animations)
+        options.casinoCfg = std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0, 1, 0, 0, 0};
+    CsSession t(options);
+    if (!t.StartToAnte())
+        return {-1, -1};
+    t.Chip(5);
+    t.s->Key('d');
+    int dealt = 0;
+    while (t.s->state() != ClientState::kChoice && dealt < 1000) {
+        t.s->Frames(1);
+        ++dealt;
+    }
+    EXPECT_TRUE(t.ShowsCard(9, 24));
+    t.s->Click(kSurrenderButton.x, kSurrenderButton.y);
+    if (!t.s->WaitState(ClientState::kWaitContinue))
+        return {dealt, -1};
+    t.s->Click(kSurrenderButton.x, kSurrenderButton.y);
+    int closed = 0;
+    while (t.s->state() != ClientState::kAntePhase && closed < 1000) {
+        t.s->Frames(1);
+        ++closed;
+    }
+    EXPECT_TRUE(t.StackPlaceEmpty(layout::kAnteBase));
+    return {dealt, closed};
+}
+
+TEST(AnimationOption, OffLaysEveryCardAndStackInAFrameOfItsOwn) {
+    const auto [dealtAnimated, closedAnimated] = RoundFrames(true);
+    const auto [dealt, closed] = RoundFrames(false);
+    // Ten cards of eleven frames each from the shoe; without the flights a frame a card.
+    EXPECT_GE(dealtAnimated, 10 * 11);
+    EXPECT_GE(dealt, 10);
+    EXPECT_LE(dealt, 16);
+    // Two hands gathered and four stacks: a frame each without the animations.
+    EXPECT_GE(closedAnimated, 5 + 8 + 5 + 5 + 7);
+    EXPECT_LE(closed, 20);
 }
 
 // --- malformed answers ------------------------------------------------------------------------
