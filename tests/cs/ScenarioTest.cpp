@@ -328,6 +328,27 @@ TEST(Round, LeavingIsRefusedWhileTheCardsAreOut) {
     EXPECT_EQ(t.s->record().quitRequest, 0);
 }
 
+// The last ante travels in the button log as 10001 with the ante in its step: a restored
+// game's entry sets it, and every round's first request carries it on.
+TEST(Restore, TheLastAnteComesBackFromTheReplayedEntry) {
+    CsSession t(CsSession::Scripted({kInit, kBegin + "&BTN=10001&STE=10050&VAL=0.000000", kFirst}));
+    ASSERT_TRUE(t.StartToAnte());
+    EXPECT_EQ(t.s->record().lastAnte, 50);
+    t.s->Click(kAnteSpot.x, kAnteSpot.y);
+    EXPECT_EQ(t.Ante(), 50);
+    t.Chip(25);
+    t.s->Key('d');
+    ASSERT_TRUE(t.s->WaitState(ClientState::kChoice));
+    const std::string sent = t.Sent("FIRSTDEAL");
+    EXPECT_NE(sent.find("ANTE=75.000000"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("BTN=10001&STE=10050&VAL=0.000000"), std::string::npos) << sent;
+    // The ante spot's click and the chip are recorded as clicks; Deal as well.
+    EXPECT_NE(sent.find("BTN=12&"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("BTN=6&"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("BTN=9&"), std::string::npos) << sent;
+    EXPECT_EQ(t.s->record().lastAnte, 75);
+}
+
 // --- the animation option ---------------------------------------------------------------------
 
 // Frames from Deal to the choice, and from "Start a new game" to the next ante phase.
