@@ -45,7 +45,7 @@ bool Client::Enter() {
 }
 
 void Client::Fail(std::string_view text) {
-    R().message = text.data();
+    R().message.assign(text);
     gk::BeginFatalEnding(*m_.shell, text);
     if (Ep().recvAllocated() == gk::Endpoint::kRecvHolding)
         Ep().ReleaseMessage();

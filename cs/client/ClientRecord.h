@@ -76,7 +76,7 @@ struct CSClientState {
     std::int32_t dealRequest = 0, surrenderRequest = 0, betRequest = 0;
     std::int32_t quitRequest = 0;
     double money = 0;
-    const char* message = "No error";
+    std::string message = "No error";  // the client's error text
     double smallestAnte = 0, largestAnte = 0;
 };
 

@@ -428,6 +428,7 @@ TEST_P(AnswerChecks, EndTheModuleWithTheirOwnText) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "FATAL ERROR");
     EXPECT_EQ(boxes[0].text, c.report);
+    EXPECT_EQ("CLIENT: " + t.s->record().message, c.report.substr(0, c.report.find('\n')));
     EXPECT_EQ(t.Requests().size(), c.answers.size());
 }
 
