@@ -316,6 +316,25 @@ TEST(Round, LeavingFromTheAntePhaseEndsTheRoundAndExits) {
     EXPECT_TRUE(t.s->Ended());
 }
 
+TEST(Round, LeavingAtTheRoundsEndClosesItAndLeavesFromTheNextAntePhase) {
+    CsSession t(CsSession::Scripted({kInit, kBegin, kFirst, "command=PLAYERSURANSWER&answer=ok",
+                                     kEnd, kBegin, kEnd, "command=CLIENTEXITANSWER&answer=ok"}));
+    ASSERT_TRUE(t.StartToAnte());
+    t.Chip(5);
+    t.s->Key('d');
+    ASSERT_TRUE(t.s->WaitState(ClientState::kChoice));
+    t.s->Click(kSurrenderButton.x, kSurrenderButton.y);
+    ASSERT_TRUE(t.s->WaitState(ClientState::kWaitContinue));
+    t.s->Answer(plat::IDOK);
+    t.s->VirtualKey(plat::VK_ESCAPE);
+    t.s->Frames(300);
+    EXPECT_TRUE(t.s->Ended());
+    EXPECT_EQ(t.Requests(), (Strings{"CLIENTINIT", "BEGINPLAY", "FIRSTDEAL", "PLAYERSUR", "ENDPLAY",
+                                     "BEGINPLAY", "ENDPLAY", "CLIENTEXIT"}));
+    // The plea for an ante is not made to a player who is leaving.
+    EXPECT_EQ(t.Heard("../wav/anteplea.wav"), 1);
+}
+
 TEST(Round, LeavingIsRefusedWhileTheCardsAreOut) {
     CsSession t(CsSession::Scripted({kInit, kBegin, kFirst}));
     ASSERT_TRUE(t.StartToAnte());
