@@ -34,6 +34,20 @@ TEST(Ante, AChipOverAThirdOfTheMoneyIsRefusedWithItsBox) {
     EXPECT_EQ(t.Heard("../wav/chip.wav"), 2);
 }
 
+TEST(Ante, TooLittleMoneyForThreeSmallestAntesIsToldAtEachRound) {
+    CsSession t(1, 14.0);
+    ASSERT_TRUE(t.StartToAnte());
+    ASSERT_EQ(t.Boxes().size(), 1u);
+    EXPECT_EQ(t.Boxes()[0].text, "Your credit balance is low.");
+    EXPECT_EQ(t.Boxes()[0].caption, "Caribbean Poker");
+    // $14 covers the $5, $1 chips only; an ante of $4 is not enough to deal.
+    EXPECT_TRUE(t.ButtonEnabled(layout::kBet5));
+    EXPECT_FALSE(t.ButtonEnabled(layout::kBet25));
+    t.s->Click(kAnteSpot.x, kAnteSpot.y);
+    EXPECT_EQ(t.Ante(), 4);
+    EXPECT_FALSE(t.ButtonEnabled(layout::kDeal));
+}
+
 TEST(Ante, IsCutToTheLargestAnte) {
     CsSession t(1, 1500.0);
     ASSERT_TRUE(t.StartToAnte());
