@@ -13,14 +13,6 @@
 
 namespace vp {
 
-namespace {
-
-bool IsCoinValue(double value) {
-    return value == 0.25 || value == 1.0 || value == 5.0;
-}
-
-}  // namespace
-
 void Server::WaitFirstDeal(gk::Endpoint& ep) {
     if (!gk::ReadyToAnswer(ep))
         return;

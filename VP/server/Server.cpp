@@ -7,10 +7,13 @@
 #include <new>
 
 #include "VP/protocol/Texts.h"
+#include "VP/server/RecordCheck.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/server/Cards.h"
 #include "gamekit/server/DbCodes.h"
+#include "gamekit/server/FrameTexts.h"
+#include "gamekit/server/RecordCheck.h"
 
 namespace vp {
 
@@ -31,6 +34,13 @@ std::string_view Server::DataKey() const {
 
 std::span<std::uint8_t> Server::RecordImage() {
     return {reinterpret_cast<std::uint8_t*>(&record_), sizeof record_};
+}
+
+std::string_view Server::RecordFault(std::span<const std::uint8_t> image, int) {
+    VPServerState saved;
+    if (!gk::CopyImage(image, &saved))
+        return gk::frame::kRecordSize;
+    return vp::RecordFault(saved);
 }
 
 void Server::ForfeitStake(int user) {

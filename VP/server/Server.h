@@ -30,6 +30,8 @@ class Server final : public gk::GameServer {
     int State() const override { return record_.state; }
     std::span<std::uint8_t> RecordImage() override;
     std::string_view DataKey() const override;
+    // See RecordCheck.h; Video Poker's amounts are its own coins, not a table's limits.
+    std::string_view RecordFault(std::span<const std::uint8_t> image, int user) override;
 
     VPServerState& record() { return record_; }
     const VPServerState& record() const { return record_; }

@@ -50,4 +50,9 @@ static_assert(offsetof(VPServerState, padding2) == 548);
 static_assert(std::is_trivially_copyable_v<VPServerState>);
 static_assert(std::is_standard_layout_v<VPServerState>);
 
+// The coin values a bet may be made in.
+inline bool IsCoinValue(double value) {
+    return value == 0.25 || value == 1.0 || value == 5.0;
+}
+
 }  // namespace vp

@@ -1,5 +1,5 @@
-// casino-help: fills the help page template with the games' limits and pay tables, taken
-// from the game rules themselves so the page cannot disagree with the tables.
+// casino-help: fills the help page template with the games' limits, pay tables and rules,
+// taken from the game rules themselves so the page cannot disagree with the tables.
 //   casino-help TEMPLATE OUTPUT...
 #include <cstdio>
 #include <exception>
@@ -11,6 +11,7 @@
 #include "VP/rules/HandCodes.h"
 #include "VP/rules/PayTable.h"
 #include "assets/common/AtomicFile.h"
+#include "assets/help/RulePhrases.h"
 #include "cs/rules/Comparison.h"
 #include "cs/rules/Payout.h"
 #include "gamekit/server/Money.h"
@@ -108,6 +109,10 @@ int main(int argc, char** argv) {
         std::string page = ReadAll(argv[1]);
         Replace(page, "BJ_MIN_BET", Amount(Limit("minBetBlackJack")));
         Replace(page, "BJ_MAX_BET", Amount(Limit("maxBetBlackJack")));
+        Replace(page, "BJ_NATURAL_PAYS", help::BlackJackPays());
+        Replace(page, "BJ_WIN_PAYS", help::WinPays());
+        Replace(page, "BJ_INSURANCE_PAYS", help::InsurancePays());
+        Replace(page, "BJ_DEALER_RULE", help::DealerRule());
         Replace(page, "CS_MIN_ANTE", Amount(Limit("minBetCaribbeanStud")));
         Replace(page, "CS_MAX_ANTE", Amount(Limit("maxBetCaribbeanStud")));
         Replace(page, "CS_PAY_TABLE", CaribbeanTable());

@@ -78,6 +78,8 @@ inline constexpr std::string_view kInvalidDouble = "Invalid double";
 inline constexpr std::string_view kDoubleNotTwoCards = "Player doesn't have exactly two cards";
 inline constexpr std::string_view kOldBetInvalid = "The old betamount is invalid";
 inline constexpr std::string_view kNoMoneyToDouble = "Not enough money to double";
+// A double refused while the round goes on (its one hit could not be taken).
+inline constexpr std::string_view kCantDoubleOn21 = "Player can't double on 21";
 inline constexpr std::string_view kNoInsurance1Tag = "Can't find tag INSURANCE1";
 inline constexpr std::string_view kNoInsuranceFlag1Tag = "Can't find tag INSURANCEFLAG (1)";
 inline constexpr std::string_view kNoInsuranceFlag1Data = "Can't get insuranceflag data (1)";

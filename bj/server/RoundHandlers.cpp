@@ -235,6 +235,13 @@ void Server::HandleDouble(gk::Endpoint& ep, int user) {
     ep.SetCommand(txt::kDoubleAnswer);
     if (record_.currentHand.count != 2)
         return Fail(ep, txt::kDoubleNotTwoCards);
+    // A double must take one hit, and 21 cannot: refused without failing, so the player
+    // stands and the hand pays as it is.
+    if (const int total = HandTotals(record_.currentHand).first; total < 1 || total > 20) {
+        gk::FailWithReason(ep, txt::kCantDoubleOn21);
+        ep.ReleaseMessage();
+        return SetState(ServerStateNo::kSendDouble);
+    }
     double* slot = record_.splitState == kSplitHand2 ? &record_.stake2 : &record_.stake1;
     const double old = *slot;
     if (!(record_.minBet <= old && old <= record_.maxBet))

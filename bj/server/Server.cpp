@@ -4,6 +4,7 @@
 #include <new>
 
 #include "bj/protocol/Texts.h"
+#include "bj/server/RecordCheck.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/server/DbCodes.h"
 
@@ -34,6 +35,11 @@ std::span<std::uint8_t> Server::RecordImage() {
 
 std::string_view Server::DataKey() const {
     return txt::kDataKey;
+}
+
+std::string_view Server::RecordFault(std::span<const std::uint8_t> image, int user) {
+    return gk::LimitedRecordFault<BJServerState>(image, env_.money, user, txt::kMinBetLimit,
+                                                 txt::kMaxBetLimit, bj::RecordFault);
 }
 
 int Server::ServerStep(gk::Endpoint& ep, int user) {

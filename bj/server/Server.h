@@ -32,6 +32,8 @@ class Server final : public gk::GameServer {
     int State() const override { return record_.state; }
     std::span<std::uint8_t> RecordImage() override;
     std::string_view DataKey() const override;
+    // Checked against the table limits of `user` (see RecordCheck.h).
+    std::string_view RecordFault(std::span<const std::uint8_t> image, int user) override;
 
     BJServerState& record() { return record_; }
     const BJServerState& record() const { return record_; }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "cs/protocol/Texts.h"
+#include "cs/server/RecordCheck.h"
 #include "cs/server/Round.h"
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/NumberText.h"
@@ -33,6 +34,11 @@ std::span<std::uint8_t> Server::RecordImage() {
 
 std::string_view Server::DataKey() const {
     return txt::kDataKey;
+}
+
+std::string_view Server::RecordFault(std::span<const std::uint8_t> image, int user) {
+    return gk::LimitedRecordFault<CSServerState>(image, env_.money, user, txt::kMinBetLimit,
+                                                 txt::kMaxBetLimit, cs::RecordFault);
 }
 
 std::unique_ptr<gk::GameServer> ServerInit(std::string_view gameName, gk::ServerEnv& env) {

@@ -2,7 +2,7 @@
 // game's own commands with random tags and values in random order, sometimes on a record
 // damaged the way a bad saved game would be. Every answer must be "ok" or "fail" with an
 // errormsg, the balance must never go negative, and once a "fail" has been answered the
-// step must return -2 forever.
+// step must return -2 forever (but for the refused double on 21, after which play goes on).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -131,7 +131,9 @@ void CheckAnswer(Harness& h) {
     if (*verdict == "fail") {
         const std::string* reason = answer.ValueOf("errormsg");
         Check(reason != nullptr && !reason->empty(), "fail without an errormsg");
-        h.failed = true;
+        // The one refusal after which the round goes on.
+        if (*reason != "Player can't double on 21")
+            h.failed = true;
     } else {
         Check(*verdict == "ok", "answer neither ok nor fail");
         Check(!h.failed, "answered again after a fail");

@@ -103,6 +103,22 @@ int CardPile::FillShuffled(CardRandom& random) {
     return 1;
 }
 
+std::optional<std::uint64_t> PileCardSet(const CardPile& pile) {
+    if (pile.count < 0 || pile.count > kPileCapacity)
+        return std::nullopt;
+    std::uint64_t set = 0;
+    for (int i = 0; i < pile.count; ++i) {
+        const Card& card = pile.cards[i];
+        if (!card.IsValid() || (set & CardBit(card)) != 0)
+            return std::nullopt;
+        set |= CardBit(card);
+    }
+    for (int i = pile.count; i < kPileCapacity; ++i)
+        if (pile.cards[i].suit != 0 || pile.cards[i].value != 0)
+            return std::nullopt;
+    return set;
+}
+
 std::string_view SuitName(int suit) {
     return suit >= 0 && suit <= 3 ? kSuitNames[suit] : std::string_view();
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gamekit/server/CardRandom.h"
@@ -44,6 +45,14 @@ struct CardPile {
 };
 static_assert(sizeof(CardPile) == 420);
 static_assert(offsetof(CardPile, count) == 416);
+
+// A valid card's bit in a set of cards: suit * 13 + value - 1.
+inline std::uint64_t CardBit(const Card& card) {
+    return std::uint64_t{1} << (card.suit * 13 + card.value - 1);
+}
+// The pile's cards as a set, when the pile is one this frame leaves behind: a count of 0 to
+// 52, distinct valid cards below it and zeros above it. None for any other pile.
+std::optional<std::uint64_t> PileCardSet(const CardPile& pile);
 
 // "DIAMOND", "HEART", "CLUB", "SPADE"; empty for any other suit.
 std::string_view SuitName(int suit);

@@ -34,6 +34,18 @@ inline constexpr std::string_view kExpectedFirstDeal =
     "Expected FIRSTDEAL/ENDPLAY command at this point";
 inline constexpr std::string_view kNoCard = "Couldn't take card";
 
+// Why a saved record is refused before anything of it is used.
+inline constexpr std::string_view kRecordUnchecked = "the game does not check its records";
+inline constexpr std::string_view kRecordSize = "the record is not of this game's size";
+inline constexpr std::string_view kRecordState = "the record's state number is unknown";
+inline constexpr std::string_view kRecordMarks = "a mark of the record is out of range";
+inline constexpr std::string_view kRecordNoLimits = "the table limits could not be read";
+inline constexpr std::string_view kRecordLimits = "the record's table limits are not the game's";
+inline constexpr std::string_view kRecordStake = "a stake of the record is outside the limits";
+inline constexpr std::string_view kRecordBalance = "the record's balance is no amount of money";
+inline constexpr std::string_view kRecordCards =
+    "a hand or deck of the record is not of valid cards";
+
 // A client's checks of the answers that open a game, a round, and end them.
 inline constexpr std::string_view kClientInitInvalid =
     "CLIENTINITANSWER: Invalid answerstring: wanted CLIENTINITANSWER";

@@ -1,5 +1,6 @@
 #include "gamekit/server/Money.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "gamekit/server/DbCodes.h"
@@ -41,12 +42,23 @@ int LocalPlayMoney::dbGetMoney(int, double* amount) {
     return DB_OK;
 }
 
+bool IsMoneyAmount(double amount) {
+    return std::isfinite(amount) && amount >= 0;
+}
+
 int LocalPlayMoney::dbAddMoney(int, double amount) {
-    balance_ += amount;
+    if (!IsMoneyAmount(amount))
+        return DB_INVALID_DATA_ERR;
+    const double sum = balance_ + amount;
+    if (!std::isfinite(sum))
+        return DB_INVALID_DATA_ERR;  // a balance no store could keep
+    balance_ = sum;
     return DB_OK;
 }
 
 int LocalPlayMoney::dbSubtractMoney(int, double amount) {
+    if (!IsMoneyAmount(amount))
+        return DB_INVALID_DATA_ERR;  // a negative one would credit
     double left = balance_ - amount;
     if (!(left >= 0))
         return DB_NOT_ENOUGH_MONEY_ERR;  // negative, or not a number

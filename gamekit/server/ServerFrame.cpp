@@ -6,6 +6,7 @@
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/server/DbCodes.h"
+#include "gamekit/server/FrameTexts.h"
 #include "gamekit/server/SaveStore.h"
 
 namespace gk {
@@ -62,6 +63,10 @@ void RejectCommand(Endpoint& ep, std::string_view expected) {
     ep.SetWrongCommand(expected);
 }
 
+std::string_view GameServer::RecordFault(std::span<const std::uint8_t>, int) {
+    return frame::kRecordUnchecked;
+}
+
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
                    ServerEnv& env) {
     std::string gameName(game);
@@ -80,6 +85,11 @@ int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_v
     if (data.size() != image.size()) {
         report("GameServerLoad: size of data read is invalid (trying to load game data)", 0);
         return -1;
+    }
+    // A damaged stake is a playback error, never money: checked before any of it is used.
+    if (const std::string_view fault = server.RecordFault(data, user); !fault.empty()) {
+        report("GameServerLoad: " + std::string(fault) + " (trying to load game data)", 0);
+        return DB_INVALID_DATA_ERR;
     }
     std::memcpy(image.data(), data.data(), image.size());
     return 0;

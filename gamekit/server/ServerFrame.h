@@ -70,11 +70,16 @@ class GameServer {
     // The whole record, as a saved game stores it, and its save-store key ("BJDATA").
     virtual std::span<std::uint8_t> RecordImage() = 0;
     virtual std::string_view DataKey() const = 0;
+    // Why a saved image is none this server could have written (amounts outside the game's
+    // limits, cards that are none, a state it does not know); empty when it can be played
+    // from. A server that does not say loads no saved record.
+    virtual std::string_view RecordFault(std::span<const std::uint8_t> image, int user);
 };
 
 class SaveStore;
 // Replaces the record by the saved image under its data key: 0, the read error, or -1 for
-// a wrong size, each after a playback error box.
+// a wrong size or an image the server finds fault with (the record is then left as it
+// was), each after a playback error box.
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
                    ServerEnv& env);
 

@@ -10,6 +10,7 @@
 
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/messaging/MessageTags.h"
+#include "gamekit/messaging/NumberText.h"
 #include "gamekit/messaging/TagList.h"
 #include "gamekit/server/FrameTexts.h"
 #include "gamekit/shell/CasinoOptions.h"
@@ -24,8 +25,8 @@ namespace lobby {
 namespace {
 
 constexpr std::uint32_t kIdleWaitMs = 500;
-// How often a balance the wallet refused is offered to it again.
-constexpr std::uint32_t kStoreRetryMs = 1000;
+// How often changes the wallet kept (its file was locked) are offered to it again.
+constexpr std::uint32_t kStoreRetryMs = 250;
 
 // What the lobby did, on standard output: for whoever runs it from a terminal, and the
 // end-to-end test.
@@ -37,6 +38,9 @@ void Log(const QString& line) {
 }  // namespace
 
 QString Dollars(double amount) {
+    // Beyond what the wallet holds (and what cents in a long long can): shown as it is.
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
+        return "$" + QString::number(amount, 'g', 6);
     auto cents = static_cast<long long>(std::llround(std::fabs(amount) * 100.0));
     QString whole = QString::number(cents / 100);
     for (qsizetype at = whole.size() - 3; at > 0; at -= 3) whole.insert(at, ',');
@@ -95,9 +99,9 @@ std::uint32_t LobbyCore::Service() {
     for (plat::HWND module : std::exchange(wantBalance_, {})) relay_->RequestBalance(module);
     now = platform_.timeGetTime();
     std::uint32_t wait = kIdleWaitMs;
-    if (!unsaved_.empty()) {
+    if (wallet_.Kept() > 0) {
         if (now - lastRetry_ >= kStoreRetryMs) {
-            RetryUnsaved();
+            FlushKept();
             lastRetry_ = now;
         }
         wait = kStoreRetryMs;
@@ -127,7 +131,9 @@ void LobbyCore::OnBound(plat::HWND module) {
     if (newest == nullptr)
         return;  // a module the lobby did not start: relayed, its balance not kept
     newest->window = module;
-    newest->last = wallet_.balance();
+    // Handed what the player may spend, as its balance.
+    newest->last = newest->lastSettled = wallet_.balance();
+    newest->roundOpen = false;
     Log(Text(newest->game->title()) + " bound");
 }
 
@@ -137,18 +143,68 @@ void LobbyCore::OnRelayed(plat::HWND module, std::uintptr_t kind, std::string_vi
                 .arg(module)
                 .arg(kind == gk::kKindClient ? "request" : "answer")
                 .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
-    if (kind != gk::kKindServer)
-        return;  // only an answer settles a round
+    Session* session = SessionOf(module);
+    if (kind == gk::kKindServer && session != nullptr)
+        OnAnswer(*session, text);  // before the answer reaches the player
+}
+
+// An answer that places or moves a stake says what the player may still spend; it is
+// stored before the player sees its cards, so a kill afterwards refunds nothing.
+void LobbyCore::OnAnswer(Session& session, std::string_view text) {
     gk::TagList message;
     message.Decode(text);
     const std::string* command = message.ValueOf(gk::msg::kCommand);
-    if (command != nullptr && gk::EqualsNoCase(*command, gk::frame::kEndPlayAnswer))
-        wantBalance_.insert(module);  // asked once this delivery has gone
+    if (command == nullptr)
+        return;
+    if (gk::EqualsNoCase(*command, gk::frame::kEndPlayAnswer)) {
+        session.roundOpen = false;
+        wantBalance_.insert(session.window);  // asked once this delivery has gone
+        return;
+    }
+    if (const std::string* left = message.ValueOf(gk::frame::kMoneyLeft)) {
+        double amount = 0;
+        if (!gk::ParseMoney(*left, &amount) || !CheckAmount(session, amount))
+            return;
+        session.roundOpen = true;
+        Store(session, amount, false, Wallet::kReasonStake);
+        return;
+    }
+    // A deal that took a stake without saying what is left: the game is asked.
+    const std::string* answer = message.ValueOf(gk::msg::kAnswer);
+    if (gk::EqualsNoCase(*command, gk::frame::kFirstDealAnswer) && answer != nullptr &&
+        gk::EqualsNoCase(*answer, gk::msg::kOk)) {
+        session.roundOpen = true;
+        session.recordIsMoneyLeft = true;
+        wantBalance_.insert(session.window);
+    }
+}
+
+bool LobbyCore::CheckAmount(Session& session, double amount) {
+    if (Wallet::IsAmount(amount))
+        return true;
+    const QString text =
+        Fill(texts::kBadAmount, {Text(session.game->title()), QString::number(amount, 'g', 17),
+                                 Dollars(Wallet::kMaxBalance)});
+    Log(text);
+    if (!std::exchange(session.toldBadAmount, true))
+        emit Told(text, true);
+    return false;
 }
 
 void LobbyCore::OnBalance(plat::HWND module, double balance) {
-    if (Session* session = SessionOf(module))
-        Store(*session, balance, session->handedBack ? Wallet::kReasonLeft : Wallet::kReasonRound);
+    Session* session = SessionOf(module);
+    if (session == nullptr || !CheckAmount(*session, balance))
+        return;
+    if (std::exchange(session->recordIsMoneyLeft, false)) {
+        Store(*session, balance, false, Wallet::kReasonStake);
+        return;
+    }
+    // Mid-round a game's balance may still count stakes it only reserved: what may be
+    // spent is known from its answers.
+    if (session->roundOpen)
+        return;
+    Store(*session, balance, true,
+          session->handedBack ? Wallet::kReasonLeft : Wallet::kReasonRound);
 }
 
 void LobbyCore::OnHandedBack(plat::HWND module) {
@@ -197,48 +253,47 @@ void LobbyCore::End(Session& session, bool unexpected) {
     }
 }
 
-void LobbyCore::Store(Session& session, double reported, std::string_view reason) {
+void LobbyCore::Store(Session& session, double moneyLeft, bool settled, std::string_view reason) {
     const std::string_view code = session.game->code;
-    // The player hears of the first failure; until the wallet takes one again, no more.
-    const bool tell = unsaved_.count(code) == 0;
-    if (Save(*session.game, &session.last, reported, reason, tell)) {
-        unsaved_.erase(code);
+    const double next = SettledBalance(wallet_.balance(), session.last, moneyLeft);
+    const double nextSettled =
+        settled ? SettledBalance(wallet_.settled(), session.lastSettled, moneyLeft)
+                : wallet_.settled();
+    std::string error;
+    const Wallet::Stored stored = wallet_.Store(next, nextSettled, code, reason, &error);
+    if (stored == Wallet::Stored::kRefused) {
+        Log(QString::fromStdString(error));
+        emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
         return;
     }
-    // Kept until the wallet takes it: a game that leaves next reports nothing more.
-    unsaved_[code] = Unsaved{session.game, session.last, reported, reason};
-}
-
-bool LobbyCore::Save(const GameEntry& game, double* last, double reported, std::string_view reason,
-                     bool tell) {
-    const double next = SettledBalance(wallet_.balance(), *last, reported);
-    std::string error;
-    if (!wallet_.Store(next, game.code, reason, &error)) {
-        Log(QString::fromStdString(error));
-        if (tell)
-            emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
-        return false;
-    }
-    *last = reported;
-    Log(QString("stored balance %1 from %2 (%3)")
+    session.last = moneyLeft;
+    if (settled)
+        session.lastSettled = moneyLeft;
+    const QString line =
+        QString("%1 %2 from %3 (%4)")
+            .arg(stored == Wallet::Stored::kWritten ? "stored balance" : "kept balance")
             .arg(QString::asprintf("%.2f", next))
-            .arg(Text(game.code))
-            .arg(Text(reason)));
+            .arg(Text(code))
+            .arg(Text(reason));
+    Log(line);
+    if (stored == Wallet::Stored::kKept) {
+        Log(QString::fromStdString(error));
+        // The player hears of it once, until the wallet takes the changes again.
+        if (!std::exchange(toldKept_, true))
+            emit Told(Text(texts::kWalletBusy), true);
+    }
     emit BalanceChanged();
-    return true;
 }
 
-void LobbyCore::RetryUnsaved() {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        Unsaved& unsaved = it->second;
-        if (!Save(*unsaved.game, &unsaved.last, unsaved.reported, unsaved.reason, false)) {
-            ++it;
-            continue;
-        }
-        if (auto session = sessions_.find(it->first); session != sessions_.end())
-            session->second.last = unsaved.reported;
-        it = unsaved_.erase(it);
-    }
+void LobbyCore::FlushKept() {
+    const std::size_t kept = wallet_.Kept();
+    std::string error;
+    if (!wallet_.Flush(&error))
+        return;
+    toldKept_ = false;
+    Log(QString("stored %1 kept balances, balance %2")
+            .arg(kept)
+            .arg(QString::asprintf("%.2f", wallet_.balance())));
 }
 
 // --- games ------------------------------------------------------------------------------------
@@ -322,19 +377,20 @@ bool LobbyCore::ResetPlayMoney(QString* why) {
         return false;
     }
     std::string error;
-    if (!wallet_.Reset(&error)) {
-        *why = Text(texts::kWalletError) + ": " + QString::fromStdString(error);
-        return false;
-    }
+    if (wallet_.Reset(&error) == Wallet::Stored::kKept && !std::exchange(toldKept_, true))
+        emit Told(Text(texts::kWalletBusy), true);
     Log("play money reset to " + Dollars(wallet_.balance()));
     emit BalanceChanged();
     return true;
 }
 
-void LobbyCore::FetchAll() {
+void LobbyCore::FetchAll(int waitMs) {
     for (auto& [code, session] : sessions_)
         if (session.window != 0)
             relay_->RequestBalance(session.window);
+    std::string error;
+    if (wallet_.Kept() > 0 && !wallet_.Flush(&error, waitMs))
+        Log(QString::fromStdString(error) + "; " + Text(texts::kKeptLost));
 }
 
 }  // namespace lobby

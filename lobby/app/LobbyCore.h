@@ -44,8 +44,9 @@ class LobbyCore : public QObject {
     void Start(const GameEntry& game);
     // False with the reason when a game runs or the wallet cannot be written.
     bool ResetPlayMoney(QString* why);
-    // Fetches the running games' balances, as the lobby closes.
-    void FetchAll();
+    // Fetches the running games' balances, as the lobby closes, and writes what the
+    // wallet kept, waiting at most waitMs for it.
+    void FetchAll(int waitMs = 2000);
     // Every relayed message printed on standard output.
     void SetVerbose(bool on) { verbose_ = on; }
 
@@ -60,9 +61,17 @@ class LobbyCore : public QObject {
         const GameEntry* game = nullptr;
         QProcess* process = nullptr;
         plat::HWND window = 0;
-        double last = 0.0;  // the balance this game last reported or was handed
+        // What this game last told, or was handed: what the player may spend, and its
+        // balance at the end of a round.
+        double last = 0.0;
+        double lastSettled = 0.0;
+        // A stake is out: from an answer that placed one until the round's end.
+        bool roundOpen = false;
+        // The next record tells what may be spent (a game whose deal says nothing of it).
+        bool recordIsMoneyLeft = false;
         bool handedBack = false;
-        bool ended = false;         // told and done with
+        bool ended = false;  // told and done with
+        bool toldBadAmount = false;
         std::uint64_t started = 0;  // the order the games were started in
     };
 
@@ -71,24 +80,18 @@ class LobbyCore : public QObject {
     void OnBound(plat::HWND module);
     void OnBalance(plat::HWND module, double balance);
     void OnRelayed(plat::HWND module, std::uintptr_t kind, std::string_view text);
+    void OnAnswer(Session& session, std::string_view text);
     void OnHandedBack(plat::HWND module);
     void OnGone(plat::HWND module, bool handedBack);
     void OnFinished(const GameEntry& game, bool crashed);
     // The end of a game's run: told once, the session dropped.
     void End(Session& session, bool unexpected);
-    // A balance the wallet could not take yet.
-    struct Unsaved {
-        const GameEntry* game = nullptr;
-        double last = 0.0;  // the game's report the wallet holds
-        double reported = 0.0;
-        std::string_view reason;
-    };
-
-    void Store(Session& session, double reported, std::string_view reason);
-    // Moves the wallet by a game's report since last; tell: the player hears of a failure.
-    bool Save(const GameEntry& game, double* last, double reported, std::string_view reason,
-              bool tell);
-    void RetryUnsaved();
+    // A figure the game told that the wallet cannot hold: told once, nothing stored.
+    bool CheckAmount(Session& session, double amount);
+    // Moves the wallet by what a game told since it last did: what may be spent, and
+    // (settled) its balance at the end of a round.
+    void Store(Session& session, double moneyLeft, bool settled, std::string_view reason);
+    void FlushKept();
     void BringForward(const Session& session);
 
     plat::Platform& platform_;
@@ -99,9 +102,9 @@ class LobbyCore : public QObject {
     std::map<std::string_view, Session> sessions_;  // by game code
     std::set<plat::HWND> wantBalance_;
     std::uint64_t starts_ = 0;
-    std::map<std::string_view, Unsaved> unsaved_;  // by game code
     std::uint32_t lastFlush_ = 0;
     std::uint32_t lastRetry_ = 0;
+    bool toldKept_ = false;  // the player knows changes wait for the wallet
     bool verbose_ = false;
 };
 

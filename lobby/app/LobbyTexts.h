@@ -19,18 +19,30 @@ inline constexpr std::string_view kResetQuestion =
 inline constexpr std::string_view kResetWhilePlaying =
     "Close the running games before resetting the play money.";
 inline constexpr std::string_view kResetDone = "Your play money was reset to %s.";
-// Printed with the game's title and the kept balance.
+// Printed with the game's title and the balance kept.
 inline constexpr std::string_view kEndedUnexpectedly =
-    "%s ended unexpectedly. Your balance of %s from the last finished round is kept.";
+    "%s ended unexpectedly. Your balance is %s; stakes placed in a round left unfinished are "
+    "not refunded.";
 inline constexpr std::string_view kCannotStart = "%s could not be started: %s";
 inline constexpr std::string_view kLeftNormally = "%s closed. Your balance is %s.";
 inline constexpr std::string_view kWalletError = "The wallet could not be used";
+inline constexpr std::string_view kWalletBusy =
+    "The wallet file is locked by another program. Your balance is kept and stored as soon "
+    "as the file is free.";
+inline constexpr std::string_view kKeptLost = "changes made since were not stored";
+// The game's title, the figure it told and the most the wallet holds.
+inline constexpr std::string_view kBadAmount =
+    "%s reported a balance of %s, which is no amount the wallet holds (at most %s); it was "
+    "not stored.";
+inline constexpr std::string_view kCasinoAlreadyOpen =
+    "The casino is already open: another casino lobby holds your wallet. Use that lobby, or "
+    "close it first.";
 inline constexpr std::string_view kLayoutError = "The casino directory could not be prepared";
 inline constexpr std::string_view kAlreadyRunning =
     "The casino lobby is already running (another main client holds %s).";
 inline constexpr std::string_view kCloseWhilePlaying =
-    "Games are still running. Closing the lobby ends them; their last finished rounds are "
-    "kept.\nClose the lobby?";
+    "Games are still running. Closing the lobby ends them; stakes placed in unfinished rounds "
+    "are not refunded.\nClose the lobby?";
 inline constexpr std::string_view kNoHome = "No home directory is known (set HOME).";
 inline constexpr std::string_view kDefaultPlayer = "Player";
 

@@ -1,20 +1,24 @@
 // casino-lobby: the main client with its window. It lays out the player's casino
 // directory, opens the wallet, shows the lobby and relays for the games it starts until
 // the player closes it.
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileSystemWatcher>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "gamekit/shell/ModuleLaunch.h"
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
 #include "lobby/app/LobbyTexts.h"
@@ -98,8 +102,43 @@ std::string DefaultPlayer() {
 
 int Fail(const QString& text) {
     std::fprintf(stderr, "casino-lobby: %s\n", text.toUtf8().constData());
-    QMessageBox::critical(nullptr, lobby::Text(lobby::texts::kWindowTitle), text);
+    // Unattended runs have nobody to press OK.
+    if (std::getenv(std::string(gk::kUnattendedVariable).c_str()) == nullptr)
+        QMessageBox::critical(nullptr, lobby::Text(lobby::texts::kWindowTitle), text);
     return 1;
+}
+
+// Beside the wallet, so that every lobby of this wallet finds it whatever its runtime
+// directory: a lobby refused the wallet writes it, the one holding the wallet comes forward.
+fs::path FrontRequestPath(const fs::path& home) {
+    return home / "lobby.front";
+}
+
+void AskForFront(const fs::path& home) {
+    const int fd = open(FrontRequestPath(home).c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string pid = std::to_string(getpid()) + "\n";
+    static_cast<void>(write(fd, pid.data(), pid.size()));
+    close(fd);
+}
+
+void ComeForwardWhenAsked(const fs::path& home, QWidget& window) {
+    const QString path = QString::fromStdString(FrontRequestPath(home).string());
+    const int fd =
+        open(FrontRequestPath(home).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        close(fd);
+    auto* watcher = new QFileSystemWatcher({path}, &window);
+    QObject::connect(watcher, &QFileSystemWatcher::fileChanged, &window, [watcher, path, &window] {
+        if (!watcher->files().contains(path))
+            watcher->addPath(path);
+        std::printf("casino-lobby: brought forward for another start\n");
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
 }
 
 std::vector<std::string> InstalledGames(const lobby::LobbyCore& core) {
@@ -155,7 +194,13 @@ int main(int argc, char** argv) {
     fs::permissions(home, fs::perms::owner_all, fs::perm_options::replace, error);
 
     std::string why;
-    auto wallet = lobby::Wallet::Open((home / "wallet.sqlite3").string(), DefaultPlayer(), &why);
+    lobby::Wallet::Failure failure = lobby::Wallet::Failure::kNone;
+    auto wallet = lobby::Wallet::Open((home / "wallet.sqlite3").string(), DefaultPlayer(), {}, &why,
+                                      &failure);
+    if (failure == lobby::Wallet::Failure::kInUse) {
+        AskForFront(home);
+        return Fail(lobby::Text(lobby::texts::kCasinoAlreadyOpen));
+    }
     if (wallet == nullptr)
         return Fail(lobby::Text(lobby::texts::kWalletError) + ":\n" + QString::fromStdString(why));
 
@@ -168,6 +213,7 @@ int main(int argc, char** argv) {
                                 {QString::fromStdString(transport.RuntimeDir())}));
 
     lobby::LobbyWindow window(core, data);
+    ComeForwardWhenAsked(home, window);
     QObject::connect(&window, &lobby::LobbyWindow::Closing,
                      [&platform] { platform.PostQuitMessage(0); });
     if (!layout.Prepare(InstalledGames(core), &why))

@@ -74,9 +74,10 @@ std::string Statement::Text(int column) const {
     return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
 }
 
-Connection::Connection(const std::string& path) {
-    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
-    if (sqlite3_open_v2(path.c_str(), &db_, kFlags, nullptr) != SQLITE_OK) {
+Connection::Connection(const std::string& path, bool create) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         lastError_ = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -95,8 +96,19 @@ bool Connection::Exec(std::string_view text) {
            NoteFailure();
 }
 
+void Connection::Rollback() {
+    if (db_ != nullptr && sqlite3_get_autocommit(db_) == 0)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool Connection::ReadOnly() const {
+    return db_ != nullptr && sqlite3_db_readonly(db_, "main") == 1;
+}
+
 bool Connection::NoteFailure() {
     lastError_ = sqlite3_errmsg(db_);
+    const int code = sqlite3_errcode(db_);
+    lastBusy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     return false;
 }
 

@@ -47,8 +47,8 @@ class Statement {
 
 class Connection {
   public:
-    // Opens or creates the file; ok() tells whether it could.
-    explicit Connection(const std::string& path);
+    // Opens the file, creating it only when create is set; ok() tells whether it could.
+    explicit Connection(const std::string& path, bool create = true);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -62,10 +62,17 @@ class Connection {
     const std::string& LastError() const { return lastError_; }
     // Notes SQLite's text for what just failed; false.
     bool NoteFailure();
+    // Rolls back the open transaction, if any, keeping the last failure as it was.
+    void Rollback();
+    // True when the file could only be opened for reading.
+    bool ReadOnly() const;
+    // True when the last failure was another connection's lock on the file.
+    bool LastFailureWasBusy() const { return lastBusy_; }
 
   private:
     sqlite3* db_ = nullptr;
     std::string lastError_;
+    bool lastBusy_ = false;
 };
 
 }  // namespace lobby::sql

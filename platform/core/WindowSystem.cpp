@@ -544,9 +544,19 @@ LRESULT WindowSystem::DispatchMessage(const MSG& msg) {
         return 0;
     if (msg.message >= kOpFirst && msg.message <= kOpLast)
         return HandlePlatformOp(msg.hwnd, msg.message, msg.wParam);
+    // A key released here whose press went elsewhere (a box or dialog that took it, another
+    // window) is not this window's.
+    if (msg.message == WM_KEYDOWN)
+        w->keysDown.insert(msg.wParam);
+    else if (msg.message == WM_KEYUP && w->keysDown.erase(msg.wParam) == 0)
+        return 0;
     WindowProc proc = w->proc;
     return proc ? proc(msg.hwnd, msg.message, msg.wParam, msg.lParam)
                 : DefWindowProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void WindowSystem::KeyboardTakenByBox() {
+    for (auto& [id, window] : windows_) window->keysDown.clear();
 }
 
 LRESULT WindowSystem::DefWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ class WindowSystem : public Platform, private TransportHandler {
         std::vector<std::uint8_t> picture;  // client area, 8 bits per pixel
         int pictureWidth = 0, pictureHeight = 0;
         int foregroundCount = 0;
+        std::set<WPARAM> keysDown;  // pressed while this window had them
     };
 
     // Waits for something from outside (peers, input) for up to timeoutMs.
@@ -107,6 +109,9 @@ class WindowSystem : public Platform, private TransportHandler {
 
     Window* Local(HWND hwnd);
     const Window* Local(HWND hwnd) const;
+    // A box or dialog takes the keyboard: the keys down now are let go there, so their
+    // releases must not reach the windows behind it afterwards.
+    void KeyboardTakenByBox();
     // Client rectangle size of a window in its current state.
     virtual RECT ClientRectOf(const Window& w);
     // The visibility and minimised/maximised state a show command leaves.

@@ -50,6 +50,7 @@ std::uint32_t HeadlessPlatform::timeGetTime() {
 
 int HeadlessPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption,
                                  UINT type) {
+    KeyboardTakenByBox();
     MessageBoxRecord record{owner, std::string(text), std::string(caption), type, 0, timeGetTime()};
     if (!answers_.empty()) {
         record.answer = answers_.front();
@@ -66,6 +67,7 @@ int HeadlessPlatform::MessageBox(HWND owner, std::string_view text, std::string_
 LRESULT HeadlessPlatform::DialogBox(HWND, const DialogTemplate& dialog, DialogProc proc) {
     if (dialogsFail_ || !proc)
         return -1;
+    KeyboardTakenByBox();
     dialogsShown_.push_back(dialog.title);
     HWND hwnd = CreateDialogWindow(dialog, proc);
     proc(hwnd, WM_INITDIALOG, 0, 0);

@@ -1,6 +1,7 @@
 #include "platform/qt/HelpViewers.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -11,8 +12,21 @@ namespace {
 constexpr int kViewerWidth = 640;
 constexpr int kViewerHeight = 520;
 
+// The help's window: Escape closes it, as help viewers on the desktop do (the page passes the
+// keys it does not use on to it).
+class HelpWindow final : public QWidget {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
 std::unique_ptr<QWidget> NewViewer() {
-    auto window = std::make_unique<QWidget>();
+    auto window = std::make_unique<HelpWindow>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto* browser = new QTextBrowser(window.get());

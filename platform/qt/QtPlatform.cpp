@@ -583,12 +583,14 @@ bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
 // --- boxes and dialogs -------------------------------------------------------------------------
 
 int QtPlatform::MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) {
+    KeyboardTakenByBox();
     return RunMessageBox(WidgetOf(owner), text, caption, type, options_.unattended);
 }
 
 LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) {
     if (!proc)
         return -1;
+    KeyboardTakenByBox();
     HWND hwnd = CreateDialogWindow(dialog, proc);
     Window* w = Local(hwnd);
     w->style = kDialogStyle;

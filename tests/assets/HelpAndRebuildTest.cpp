@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bj/rules/HandRules.h"
 #include "tests/assets/AssetFiles.h"
 
 namespace {
@@ -30,6 +31,31 @@ TEST(HelpFile, IsOnePageUnderBothNamesWithTheRulesAndPayTables) {
           "Jacks or better", "<td class=\"num\">5000</td>", "<kbd>U</kbd>", "<kbd>P</kbd>",
           "<kbd>F1</kbd>", "<kbd>Esc</kbd>", "$5 to $500"})
         EXPECT_NE(page.find(needed), std::string::npos) << needed;
+}
+
+gk::CardPile Pile(std::initializer_list<int> values) {
+    gk::CardPile pile{};
+    for (int value : values) pile.AddCard(1, value);
+    return pile;
+}
+
+// What the help says of Black Jack is what its rules do with real hands.
+TEST(HelpFile, SaysWhatTheBlackJackTableDoes) {
+    const std::string page = Text(kDataDir + "/TARVONA.HLP");
+    const double natural = bj::ResultFactor(Pile({1, 13}), Pile({10, 9}), false);
+    EXPECT_EQ(bj::Settle(0, 2, natural), 3);  // a $2 natural wins $3
+    EXPECT_NE(page.find("Black Jack pays 3 to 2"), std::string::npos);
+    const double win = bj::ResultFactor(Pile({10, 10}), Pile({10, 9}), false);
+    EXPECT_EQ(bj::Settle(0, 1, win), 1);
+    EXPECT_NE(page.find("Other winning hands pay 1 to 1"), std::string::npos);
+    EXPECT_EQ(bj::SettleInsurance(0, 1, true), 2);
+    EXPECT_NE(page.find("Insurance pays 2 to 1"), std::string::npos);
+    EXPECT_FALSE(bj::DealerDraws(Pile({1, 6})));  // soft 17
+    EXPECT_TRUE(bj::DealerDraws(Pile({10, 6})));
+    EXPECT_NE(page.find("stands on all 17s, soft 17 included"), std::string::npos);
+    // The table deals a double's card itself; nobody presses Hit for it.
+    EXPECT_EQ(page.find("press <b>Hit</b>"), std::string::npos);
+    EXPECT_NE(page.find("the table then deals\nyou exactly one more card"), std::string::npos);
 }
 
 // Runs each generator again into a fresh directory; every file must come out the same.

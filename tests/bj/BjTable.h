@@ -61,11 +61,20 @@ struct Table {
         Ask("CLIENTINIT");
         Ask("BEGINPLAY");
     }
-    // Puts `top` on the deck so that top[0] is dealt first; the deck stays 52 cards.
-    void Stack(std::initializer_list<gk::Card> top) {
+    // Puts `top` on the deck so that top[0] is dealt first, the rest of one deck in order
+    // under it: the deck stays 52 distinct cards, as a saved record must hold.
+    void Stack(const std::vector<gk::Card>& top) {
         std::vector<gk::Card> order(top);
+        auto stacked = [&top](int s, int v) {
+            for (const gk::Card& c : top)
+                if (c.suit == s && c.value == v)
+                    return true;
+            return false;
+        };
         for (int s = 0; s < 4; ++s)
-            for (int v = 1; v <= 13 && order.size() < 52; ++v) order.push_back(gk::Card{s, v});
+            for (int v = 1; v <= 13 && order.size() < 52; ++v)
+                if (!stacked(s, v))
+                    order.push_back(gk::Card{s, v});
         order.resize(52);
         gk::CardPile& deck = server.record().deck;
         deck.Clear();
@@ -74,7 +83,7 @@ struct Table {
                          order[static_cast<std::size_t>(i)].value);
     }
     // Open, stack, deal: the server waits for the player's first action.
-    gk::TagList Deal(std::initializer_list<gk::Card> top, double bet = 10) {
+    gk::TagList Deal(const std::vector<gk::Card>& top, double bet = 10) {
         Open();
         Stack(top);
         return Ask("FIRSTDEAL", {{"BET", Money(bet)}});

@@ -136,6 +136,23 @@ TEST(NewGameOption, OnWaitsForTheButtonOrAKey) {
     EXPECT_EQ(t.s->record().splitState, 0);
 }
 
+TEST(Controls, TheEscapeThatClosedTheOptionsDoesNotAskToLeave) {
+    BjSession t(9);
+    ASSERT_TRUE(t.StartAndBet({}));
+    // Escape closes the dialog (its Cancel); the key is let go over the table afterwards.
+    t.s->platform().SetDialogScript([](plat::HeadlessDialog& d) { d.Press(plat::IDCANCEL); });
+    t.s->Key('o');
+    ASSERT_EQ(t.s->platform().DialogsShown().size(), 1u);
+    t.s->platform().InjectKeyUp(t.s->context().mainWindow, plat::VK_ESCAPE);
+    t.s->Frames(5);
+    EXPECT_TRUE(t.s->platform().MessageBoxes().empty());
+    // Escape pressed and let go over the table still asks.
+    t.s->Answer(plat::IDCANCEL);
+    t.s->VirtualKey(plat::VK_ESCAPE);
+    ASSERT_EQ(t.s->platform().MessageBoxes().size(), 1u);
+    EXPECT_EQ(t.s->platform().MessageBoxes()[0].text, "Return to main menu?");
+}
+
 TEST(Controls, OptionsAndHelpOpenTheirWindows) {
     BjSession t(9);
     ASSERT_TRUE(t.StartAndBet({}));

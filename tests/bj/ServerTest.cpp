@@ -7,10 +7,16 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bj/protocol/BasicStrategy.h"
+#include "bj/protocol/RoundDriver.h"
+#include "gamekit/server/FrameTexts.h"
 #include "gamekit/server/SaveStore.h"
 #include "tests/bj/BjTable.h"
 #include "tests/support/MemoryFiles.h"
+#include "tests/support/RecordCheckingServer.h"
 
 namespace {
 
@@ -259,6 +265,50 @@ TEST(BjServer, DoubleWithExactlyTheOldStakeLeft) {
     Table t(20);
     t.Deal({C(kSpade, 5), C(kHeart, 6), C(kClub, 9)});
     EXPECT_EQ(Value(t.Ask("DOUBLE"), "MONEYLEFT"), "0.000000");
+}
+
+// A double on 21 could never take its one hit: it is refused, nothing more is reserved, and
+// the round goes on to pay the hand as it stands.
+TEST(BjServer, DoubleOn21IsRefusedAndTheRoundGoesOn) {
+    struct Case {
+        const char* what;
+        std::vector<gk::Card> cards;
+        bool split;
+        const char* flag1;
+        double balance;
+    };
+    for (const Case& c : {
+             Case{"a natural", {C(kSpade, 1), C(kHeart, 13), C(kClub, 9)}, false, "WIN2.5", 3015},
+             Case{"21 on the first hand of a split",
+                  {C(kSpade, 10), C(kHeart, 10), C(kClub, 7), C(kDiamond, 1), C(kClub, 9),
+                   C(kClub, 10)},
+                  true,
+                  "WIN",
+                  3020},
+         }) {
+        SCOPED_TRACE(c.what);
+        Table t;
+        ASSERT_EQ(Value(t.Deal(c.cards), "answer"), "ok");
+        if (c.split) {
+            ASSERT_EQ(Value(t.Ask("SPLIT"), "answer"), "ok");
+        }
+        const double reserved = t.server.record().stake1 + t.server.record().stake2;
+        EXPECT_EQ(Pairs(t.Ask("DOUBLE")), (Tags{{"command", "DOUBLEANSWER"},
+                                                {"answer", "fail"},
+                                                {"errormsg", "Player can't double on 21"}}));
+        EXPECT_EQ(t.lastStep, 0);
+        EXPECT_EQ(StateOf(t), Num(ServerStateNo::kWaitPlayerAction));
+        EXPECT_EQ(t.server.record().doubleState, bj::kNoDouble);
+        EXPECT_EQ(t.server.record().stake1 + t.server.record().stake2, reserved);
+        EXPECT_EQ(Value(t.Ask("PLAYERSTAND"), "answer"), "ok");
+        if (c.split) {
+            EXPECT_EQ(Value(t.Ask("PLAYERSTAND"), "answer"), "ok");  // 10 + 9
+        }
+        EXPECT_EQ(Value(t.Ask("INSURANCE", Table::NoInsurance()), "answer"), "ok");
+        const gk::TagList dealer = t.Ask("WANTDEALERCARDS");
+        EXPECT_EQ(Value(dealer, "WINFLAG1"), c.flag1);
+        EXPECT_EQ(t.balance, c.balance);
+    }
 }
 
 TEST(BjServer, DoubleAfterSplitDoublesStakeTwo) {
@@ -830,6 +880,106 @@ TEST(BjServerRecord, SavedRoundLoadsAndGoesOn) {
     EXPECT_EQ(wrong.playbackErrors[0],
               "GameServerLoad: size of data read is invalid (trying to load game data)");
     EXPECT_EQ(wrong.server.State(), 0);  // the record is left as it was
+}
+
+// A saved record forged or damaged in one place is refused before any of it is used: the
+// server stays as it was and no round of it is settled. The first case is the one that
+// paid out its stake: 1e12 on a hand of 19.
+struct Forgery {
+    const char* what;
+    void (*forge)(bj::BJServerState&);
+    std::string_view fault;
+};
+
+const Forgery kForgeries[] = {
+    {"stake of 1e12", [](bj::BJServerState& r) { r.stake1 = 1e12; }, gk::frame::kRecordStake},
+    {"bet and stake of 1e12", [](bj::BJServerState& r) { r.bet = r.stake1 = 1e12; },
+     gk::frame::kRecordStake},
+    {"stake not a number",
+     [](bj::BJServerState& r) { r.stake1 = std::numeric_limits<double>::quiet_NaN(); },
+     gk::frame::kRecordStake},
+    {"negative stake", [](bj::BJServerState& r) { r.stake1 = -1000; }, gk::frame::kRecordStake},
+    {"second stake of another amount", [](bj::BJServerState& r) { r.stake2 = 15; },
+     gk::frame::kRecordStake},
+    {"insurance of no half stake", [](bj::BJServerState& r) { r.insurance1 = 400; },
+     gk::frame::kRecordStake},
+    {"bet below the table", [](bj::BJServerState& r) { r.bet = r.stake1 = 4; },
+     gk::frame::kRecordStake},
+    {"the record's limits raised", [](bj::BJServerState& r) { r.maxBet = 1e12; },
+     gk::frame::kRecordLimits},
+    {"a state number not ours", [](bj::BJServerState& r) { r.state = 11; },
+     gk::frame::kRecordState},
+    {"a double mark of 3", [](bj::BJServerState& r) { r.doubleState = 3; },
+     gk::frame::kRecordMarks},
+    {"a hand card that is none", [](bj::BJServerState& r) { r.currentHand.cards[0].suit = 4; },
+     gk::frame::kRecordCards},
+    {"a dealt card still in the deck",
+     [](bj::BJServerState& r) { r.deck.cards[0] = r.currentHand.cards[0]; },
+     gk::frame::kRecordCards},
+    {"a deck of 60 cards", [](bj::BJServerState& r) { r.deck.count = 60; },
+     gk::frame::kRecordCards},
+    {"a card above the dealer's count",
+     [](bj::BJServerState& r) {
+         r.dealerHand.cards[3] = gk::Card{1, 5};
+     },
+     gk::frame::kRecordCards},
+};
+
+TEST(BjServerRecord, ForgedRecordsAreAPlaybackErrorNeverMoney) {
+    bj::BJServerState sound{};
+    {
+        Table saved;
+        saved.Deal({C(kSpade, 10), C(kHeart, 9), C(kClub, 7), C(kDiamond, 10)});
+        sound = saved.server.record();
+    }
+    for (const Forgery& f : kForgeries) {
+        SCOPED_TRACE(f.what);
+        bj::BJServerState forged = sound;
+        f.forge(forged);
+        MemoryFiles files;
+        gk::SaveStore store(files);
+        ASSERT_TRUE(store.Append(1, "BJ", "BJDATA", 0, &forged, sizeof forged));
+        Table resumed;
+        EXPECT_EQ(gk::GameServerLoad(resumed.server, store, 1, "BJ", resumed.env), -1);
+        EXPECT_EQ(resumed.playbackErrors,
+                  std::vector<std::string>{"GameServerLoad: " + std::string(f.fault) +
+                                           " (trying to load game data)"});
+        EXPECT_EQ(resumed.server.State(), 0);
+        EXPECT_EQ(resumed.server.record().stake1, 0);
+        // The forged round cannot be played on: its stand is refused, nothing settles.
+        resumed.Ask("PLAYERSTAND");
+        EXPECT_EQ(resumed.lastStep, -2);
+        resumed.server.ForfeitStake(1);
+        EXPECT_EQ(resumed.balance, 3000);
+    }
+}
+
+// Insures whenever it may, so rounds reach the insurance states with stakes reserved.
+class InsuringPlayer final : public bj::Strategy {
+  public:
+    bj::Action Decide(const bj::HandView& hand, const gk::Card& up) override {
+        return basic_.Decide(hand, up);
+    }
+    bool WantInsurance(const bj::HandView&, const gk::Card&) override { return true; }
+
+  private:
+    bj::BjBasicPlayer basic_;
+};
+
+// Whatever state real play leaves the record in, the record loads: the check refuses
+// forgeries, never a saved game.
+TEST(BjServerRecord, EveryRecordOfRealPlayLoads) {
+    Table t(1e6, 20261219);
+    testing_support::RecordCheckingServer checked(t.server);
+    bj::RoundDriver driver(checked, t.client, t.serverEp);
+    ASSERT_TRUE(driver.Open());
+    InsuringPlayer player;
+    gk::CardRandom bets(5);
+    for (int round = 0; round < 400; ++round)
+        ASSERT_TRUE(driver.PlayRound(5 + bets.Next() % 496, player)) << driver.lastError();
+    ASSERT_TRUE(driver.Close());
+    EXPECT_GT(checked.steps, 2000);
+    EXPECT_EQ(checked.faults, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include "gamekit/shell/CasinoOptions.h"
 #include "gamekit/shell/ModuleLaunch.h"
-#include "lobby/wallet/Wallet.h"
 #include "platform/posix/PosixFiles.h"
 #include "tests/lobby/LobbyFixtures.h"
 #include "tests/support/LobbyProcesses.h"
@@ -33,7 +32,6 @@ const std::regex kShown(R"(window shown after [0-9]+ ms \(wallet .*, balance ([0
 const std::regex kBound("Caribbean Poker bound");
 const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
 const std::regex kGameHolds(R"(answer command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=([0-9.]+))");
-const std::regex kDealt("answer command=FIRSTDEALANSWER");
 const std::regex kShowdown(
     R"(answer command=PLAYERBETANSWER&answer=ok&SECONDCARDS=[^&]*,([0-9.]+))");
 const std::regex kStoredRound(R"(stored balance ([0-9.]+) from CS \(round\))");
@@ -41,7 +39,8 @@ const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from CS \(left\))");
 const std::regex kClosed("Caribbean Poker closed");
 const std::regex kStarted(R"(started Caribbean Poker in .* \(pid ([0-9]+)\))");
 const std::regex kUnexpected(
-    R"(Caribbean Poker ended unexpectedly\. Your balance of \$([0-9,.]+) from the last finished round is kept\.)");
+    R"(Caribbean Poker ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+const std::regex kAnteTaken(R"(answer command=FIRSTDEALANSWER&.*MONEYLEFT=([0-9.]+))");
 
 class CsEndToEnd : public ::testing::Test {
   protected:
@@ -85,23 +84,23 @@ class CsEndToEnd : public ::testing::Test {
         return lobby;
     }
     // An ante of $10 and Deal; a table still busy with the last round takes them again.
-    void AnteAndDeal(Program& lobby, Player& player) {
-        ASSERT_TRUE(player.FindTable(kTitle));
+    // What the deal's answer left to spend (0 when there was no deal).
+    double AnteAndDeal(Program& lobby, Player& player) {
+        EXPECT_TRUE(player.FindTable(kTitle));
         for (int i = 0; i < 20; ++i) {
             player.Click(kFiveDollarChip[0], kFiveDollarChip[1]);
             player.Click(kFiveDollarChip[0], kFiveDollarChip[1]);
             std::this_thread::sleep_for(100ms);
             player.Key('D');
-            if (lobby.WaitFor(kDealt, 500ms))
-                return;
+            if (auto left = lobby.WaitFor(kAnteTaken, 500ms))
+                return std::stod(*left);
         }
-        FAIL() << "no deal\n" << lobby.Output();
+        ADD_FAILURE() << "no deal\n" << lobby.Output();
+        return 0;
     }
+    // Read beside the lobby, which holds the wallet.
     double WalletBalance() {
-        std::string error;
-        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
-        EXPECT_NE(wallet, nullptr) << error;
-        return wallet ? wallet->balance() : -1;
+        return lobby_fixtures::StoredBalance(home_ / "casino/wallet.sqlite3");
     }
 
     lobby_fixtures::ScratchDir dir_;
@@ -117,7 +116,7 @@ TEST_F(CsEndToEnd, RoundSettledThenLeftThenKilledMidRound) {
     auto lobby = StartLobby(&game);
     EXPECT_EQ(shown_, "1000.00");
     Player player(runtime_);
-    AnteAndDeal(*lobby, player);
+    ASSERT_GT(AnteAndDeal(*lobby, player), 0);
     std::optional<std::string> showdown;
     for (int i = 0; i < 20 && !showdown; ++i) {
         player.Click(kBetButton[0], kBetButton[1]);
@@ -150,18 +149,20 @@ TEST_F(CsEndToEnd, RoundSettledThenLeftThenKilledMidRound) {
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
 
-    // Started again and killed after the ante was taken.
+    // Started again and killed after the ante was taken: the ante is not refunded.
     lobby = StartLobby(&game);
     EXPECT_EQ(shown_, *stored);
     Player again(runtime_);
-    AnteAndDeal(*lobby, again);
+    const double afterAnte = AnteAndDeal(*lobby, again);
+    EXPECT_EQ(afterAnte, settled - 10);
     ASSERT_GT(game, 0);
     kill(game, SIGKILL);
     auto told = lobby->WaitFor(kUnexpected, 10s);
     ASSERT_TRUE(told) << lobby->Output();
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(lobby->Alive());
-    EXPECT_EQ(WalletBalance(), settled);
+    EXPECT_EQ(std::stod(std::regex_replace(*told, std::regex(","), "")), afterAnte);
+    EXPECT_EQ(WalletBalance(), afterAnte);
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
 }

@@ -63,11 +63,11 @@ class ScriptedMoney final : public gk::MoneyOps {
         *amount = balance;
         return getError;
     }
-    int dbAddMoney(int, double amount) override {
+    int dbAddMoney(int user, double amount) override {
         if (addError != 0)
             return addError;
-        balance += amount;
-        return 0;
+        gk::LocalPlayMoney local(balance);
+        return local.dbAddMoney(user, amount);
     }
     int dbSubtractMoney(int user, double amount) override {
         gk::LocalPlayMoney local(balance);

@@ -4,17 +4,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cs/protocol/PairStrategy.h"
+#include "cs/protocol/RoundDriver.h"
 #include "cs/protocol/Texts.h"
 #include "cs/rules/Payout.h"
 #include "cs/server/NumberList.h"
 #include "cs/server/Round.h"
 #include "gamekit/server/DbCodes.h"
+#include "gamekit/server/FrameTexts.h"
+#include "gamekit/server/SaveStore.h"
 #include "tests/cs/CsTestSupport.h"
+#include "tests/support/MemoryFiles.h"
+#include "tests/support/RecordCheckingServer.h"
 
 namespace cs {
 namespace {
@@ -454,6 +461,115 @@ TEST_F(CSServerTest, ARoundContinuesFromItsRecordImage) {
                   ",0,3050.000000");
     EXPECT_EQ(restored.record().comparison, kCompareTwoPair);
     EXPECT_EQ(money.balance, 3050);
+}
+
+// A saved record forged or damaged in one place is refused before any of it is used. The
+// first three are the antes that paid 4.02e14, made the balance not a number and drove it
+// to -401,000 on a royal flush.
+TEST_F(CSServerTest, ForgedRecordsAreAPlaybackErrorNeverMoney) {
+    OpenRound();
+    RigCards("Ah Kh Qh Jh Th", "Ad Kd 3s 5c 7c");
+    ASSERT_EQ(Value(FirstDeal("10"), "answer"), "ok");
+    const CSServerState sound = record();
+    struct Case {
+        const char* what;
+        void (*forge)(CSServerState&);
+        std::string_view fault;
+    };
+    for (const Case& c : {
+             Case{"ante of 1e12", [](CSServerState& r) { r.ante = 1e12; }, gk::frame::kRecordStake},
+             Case{"ante not a number",
+                  [](CSServerState& r) { r.ante = std::numeric_limits<double>::quiet_NaN(); },
+                  gk::frame::kRecordStake},
+             Case{"negative ante", [](CSServerState& r) { r.ante = -1000; },
+                  gk::frame::kRecordStake},
+             Case{"ante below the table", [](CSServerState& r) { r.ante = 4.99; },
+                  gk::frame::kRecordStake},
+             Case{"bet of no ante", [](CSServerState& r) { r.bet = 7; }, gk::frame::kRecordStake},
+             Case{"win not a number",
+                  [](CSServerState& r) { r.won = std::numeric_limits<double>::infinity(); },
+                  gk::frame::kRecordStake},
+             Case{"the record's limits raised", [](CSServerState& r) { r.maxAnte = 1e12; },
+                  gk::frame::kRecordLimits},
+             Case{"negative balance", [](CSServerState& r) { r.balance = -5; },
+                  gk::frame::kRecordBalance},
+             Case{"state 21", [](CSServerState& r) { r.state = 21; }, gk::frame::kRecordState},
+             Case{"a card number 52", [](CSServerState& r) { r.cards[3] = 52; },
+                  gk::frame::kRecordCards},
+             Case{"a card dealt twice", [](CSServerState& r) { r.cards[9] = r.cards[0]; },
+                  gk::frame::kRecordCards},
+         }) {
+        SCOPED_TRACE(c.what);
+        CSServerState forged = sound;
+        c.forge(forged);
+        testing_support::MemoryFiles files;
+        gk::SaveStore store(files);
+        ASSERT_TRUE(store.Append(1, "CS", "CSDATA", 0, &forged, sizeof forged));
+        playbackErrors.clear();
+        Server resumed("CS", env);
+        EXPECT_EQ(gk::GameServerLoad(resumed, store, 1, "CS", env), -1);
+        EXPECT_EQ(playbackErrors,
+                  std::vector<std::string>{"GameServerLoad: " + std::string(c.fault) +
+                                           " (trying to load game data)"});
+        EXPECT_EQ(resumed.State(), 0);
+        EXPECT_EQ(resumed.record().ante, 0);
+        EXPECT_EQ(money.balance, 2990);
+    }
+    // The record as it was saved loads.
+    testing_support::MemoryFiles files;
+    gk::SaveStore store(files);
+    ASSERT_TRUE(store.Append(1, "CS", "CSDATA", 0, &sound, sizeof sound));
+    Server resumed("CS", env);
+    EXPECT_EQ(gk::GameServerLoad(resumed, store, 1, "CS", env), 0);
+    EXPECT_EQ(resumed.State(), Num(ServerStateNo::kWaitBetOrSurrender));
+}
+
+// Behind the load's check the money operations hold too: a record damaged in memory to an
+// ante that is no money settles nothing, win or lose, and the failure says why.
+TEST_F(CSServerTest, AShowdownOfAnAnteThatIsNoMoneyMovesNothing) {
+    struct Deal {
+        const char* player;
+        const char* dealer;
+    };
+    for (const Deal& deal : {Deal{"Ah Kh Qh Jh Th", "Ad Kd 3s 5c 7c"},     // the player wins
+                             Deal{"2c 3d 5h 7s 9d", "Ac Ad As Kc Kd"}}) {  // the dealer wins
+        for (double ante : {-1000.0, std::numeric_limits<double>::quiet_NaN()}) {
+            SCOPED_TRACE(std::string(deal.player) + " " + std::to_string(ante));
+            money.balance = 3000;
+            Server fresh("CS", env);
+            std::span<std::uint8_t> image = server.RecordImage();
+            std::copy(fresh.RecordImage().begin(), fresh.RecordImage().end(), image.begin());
+            OpenRound();
+            RigCards(deal.player, deal.dealer);
+            ASSERT_EQ(Value(FirstDeal("10"), "answer"), "ok");
+            record().ante = ante;
+            const Pairs answer = Command("PLAYERBET");
+            EXPECT_EQ(Value(answer, "answer"), "fail");
+            EXPECT_EQ(Value(answer, "errormsg"), "DB_INVALID_DATA_ERR");
+            EXPECT_EQ(money.balance, 2990);
+        }
+    }
+}
+
+// Whatever state real play leaves the record in, the record loads.
+TEST(CSServerRecord, EveryRecordOfRealPlayLoads) {
+    double balance = 1e6;
+    gk::LocalPlayMoney money{balance};
+    gk::CardRandom random{2026};
+    gk::ServerEnv env{money, random, {}, {}};
+    Server server("CS", env);
+    testing_support::RecordCheckingServer checked(server);
+    gk::Endpoint client;
+    gk::Endpoint serverEp;
+    gk::ConnectLoopback(client, serverEp);
+    RoundDriver driver(checked, client, serverEp);
+    ASSERT_TRUE(driver.Open());
+    CsPairPlayer player;
+    for (int round = 0; round < 400; ++round)
+        ASSERT_TRUE(driver.PlayRound(5 + round % 496, player)) << driver.lastError();
+    ASSERT_TRUE(driver.Close());
+    EXPECT_GT(checked.steps, 2000);
+    EXPECT_EQ(checked.faults, std::vector<std::string>{});
 }
 
 TEST_F(CSServerTest, TheNeverEnteredStateThirteenStillWaitsForEndPlay) {

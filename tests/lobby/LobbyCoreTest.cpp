@@ -1,7 +1,9 @@
 // The lobby's core against a module in this process (the shell with its small test game,
 // over the in-process transport): the record handed over on bind, the balance stored after
-// each settled round and on leaving, and a module gone without handing back told, with
-// the last settled balance kept. The game's program is a stand-in that only waits, so the
+// each settled round and on leaving, the stakes an answer places stored before the player
+// sees it and never refunded by a module gone without handing back, balances the wallet
+// cannot hold refused, and a locked wallet that keeps changes for later without holding up
+// the lobby. The game's program is a stand-in that only waits, so the
 // lobby has a running game for the module to be.
 #include "lobby/app/LobbyCore.h"
 
@@ -9,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -31,7 +35,8 @@ class LobbyCoreTest : public ::testing::Test {
         lobby_fixtures::WriteFile(dir_.path() / "blackjack", "#!/bin/sh\nexec sleep 30\n");
         fs::permissions(dir_.path() / "blackjack", fs::perms::owner_all);
         std::string error;
-        wallet_ = Wallet::Open(WalletPath(), "Ann", {.busyTimeoutMs = 50}, &error);
+        // Opening may wait for the file as long as the lobby's own does; changes never.
+        wallet_ = Wallet::Open(WalletPath(), "Ann", {.busyTimeoutMs = 2000}, &error);
         rig_ = std::make_unique<testing_support::ModuleRig>(testing_support::TestParams(), false);
         plat::HeadlessPlatform::Options options;
         options.transport = rig_->relayTransport.get();
@@ -57,10 +62,18 @@ class LobbyCoreTest : public ::testing::Test {
     }
 
     void Serve() {
+        const auto begin = std::chrono::steady_clock::now();
         plat::MSG msg;
         while (relayPlatform_->PeekMessage(&msg, true)) relayPlatform_->DispatchMessage(msg);
         core_->Service();
         QApplication::processEvents();
+        longestServe_ = std::max(longestServe_, std::chrono::steady_clock::now() - begin);
+    }
+    // The module's process ends without a word, as in a crash or a kill.
+    void KillModule() {
+        rig_->ctx.reset();
+        rig_->platform.reset();
+        Serve();
     }
     std::string WalletPath() const { return (dir_.path() / "wallet.sqlite3").string(); }
     // The module's balance as its last answer told it.
@@ -75,6 +88,7 @@ class LobbyCoreTest : public ::testing::Test {
     std::unique_ptr<lobby::LobbyCore> core_;
     std::vector<std::string> told_;
     int problems_ = 0;
+    std::chrono::steady_clock::duration longestServe_{};
 };
 
 TEST_F(LobbyCoreTest, SettledRoundsAndLeavingAreStoredAsTheModuleHasThem) {
@@ -110,16 +124,76 @@ TEST_F(LobbyCoreTest, ModuleGoneWithoutHandingBackIsToldAndTheSettledBalanceKept
     EXPECT_EQ(ModuleBalance(), 1020.0);
     EXPECT_EQ(wallet_->balance(), 1010.0);
 
-    // The module's process ends without a word, as in a crash.
-    rig_->ctx.reset();
-    rig_->platform.reset();
-    Serve();
+    KillModule();
     ASSERT_EQ(told_.size(), 1u);
     EXPECT_EQ(told_[0],
-              "Black Jack ended unexpectedly. Your balance of $1,010.00 from the last finished "
-              "round is kept.");
+              "Black Jack ended unexpectedly. Your balance is $1,010.00; stakes placed in a round "
+              "left unfinished are not refunded.");
     EXPECT_EQ(problems_, 1);
     EXPECT_EQ(wallet_->balance(), 1010.0);
+}
+
+TEST_F(LobbyCoreTest, StakesAreTheCasinosOnceAnAnswerPlacesThem) {
+    // Stakes reserved as Black Jack's server does: its balance stays, MONEYLEFT drops.
+    rig_->game.script = {"STAKE", "LOSE", "ENDPLAY", "STAKE", "STAKE"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    EXPECT_EQ(ModuleBalance(), 990.0);  // the module's own, the stakes only reserved
+    EXPECT_EQ(wallet_->balance(), 970.0);
+    EXPECT_EQ(wallet_->settled(), 990.0);
+    EXPECT_EQ(History()[0].reason, Wallet::kReasonStake);
+
+    // Asked mid-round, the module tells its balance with the stakes still in it.
+    core_->FetchAll();
+    Serve();
+    EXPECT_EQ(wallet_->balance(), 970.0);
+
+    KillModule();
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_NE(told_[0].find("$970.00"), std::string::npos) << told_[0];
+    EXPECT_EQ(wallet_->balance(), 970.0);
+    wallet_.reset();
+    std::string error;
+    EXPECT_EQ(Wallet::Open(WalletPath(), "Ann", &error)->balance(), 970.0) << error;
+}
+
+TEST_F(LobbyCoreTest, BalanceTheWalletCannotHoldIsRefusedAndToldOnce) {
+    rig_->game.script = {"JACKPOT", "ENDPLAY", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    EXPECT_GT(ModuleBalance(), Wallet::kMaxBalance);
+    EXPECT_EQ(wallet_->balance(), 1000.0);
+    EXPECT_EQ(History().size(), 1u);
+    ASSERT_EQ(told_.size(), 1u);
+    EXPECT_NE(told_[0].find("at most $1,000,000,000,000.00"), std::string::npos) << told_[0];
+    EXPECT_EQ(lobby::Dollars(1e308), "$1e+308");
+}
+
+TEST_F(LobbyCoreTest, LockedWalletHoldsUpNeitherRelayNorWindow) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(WalletPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    rig_->game.script = {"STAKE", "LOSE", "ENDPLAY", "WIN", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(3000);
+    EXPECT_EQ(rig_->game.answers.size(), 6u);
+    EXPECT_EQ(wallet_->balance(), 1000.0);
+    EXPECT_EQ(wallet_->Kept(), 4u);
+    // Each turn of the lobby's loop, stores included, well within a frame.
+    EXPECT_LT(longestServe_, std::chrono::milliseconds(100));
+    EXPECT_EQ(problems_, 1);
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    relayPlatform_->AdvanceTime(1000);
+    Serve();
+    EXPECT_EQ(wallet_->Kept(), 0u);
+    auto history = History();
+    ASSERT_EQ(history.size(), 5u);  // the start and the four, in their order
+    EXPECT_EQ(history[3].reason, Wallet::kReasonStake);
+    EXPECT_EQ(history[3].balance, 990.0);
+    EXPECT_EQ(history[0].balance, 1000.0);
 }
 
 TEST_F(LobbyCoreTest, BalanceTheWalletRefusedIsStoredOnceItCanBe) {
@@ -132,19 +206,21 @@ TEST_F(LobbyCoreTest, BalanceTheWalletRefusedIsStoredOnceItCanBe) {
     rig_->Run(3000);
     rig_->game.quitAtMs = rig_->platform->timeGetTime();
     rig_->Run(3000);
-    ASSERT_TRUE(rig_->ended);  // gone with its 1010 while the wallet was locked
-    EXPECT_EQ(wallet_->balance(), 1000.0);
+    ASSERT_TRUE(rig_->ended);               // gone with its 1010 while the wallet was locked
+    EXPECT_EQ(wallet_->balance(), 1010.0);  // shown, and kept until it can be written
+    EXPECT_EQ(wallet_->Kept(), 2u);
     EXPECT_EQ(problems_, 1);  // told once, not at every try
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     relayPlatform_->AdvanceTime(1000);
     Serve();
-    EXPECT_EQ(wallet_->balance(), 1010.0);
+    EXPECT_EQ(wallet_->Kept(), 0u);
+    EXPECT_EQ(History()[0].balance, 1010.0);
     EXPECT_EQ(History()[0].reason, Wallet::kReasonLeft);
     relayPlatform_->AdvanceTime(1000);
     Serve();
-    EXPECT_EQ(History().size(), 2u);  // stored once: the start and this
+    EXPECT_EQ(History().size(), 3u);  // stored once each: the start, the round, the leaving
     EXPECT_EQ(problems_, 1);
 }
 

@@ -2,8 +2,9 @@
 // audio: the lobby starts the game, a scripted player bets, deals, stands and goes on by
 // window messages sent to the game's window, and the wallet holds what the game reported;
 // the game leaves with Escape and OK and hands back. Then the lobby is started again, the
-// game is killed in the middle of a round, and the lobby carries on with the last settled
-// balance.
+// game is killed in the middle of a round, and the lobby carries on with what the player
+// may still spend: a kill after any answer that placed or moved a stake refunds nothing.
+// A second lobby on the same wallet, even from another runtime directory, refuses to start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -27,7 +28,6 @@
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/SocketTransport.h"
 #include "tests/lobby/LobbyFixtures.h"
-#include "tests/support/LobbyProcesses.h"
 
 extern char** environ;
 
@@ -37,8 +37,146 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-using lobby_processes::Player;
-using lobby_processes::Program;
+// A program whose standard output and error come through a pipe, read line by line.
+class Program {
+  public:
+    explicit Program(std::vector<std::string> argv) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Program() {
+        if (Alive())
+            kill(pid_, SIGKILL);
+        Reap(5s);
+        if (out_ >= 0)
+            close(out_);
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Alive() {
+        Reap(0ms);
+        return pid_ > 0 && !status_;
+    }
+    // The exit status (128 + signal when killed), none while it runs.
+    std::optional<int> Reap(std::chrono::milliseconds wait) {
+        const auto until = Clock::now() + wait;
+        while (pid_ > 0 && !status_) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_)
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+            else if (Clock::now() >= until)
+                break;
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        return status_;
+    }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    // Reads on until a line after the last one matched matches, at most timeout; the
+    // pattern's first group (the whole match when it has none), none on timeout.
+    std::optional<std::string> WaitFor(const std::regex& pattern,
+                                       std::chrono::milliseconds timeout) {
+        const auto until = Clock::now() + timeout;
+        for (;;) {
+            while (scanned_ < lines_.size()) {
+                std::smatch match;
+                if (std::regex_search(lines_[scanned_++], match, pattern))
+                    return match.size() > 1 ? match[1].str() : match[0].str();
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left <= 0ms || !ReadSome(left))
+                return std::nullopt;
+        }
+    }
+    // Everything read so far, for failure messages.
+    std::string Output() const {
+        std::string all;
+        for (const std::string& line : lines_) all += line + "\n";
+        return all;
+    }
+
+  private:
+    bool ReadSome(std::chrono::milliseconds wait) {
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(wait.count())) <= 0)
+            return true;  // nothing yet: the caller looks at the time
+        char buffer[4096];
+        ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;  // closed
+        partial_.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+            lines_.push_back(partial_.substr(0, end));
+            partial_.erase(0, end + 1);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::optional<int> status_;
+    std::vector<std::string> lines_;
+    std::size_t scanned_ = 0;
+    std::string partial_;
+};
+
+// The player's hand on the game's window: messages sent to it from this process, as a
+// window system delivers the mouse and the keyboard.
+class Player {
+  public:
+    explicit Player(const fs::path& runtime)
+        : transport_(runtime.string()), platform_(Options(transport_)) {}
+
+    bool FindTable() {
+        window_ = platform_.FindWindow("Black Jack");
+        return window_ != 0;
+    }
+    void Click(int x, int y) {
+        platform_.PostMessage(window_, plat::WM_MOUSEMOVE, 0, plat::MakeLParam(x, y));
+        platform_.PostMessage(window_, plat::WM_LBUTTONDOWN, plat::MK_LBUTTON,
+                              plat::MakeLParam(x, y));
+        platform_.PostMessage(window_, plat::WM_LBUTTONUP, 0, plat::MakeLParam(x, y));
+        Send();
+    }
+    void Key(plat::WPARAM vk) {
+        platform_.PostMessage(window_, plat::WM_KEYDOWN, vk, 1);
+        platform_.PostMessage(window_, plat::WM_KEYUP, vk, 1);
+        Send();
+    }
+
+  private:
+    // Posts leave with the transport's next turn.
+    void Send() {
+        plat::MSG msg;
+        platform_.WaitMessage(20u);
+        while (platform_.PeekMessage(&msg, true)) platform_.DispatchMessage(msg);
+    }
+    static plat::HeadlessPlatform::Options Options(plat::SocketTransport& transport) {
+        plat::HeadlessPlatform::Options options;
+        options.virtualClock = false;
+        options.transport = &transport;
+        return options;
+    }
+    plat::SocketTransport transport_;
+    plat::HeadlessPlatform platform_;
+    plat::HWND window_ = 0;
+};
 
 constexpr int kFiveDollarChipX = 55, kFiveDollarChipY = 365;
 
@@ -46,13 +184,19 @@ const std::regex kShown(R"(window shown after [0-9]+ ms \(wallet .*, balance ([0
 const std::regex kBound("Black Jack bound");
 const std::regex kBeginPlayed("answer command=BEGINPLAYANSWER");
 const std::regex kGameHolds(R"(answer command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=([0-9.]+))");
-const std::regex kDealt("answer command=FIRSTDEALANSWER");
 const std::regex kStoredRound(R"(stored balance ([0-9.]+) from BJ \(round\))");
 const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from BJ \(left\))");
 const std::regex kClosed("Black Jack closed");
 const std::regex kStarted(R"(started Black Jack in .* \(pid ([0-9]+)\))");
 const std::regex kUnexpected(
-    R"(Black Jack ended unexpectedly\. Your balance of \$([0-9,.]+) from the last finished round is kept\.)");
+    R"(Black Jack ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+// An answer that places or moves a stake, as the lobby relays it: what may still be spent.
+std::regex MoneyLeftOf(const std::string& answer) {
+    return std::regex("answer command=" + answer + "&.*MONEYLEFT=([0-9.]+)");
+}
+double Amount(const std::string& text) {
+    return std::stod(std::regex_replace(text, std::regex(","), ""));
+}
 
 class LobbyEndToEnd : public ::testing::Test {
   protected:
@@ -91,23 +235,35 @@ class LobbyEndToEnd : public ::testing::Test {
         return lobby;
     }
     // Bets and deals; a table still busy with the last round takes the clicks again.
-    void BetAndDeal(Program& lobby, Player& player) {
-        ASSERT_TRUE(player.FindTable("Black Jack"));
+    // What the deal's answer left to spend (0 when there was no deal).
+    double BetAndDeal(Program& lobby, Player& player) {
+        EXPECT_TRUE(player.FindTable());
         for (int i = 0; i < 20; ++i) {
             player.Click(kFiveDollarChipX, kFiveDollarChipY);
             player.Click(kFiveDollarChipX, kFiveDollarChipY);
             std::this_thread::sleep_for(100ms);
             player.Key('D');
-            if (lobby.WaitFor(kDealt, 500ms))
-                return;
+            if (auto left = lobby.WaitFor(MoneyLeftOf("FIRSTDEALANSWER"), 500ms))
+                return Amount(*left);
         }
-        FAIL() << "no deal\n" << lobby.Output();
+        ADD_FAILURE() << "no deal\n" << lobby.Output();
+        return 0;
     }
+    // Read beside the lobby, which holds the wallet.
     double WalletBalance() {
-        std::string error;
-        auto wallet = lobby::Wallet::Open((home_ / "casino/wallet.sqlite3").string(), "", &error);
-        EXPECT_NE(wallet, nullptr) << error;
-        return wallet ? wallet->balance() : -1;
+        return lobby_fixtures::StoredBalance(home_ / "casino/wallet.sqlite3");
+    }
+    // Kills the game and checks that the lobby carries on with the wallet at moneyLeft.
+    void KillAndExpect(Program& lobby, pid_t game, double moneyLeft) {
+        ASSERT_GT(game, 0);
+        kill(game, SIGKILL);
+        auto told = lobby.WaitFor(kUnexpected, 10s);
+        ASSERT_TRUE(told) << lobby.Output();
+        EXPECT_EQ(Amount(*told), moneyLeft);
+        EXPECT_EQ(WalletBalance(), moneyLeft);
+        EXPECT_TRUE(lobby.Alive());
+        lobby.Signal(SIGTERM);
+        lobby.Reap(5s);
     }
 
     // A game the lobby left behind when a check failed does not outlive the test.
@@ -174,10 +330,81 @@ TEST_F(LobbyEndToEnd, RoundStoredThenLeftThenKilledMidRound) {
     ASSERT_TRUE(told) << lobby->Output();
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(lobby->Alive());
-    EXPECT_EQ(WalletBalance(), settled);
-    EXPECT_EQ(std::stod(std::regex_replace(*told, std::regex(","), "")), settled);
+    // The bet of the round killed is gone, never refunded.
+    EXPECT_LT(WalletBalance(), settled);
+    EXPECT_EQ(Amount(*told), WalletBalance());
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
+}
+
+TEST_F(LobbyEndToEnd, KillAfterEachMoneyMovingAnswerLeavesTheBalanceAfterIt) {
+    // The deal takes the bet.
+    pid_t game = -1;
+    auto lobby = StartLobby(&game);
+    Player player(runtime_);
+    // The answer was relayed through the lobby: killed the moment it went on.
+    const double afterDeal = BetAndDeal(*lobby, player);
+    ASSERT_GT(afterDeal, 0) << lobby->Output();
+    EXPECT_LT(afterDeal, 1000.0);
+    KillAndExpect(*lobby, game, afterDeal);
+    ASSERT_FALSE(HasFailure());
+
+    // Started again with what was left; a double, where the hand allows one, takes more.
+    lobby = StartLobby(&game);
+    EXPECT_EQ(Amount(shown_), afterDeal);
+    auto hand = std::make_unique<Player>(runtime_);
+    const double dealt = BetAndDeal(*lobby, *hand);
+    ASSERT_GT(dealt, 0) << lobby->Output();
+    // A natural is played on by the table at once, to the dealer's answer.
+    const std::regex doubleOrDealer(
+        R"(answer command=((DOUBLE|WANTDEALERCARDS)ANSWER&.*MONEYLEFT=[0-9.]+))");
+    std::optional<std::string> next;
+    for (int i = 0; i < 15 && !next; ++i) {
+        hand->Key('U');
+        next = lobby->WaitFor(doubleOrDealer, 300ms);
+    }
+    ASSERT_TRUE(next) << lobby->Output();
+    const double afterNext = Amount(next->substr(next->rfind('=') + 1));
+    if (next->starts_with("WANTDEALERCARDS")) {
+        KillAndExpect(*lobby, game, afterNext);
+        return;
+    }
+    EXPECT_LT(afterNext, dealt);
+    KillAndExpect(*lobby, game, afterNext);
+    ASSERT_FALSE(HasFailure());
+    lobby = StartLobby(&game);
+    EXPECT_EQ(Amount(shown_), afterNext);
+    hand = std::make_unique<Player>(runtime_);
+    BetAndDeal(*lobby, *hand);
+
+    // The dealer's play settles the stakes: killed before the round is ended, the result
+    // stands, whichever way it went.
+    std::optional<std::string> played;
+    for (int i = 0; i < 20 && !played; ++i) {
+        hand->Key('S');
+        played = lobby->WaitFor(MoneyLeftOf("WANTDEALERCARDSANSWER"), 500ms);
+    }
+    ASSERT_TRUE(played) << lobby->Output();
+    KillAndExpect(*lobby, game, Amount(*played));
+}
+
+TEST_F(LobbyEndToEnd, SecondLobbyOnTheSameWalletRefusesToStart) {
+    Program first({LOBBY_PROGRAM, "--data", CASINO_DATA});
+    ASSERT_TRUE(first.WaitFor(kShown, 20s)) << first.Output();
+    // Another runtime directory, as a terminal without $XDG_RUNTIME_DIR finds.
+    const fs::path elsewhere = dir_.path() / "run2";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("CASINO_RUNTIME_DIR", elsewhere.c_str(), 1);
+    Program second({LOBBY_PROGRAM, "--data", CASINO_DATA});
+    setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
+    EXPECT_EQ(second.Reap(20s), 1) << second.Output();
+    EXPECT_TRUE(second.WaitFor(std::regex("The casino is already open"), 1s)) << second.Output();
+    EXPECT_TRUE(first.WaitFor(std::regex("brought forward"), 5s)) << first.Output();
+    EXPECT_TRUE(first.Alive());
+    EXPECT_EQ(WalletBalance(), 1000.0);
+    first.Signal(SIGTERM);
+    first.Reap(5s);
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST(LobbyDollars, GroupsThousandsAndRoundsToCents) {
 
 TEST_F(LobbyWindowTest, ResetIsAskedFirstAndSetsTheStartingBalance) {
     std::string error;
-    ASSERT_TRUE(wallet_->Store(250.5, "BJ", lobby::Wallet::kReasonRound, &error));
+    ASSERT_EQ(wallet_->Store(250.5, 250.5, "BJ", lobby::Wallet::kReasonRound, &error),
+              lobby::Wallet::Stored::kWritten);
     emit core_->BalanceChanged();
     EXPECT_EQ(LabelText("balance"), "$250.50");
     QPushButton* reset = Button("reset");
@@ -132,14 +133,13 @@ TEST_F(LobbyWindowTest, ResetIsAskedFirstAndSetsTheStartingBalance) {
     EXPECT_EQ(wallet_->balance(), 1000.0);
     EXPECT_EQ(LabelText("balance"), "$1,000.00");
     EXPECT_EQ(LabelText("news"), "Your play money was reset to $1,000.00.");
-    auto reopened = lobby::Wallet::Open((dir_.path() / "wallet.sqlite3").string(), "", &error);
-    ASSERT_NE(reopened, nullptr) << error;
-    EXPECT_EQ(reopened->balance(), 1000.0);
+    EXPECT_EQ(lobby_fixtures::StoredBalance(dir_.path() / "wallet.sqlite3"), 1000.0);
 }
 
 TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {
     std::string error;
-    ASSERT_TRUE(wallet_->Store(250.5, "BJ", lobby::Wallet::kReasonRound, &error));
+    ASSERT_EQ(wallet_->Store(250.5, 250.5, "BJ", lobby::Wallet::kReasonRound, &error),
+              lobby::Wallet::Stored::kWritten);
     Button("play-BJ")->click();
     ASSERT_TRUE(core_->Running(*lobby::FindGame("BJ")));
     EXPECT_EQ(Button("play-BJ")->text(), "Return to table");

@@ -1,16 +1,20 @@
-// The wallet file: created with the starting balance, balances kept exactly across
-// reopening, every change in the history, bad amounts refused, and damaged, foreign,
-// newer, locked or linked files left as they are with a clear error.
+// The wallet file: created with the starting balance (built aside, so two first starts at
+// once make one wallet), balances kept exactly across reopening, every change in the
+// history, bad amounts refused, one holder at a time, and empty, damaged, foreign, newer,
+// incomplete, read-only, disagreeing or linked files left as they are with a clear error;
+// a file locked by another connection keeps changes for later without waiting.
 #include "lobby/wallet/Wallet.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 #include "tests/lobby/LobbyFixtures.h"
 
@@ -31,6 +35,13 @@ class WalletTest : public ::testing::Test {
         std::string error;
         EXPECT_EQ(Wallet::Open(path_, "Ann", &error), nullptr);
         return error;
+    }
+    // A change of both figures, written at once.
+    static void Put(Wallet& wallet, double balance,
+                    std::string_view reason = Wallet::kReasonRound) {
+        std::string error;
+        EXPECT_EQ(wallet.Store(balance, balance, "BJ", reason, &error), Wallet::Stored::kWritten)
+            << error;
     }
     // Runs SQL on the file with a connection of its own.
     void Sql(const std::string& text) {
@@ -64,10 +75,13 @@ TEST_F(WalletTest, StoredBalancesSurviveReopeningBitForBit) {
         {
             auto wallet = Open();
             std::string error;
-            ASSERT_TRUE(wallet->Store(amount, "BJ", Wallet::kReasonRound, &error)) << error;
+            ASSERT_EQ(wallet->Store(amount, amount + 10, "BJ", Wallet::kReasonRound, &error),
+                      Wallet::Stored::kWritten)
+                << error;
         }
         auto again = Open("someone else");
         EXPECT_EQ(again->balance(), amount);
+        EXPECT_EQ(again->settled(), amount + 10);
         EXPECT_EQ(again->player(), "Ann");  // the name is the wallet's, not the opener's
     }
 }
@@ -75,9 +89,9 @@ TEST_F(WalletTest, StoredBalancesSurviveReopeningBitForBit) {
 TEST_F(WalletTest, HistoryListsEveryChangeNewestFirst) {
     auto wallet = Open();
     std::string error;
-    ASSERT_TRUE(wallet->Store(990.0, "BJ", Wallet::kReasonRound, &error));
-    ASSERT_TRUE(wallet->Store(1005.0, "BJ", Wallet::kReasonLeft, &error));
-    ASSERT_TRUE(wallet->Reset(&error));
+    Put(*wallet, 990.0);
+    Put(*wallet, 1005.0, Wallet::kReasonLeft);
+    ASSERT_EQ(wallet->Reset(&error), Wallet::Stored::kWritten);
     EXPECT_EQ(wallet->balance(), 1000.0);
     auto history = wallet->Recent(3, &error);
     ASSERT_EQ(history.size(), 3u);
@@ -91,18 +105,26 @@ TEST_F(WalletTest, HistoryListsEveryChangeNewestFirst) {
 }
 
 TEST_F(WalletTest, AmountsThatAreNoAmountAreRefusedAndChangeNothing) {
-    const double bad[] = {-0.01, std::numeric_limits<double>::quiet_NaN(),
+    const double bad[] = {-0.01,
+                          std::numeric_limits<double>::quiet_NaN(),
                           std::numeric_limits<double>::infinity(),
-                          -std::numeric_limits<double>::infinity()};
+                          -std::numeric_limits<double>::infinity(),
+                          1e308,
+                          std::nextafter(Wallet::kMaxBalance, 2 * Wallet::kMaxBalance)};
     auto wallet = Open();
     std::string error;
-    ASSERT_TRUE(wallet->Store(750.25, "BJ", Wallet::kReasonRound, &error));
+    Put(*wallet, 750.25);
     for (double amount : bad) {
+        SCOPED_TRACE(amount);
         error.clear();
-        EXPECT_FALSE(wallet->Store(amount, "BJ", Wallet::kReasonRound, &error));
+        EXPECT_EQ(wallet->Store(amount, 750.25, "BJ", Wallet::kReasonRound, &error),
+                  Wallet::Stored::kRefused);
+        EXPECT_EQ(wallet->Store(750.25, amount, "BJ", Wallet::kReasonRound, &error),
+                  Wallet::Stored::kRefused);
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(wallet->balance(), 750.25);
     }
+    EXPECT_TRUE(Wallet::IsAmount(Wallet::kMaxBalance));
     wallet.reset();
     EXPECT_EQ(Open()->balance(), 750.25);
     EXPECT_EQ(Open()->Recent(10, &error).size(), 2u);
@@ -113,7 +135,9 @@ TEST_F(WalletTest, NamesWithQuotesAndSqlAreStoredAsText) {
     {
         auto wallet = Open(player);
         std::string error;
-        ASSERT_TRUE(wallet->Store(5.0, "x'); DELETE FROM history;--", Wallet::kReasonRound, &error))
+        ASSERT_EQ(
+            wallet->Store(5.0, 5.0, "x'); DELETE FROM history;--", Wallet::kReasonRound, &error),
+            Wallet::Stored::kWritten)
             << error;
     }
     auto wallet = Open();
@@ -131,9 +155,11 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
     };
     const std::vector<Case> cases = {
         {"garbage", [&] { lobby_fixtures::WriteFile(path_, std::string(4096, 'x')); }},
+        {"zero bytes", [&] { lobby_fixtures::WriteFile(path_, ""); }},
+        {"an empty database", [&] { Sql("CREATE TABLE t (x); DROP TABLE t"); }},
         {"damaged page",
          [&] {
-             Open()->Store(12.0, "BJ", Wallet::kReasonRound, nullptr);
+             Put(*Open(), 12.0);
              std::string bytes = lobby_fixtures::ReadFile(path_);
              for (std::size_t i = 100; i < bytes.size(); i += 7) bytes[i] = '\x5a';
              lobby_fixtures::WriteFile(path_, bytes);
@@ -149,39 +175,191 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
              Open();
              Sql("DELETE FROM wallet");
          }},
+        // SQLite keeps a text in a REAL column; read as a number it would be $0.
+        {"text balance",
+         [&] {
+             Open();
+             Sql("UPDATE wallet SET balance = 'lots'; UPDATE history SET balance = 'lots'");
+         }},
+        {"text settled balance",
+         [&] {
+             Open();
+             Sql("UPDATE wallet SET settled = 'x'; UPDATE history SET settled = 'x'");
+         }},
+        {"balance beyond the most a wallet holds",
+         [&] {
+             Open();
+             Sql("UPDATE wallet SET balance = 1e308; UPDATE history SET balance = 1e308");
+         }},
+        {"balance disagreeing with the history",
+         [&] {
+             Put(*Open(), 990.0);
+             Sql("UPDATE wallet SET balance = 5000");
+         }},
+        {"no history",
+         [&] {
+             Open();
+             Sql("DELETE FROM history");
+         }},
+        {"history table missing",
+         [&] {
+             Open();
+             Sql("DROP TABLE history");
+         }},
+        {"a column missing",
+         [&] {
+             Open();
+             Sql("ALTER TABLE history DROP COLUMN reason");
+         }},
+        {"read-only",
+         [&] {
+             Open();
+             fs::permissions(path_, fs::perms::owner_read, fs::perm_options::replace);
+         }},
+        {"unreadable",
+         [&] {
+             Open();
+             fs::permissions(path_, fs::perms::owner_write, fs::perm_options::replace);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(path_);
         c.make();
+        const auto perms = fs::status(path_).permissions();
         const std::string before = lobby_fixtures::ReadFile(path_);
         std::string error = OpenFails();
         EXPECT_NE(error.find(path_), std::string::npos) << error;
         EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
+        EXPECT_EQ(fs::status(path_).permissions(), perms);
+        EXPECT_FALSE(fs::exists(path_ + "-journal"));
+        fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
-TEST_F(WalletTest, LockedFileFailsTheChangeAndKeepsTheLastBalance) {
+// A wallet of the first version, with its balance and the last history row's.
+void MakeFirstVersion(const std::function<void(const std::string&)>& sql, double balance,
+                      double lastRow) {
+    sql("CREATE TABLE wallet (id INTEGER PRIMARY KEY CHECK (id = 1), player TEXT NOT NULL,"
+        "  balance REAL NOT NULL CHECK (balance >= 0));"
+        "CREATE TABLE history (id INTEGER PRIMARY KEY AUTOINCREMENT, at_ms INTEGER NOT NULL,"
+        "  module TEXT NOT NULL, balance REAL NOT NULL, reason TEXT NOT NULL);"
+        "INSERT INTO wallet VALUES (1, 'Ann', " +
+        std::to_string(balance) +
+        ");"
+        "INSERT INTO history (at_ms, module, balance, reason) VALUES (1, '', 1000, 'start');"
+        "INSERT INTO history (at_ms, module, balance, reason) VALUES (2, 'BJ', " +
+        std::to_string(lastRow) +
+        ", 'left');"
+        "PRAGMA user_version = 1;");
+}
+
+TEST_F(WalletTest, WalletOfTheFirstVersionIsBroughtUpToDateWithItsBalance) {
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 1234.5);
+    auto wallet = Open();
+    EXPECT_EQ(wallet->balance(), 1234.5);
+    EXPECT_EQ(wallet->settled(), 1234.5);
+    Put(*wallet, 1200.0);
+    wallet.reset();
+    EXPECT_EQ(Open()->Recent(10, nullptr).size(), 3u);
+
+    // One that fails a check after the upgrade is left as it was, not half brought up.
+    fs::remove(path_);
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 999.0);
+    const std::string before = lobby_fixtures::ReadFile(path_);
+    EXPECT_NE(OpenFails().find("does not agree"), std::string::npos);
+    EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
+}
+
+TEST_F(WalletTest, OneHolderAtATime) {
+    auto first = Open();
     std::string error;
-    auto wallet = Wallet::Open(path_, "Ann", {.busyTimeoutMs = 50}, &error);
+    Wallet::Failure failure = Wallet::Failure::kNone;
+    EXPECT_EQ(Wallet::Open(path_, "Ann", {}, &error, &failure), nullptr);
+    EXPECT_EQ(failure, Wallet::Failure::kInUse);
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+    Put(*first, 1010.0);
+    first.reset();
+    EXPECT_EQ(Open()->balance(), 1010.0);  // free once the first is closed
+}
+
+TEST_F(WalletTest, FirstStartsAtOnceMakeOneWallet) {
+    constexpr int kStarts = 8;
+    std::vector<std::string> errors(kStarts);
+    std::vector<Wallet::Failure> failures(kStarts, Wallet::Failure::kNone);
+    std::vector<std::unique_ptr<Wallet>> wallets(kStarts);
+    {
+        std::vector<std::jthread> starts;
+        for (int i = 0; i < kStarts; ++i)
+            starts.emplace_back(
+                [&, i] { wallets[i] = Wallet::Open(path_, "Ann", {}, &errors[i], &failures[i]); });
+    }
+    int opened = 0;
+    for (int i = 0; i < kStarts; ++i) {
+        if (wallets[i] != nullptr)
+            ++opened;
+        else
+            EXPECT_EQ(failures[i], Wallet::Failure::kInUse) << errors[i];
+    }
+    EXPECT_EQ(opened, 1);
+    wallets.clear();
+    auto wallet = Open();
+    EXPECT_EQ(wallet->balance(), 1000.0);
+    EXPECT_EQ(wallet->Recent(10, nullptr).size(), 1u);
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename(), "wallet.sqlite3");  // nothing left aside
+}
+
+TEST_F(WalletTest, LockedFileKeepsChangesInOrderWithoutWaiting) {
+    // Opening may wait that long; a change must not.
+    std::string error;
+    auto wallet = Wallet::Open(path_, "Ann", {.busyTimeoutMs = 5000}, &error);
     ASSERT_NE(wallet, nullptr) << error;
-    ASSERT_TRUE(wallet->Store(800.0, "BJ", Wallet::kReasonRound, &error));
+    Put(*wallet, 800.0);
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(wallet->Store(900.0, "BJ", Wallet::kReasonRound, &error));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(wallet->Store(900.0, 900.0, "BJ", Wallet::kReasonStake, &error),
+              Wallet::Stored::kKept);
     EXPECT_NE(error.find("locked"), std::string::npos) << error;
-    EXPECT_EQ(wallet->balance(), 800.0);
+    EXPECT_EQ(wallet->Store(890.0, 900.0, "VP", Wallet::kReasonRound, &error),
+              Wallet::Stored::kKept);
+    EXPECT_FALSE(wallet->Flush(&error));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+    EXPECT_EQ(wallet->balance(), 890.0);  // what the player may spend, kept or not
+    EXPECT_EQ(wallet->Kept(), 2u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    // Once free, the next change goes through, and nothing half-done was left.
-    ASSERT_TRUE(wallet->Store(950.0, "BJ", Wallet::kReasonRound, &error)) << error;
+    // Once free, the kept changes are written in their order, and nothing half-done.
+    ASSERT_TRUE(wallet->Flush(&error)) << error;
+    EXPECT_EQ(wallet->Kept(), 0u);
     wallet.reset();
     auto again = Open();
-    EXPECT_EQ(again->balance(), 950.0);
-    EXPECT_EQ(again->Recent(10, &error).size(), 3u);
+    EXPECT_EQ(again->balance(), 890.0);
+    EXPECT_EQ(again->settled(), 900.0);
+    auto history = again->Recent(10, &error);
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[0].module, "VP");
+    EXPECT_EQ(history[1].balance, 900.0);
+    EXPECT_EQ(history[1].reason, Wallet::kReasonStake);
+}
+
+TEST_F(WalletTest, FileLockedAtOpenIsToldAsLockedAndLeftAsItIs) {
+    Put(*Open(), 640.0);
+    const std::string before = lobby_fixtures::ReadFile(path_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::string error;
+    EXPECT_EQ(Wallet::Open(path_, "Ann", {.busyTimeoutMs = 20}, &error), nullptr);
+    EXPECT_NE(error.find("locked by another program"), std::string::npos) << error;
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
+    EXPECT_EQ(Open()->balance(), 640.0);
 }
 
 TEST_F(WalletTest, LinkedWalletFileIsNotFollowed) {

@@ -204,6 +204,30 @@ TEST_F(QtDialogTest, EscapeIsTheCancelCommand) {
     EXPECT_EQ(seen.messages.back(), (std::pair<UINT, int>{WM_COMMAND, IDCANCEL}));
 }
 
+TEST_F(QtDialogTest, TheEscapeThatClosedADialogNeverReachesTheWindowBehind) {
+    HWND owner = MakeWindow();
+    platform_->ShowWindow(owner, SW_SHOWNORMAL);
+    Drain();
+    Forget();
+    Seen seen;
+    WhenShown<QDialog>([](QDialog* dialog) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+    });
+    ASSERT_EQ(platform_->DialogBox(owner, OptionsLike(), Proc(seen)), IDCANCEL);
+    // The key is let go over the table once the dialog has gone.
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Widget(owner), &release);
+    Drain();
+    EXPECT_TRUE(Of(WM_KEYUP).empty());
+    // A key pressed and let go over the table still reaches it.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(Widget(owner), &press);
+    QApplication::sendEvent(Widget(owner), &release);
+    Drain();
+    EXPECT_EQ(Of(WM_KEYUP).size(), 1u);
+}
+
 TEST_F(QtDialogTest, ADialogEndedWhileStartingIsNeverShown) {
     bool shown = false;
     WhenShown<QDialog>([&](QDialog* dialog) {

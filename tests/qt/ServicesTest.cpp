@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -47,6 +48,22 @@ TEST_F(QtHelpTest, OpensThePageInAWindowTitledAfterTheModuleAndClosesIt) {
 
     EXPECT_TRUE(platform_->WinHelp(hwnd, "..\\..\\TARVONA.HLP", HELP_QUIT));
     EXPECT_EQ(platform_->HelpViewerOf(hwnd), nullptr);
+}
+
+TEST_F(QtHelpTest, EscapeClosesTheHelpAndItOpensAgain) {
+    WriteFile("help.htm", {'<', 'p', '>', 'x'});
+    HWND hwnd = MakeWindow();
+    ASSERT_TRUE(platform_->WinHelp(hwnd, "help.htm", HELP_FINDER));
+    QWidget* viewer = platform_->HelpViewerOf(hwnd);
+    ASSERT_NE(viewer, nullptr);
+    auto* browser = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    // The key goes to the page, which has the focus; it leaves it to the window.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(browser, &press);
+    EXPECT_FALSE(viewer->isVisible());
+    ASSERT_TRUE(platform_->WinHelp(hwnd, "help.htm", HELP_FINDER));
+    EXPECT_TRUE(platform_->HelpViewerOf(hwnd)->isVisible());
 }
 
 TEST_F(QtHelpTest, MissingFileFailsSoTheModuleCanSaySo) {

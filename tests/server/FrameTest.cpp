@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,13 +33,36 @@ TEST(Money, SubtractNeverGoesBelowZero) {
     gk::LocalPlayMoney money(balance);
     EXPECT_EQ(money.dbSubtractMoney(1, 10.01), gk::DB_NOT_ENOUGH_MONEY_ERR);
     EXPECT_EQ(balance, 10.0);
-    EXPECT_EQ(money.dbSubtractMoney(1, std::nan("")), gk::DB_NOT_ENOUGH_MONEY_ERR);
     EXPECT_EQ(money.dbSubtractMoney(1, 10.0), gk::DB_OK);
     EXPECT_EQ(balance, 0.0);
     EXPECT_EQ(money.dbAddMoney(1, 2.5), gk::DB_OK);
     double read = 0;
     EXPECT_EQ(money.dbGetMoney(1, &read), gk::DB_OK);
     EXPECT_EQ(read, 2.5);
+}
+
+// An amount that is no money moves nothing, whichever way: a negative subtraction would
+// credit, a not-a-number or infinite one would leave a balance no store can keep.
+TEST(Money, AmountsThatAreNoMoneyAreRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double amount : {nan, -nan, inf, -inf, -1000.0, -0.01, -1e-300}) {
+        double balance = 500.0;
+        gk::LocalPlayMoney money(balance);
+        EXPECT_EQ(money.dbAddMoney(1, amount), gk::DB_INVALID_DATA_ERR) << amount;
+        EXPECT_EQ(money.dbSubtractMoney(1, amount), gk::DB_INVALID_DATA_ERR) << amount;
+        EXPECT_EQ(balance, 500.0) << amount;
+    }
+    // Finite amounts whose sum is not: refused too, the balance kept.
+    double balance = std::numeric_limits<double>::max();
+    gk::LocalPlayMoney money(balance);
+    EXPECT_EQ(money.dbAddMoney(1, std::numeric_limits<double>::max()), gk::DB_INVALID_DATA_ERR);
+    EXPECT_EQ(balance, std::numeric_limits<double>::max());
+    // Zero is an amount: a push settles by adding it.
+    EXPECT_EQ(money.dbAddMoney(1, 0.0), gk::DB_OK);
+    EXPECT_EQ(money.dbSubtractMoney(1, 0.0), gk::DB_OK);
+    EXPECT_TRUE(gk::IsMoneyAmount(0.0));
+    EXPECT_FALSE(gk::IsMoneyAmount(nan));
 }
 
 TEST(Money, BetLimitsAndErrorTexts) {
@@ -134,6 +158,39 @@ TEST(Cards, PileLimitsAndInvalidCards) {
     EXPECT_EQ(pile.AddCard(0, 1), 0);
     pile.count = -3;
     EXPECT_EQ(pile.TakeCard(&suit, &value), 0);
+}
+
+// A pile read from a save is a set of cards only when it is one the frame could leave.
+TEST(Cards, PileCardSetTakesOnlySoundPiles) {
+    gk::CardPile pile{};
+    EXPECT_EQ(gk::PileCardSet(pile), std::uint64_t{0});
+    pile.AddCard(0, 1);
+    pile.AddCard(3, 13);
+    EXPECT_EQ(gk::PileCardSet(pile), (std::uint64_t{1} << 0) | (std::uint64_t{1} << 51));
+    gk::CardRandom random(3);
+    gk::CardPile deck{};
+    deck.FillShuffled(random);
+    EXPECT_EQ(gk::PileCardSet(deck), (std::uint64_t{1} << 52) - 1);
+
+    struct Case {
+        const char* what;
+        void (*damage)(gk::CardPile&);
+    };
+    for (const Case& c : {
+             Case{"count above 52", [](gk::CardPile& p) { p.count = 53; }},
+             Case{"negative count", [](gk::CardPile& p) { p.count = -1; }},
+             Case{"a suit that is none", [](gk::CardPile& p) { p.cards[0].suit = 4; }},
+             Case{"a value that is none", [](gk::CardPile& p) { p.cards[1].value = 14; }},
+             Case{"a card twice", [](gk::CardPile& p) { p.cards[1] = p.cards[0]; }},
+             Case{"a card above the count",
+                  [](gk::CardPile& p) {
+                      p.cards[2] = {1, 5};
+                  }},
+         }) {
+        gk::CardPile damaged = pile;
+        c.damage(damaged);
+        EXPECT_FALSE(gk::PileCardSet(damaged).has_value()) << c.what;
+    }
 }
 
 TEST(Cards, MessageFormRoundTrips) {
@@ -247,6 +304,15 @@ class SaveStoreTest : public testing::Test {
     testing_support::TempDir dir;
     plat::PosixFiles files{dir.path().string()};
     gk::SaveStore store{files};
+    // For the loads: a server's environment whose playback error boxes are kept as text.
+    double balance = 0;
+    gk::LocalPlayMoney money{balance};
+    gk::CardRandom random;
+    std::vector<std::string> boxes;
+    gk::ServerEnv env{
+        money, random, {}, [this](std::string_view m, int u, std::string_view g, int i, int e) {
+            boxes.push_back(gk::PlaybackErrorText(m, u, g, i, e));
+        }};
     std::filesystem::path file() const { return dir.path() / "db_savef"; }
     std::vector<std::uint8_t> Bytes() const {
         std::ifstream in(file(), std::ios::binary);
@@ -358,18 +424,21 @@ class FakeServer final : public gk::GameServer {
     int State() const override { return 0; }
     std::span<std::uint8_t> RecordImage() override { return record; }
     std::string_view DataKey() const override { return "XXDATA"; }
+    std::string_view RecordFault(std::span<const std::uint8_t> image, int user) override {
+        if (!checks)  // as a server that does not say what its records may hold
+            return gk::GameServer::RecordFault(image, user);
+        faultAsked.emplace_back(image.begin(), image.end());
+        askedUser = user;
+        return fault;
+    }
     std::array<std::uint8_t, 8> record{};
+    bool checks = true;
+    std::string_view fault;
+    std::vector<std::string> faultAsked;  // each image the fault was asked of
+    int askedUser = 0;
 };
 
 TEST_F(SaveStoreTest, GameServerLoadReplacesTheWholeRecord) {
-    double balance = 0;
-    gk::LocalPlayMoney money(balance);
-    gk::CardRandom random;
-    std::vector<std::string> boxes;
-    gk::ServerEnv env{
-        money, random, {}, [&](std::string_view m, int u, std::string_view g, int i, int e) {
-            boxes.push_back(gk::PlaybackErrorText(m, u, g, i, e));
-        }};
     FakeServer server;
     EXPECT_EQ(gk::GameServerLoad(server, store, 1, "XX", env), -18);
     Add(1, "XX", "XXDATA", 0, "short");
@@ -384,6 +453,28 @@ TEST_F(SaveStoreTest, GameServerLoadReplacesTheWholeRecord) {
                     "GameServerLoad: dbRead returned error (trying to load game data)",
                     "Playback error: error: 0 Userid: 1 Game: XX, dbindex: 0\n"
                     "GameServerLoad: size of data read is invalid (trying to load game data)"));
+}
+
+// The server is asked about the image before any of it replaces the record; an image it
+// finds fault with, or one of a server that does not say, leaves the record as it was.
+TEST_F(SaveStoreTest, GameServerLoadTakesOnlyRecordsTheServerAccepts) {
+    Add(1, "XX", "XXDATA", 0, "forged!!");
+    FakeServer server;
+    server.fault = "a stake of the record is outside the limits";
+    EXPECT_EQ(gk::GameServerLoad(server, store, 1, "XX", env), -1);
+    EXPECT_EQ(server.faultAsked, std::vector<std::string>{"forged!!"});
+    EXPECT_EQ(server.askedUser, 1);
+    EXPECT_EQ(server.record, (std::array<std::uint8_t, 8>{}));
+    FakeServer unchecked;
+    unchecked.checks = false;
+    EXPECT_EQ(gk::GameServerLoad(unchecked, store, 1, "XX", env), -1);
+    EXPECT_EQ(unchecked.record, (std::array<std::uint8_t, 8>{}));
+    EXPECT_THAT(boxes, ElementsAre("Playback error: error: 0 Userid: 1 Game: XX, dbindex: 0\n"
+                                   "GameServerLoad: a stake of the record is outside the limits "
+                                   "(trying to load game data)",
+                                   "Playback error: error: 0 Userid: 1 Game: XX, dbindex: 0\n"
+                                   "GameServerLoad: the game does not check its records "
+                                   "(trying to load game data)"));
 }
 
 TEST(Frame, GameNameAndRejectedCommand) {

@@ -75,6 +75,7 @@ TEST(Startup, PlaysARoundAndLeavesNormally) {
     EXPECT_THAT(rig.game.amounts, ElementsAre(1234.5, 1244.5));
     EXPECT_STREQ(rig.ctx->account.user, "Alice");
 
+    rig.platform->InjectKeyDown(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->QueueMessageBoxAnswer(plat::IDOK);
     int code = rig.Run(2000);
@@ -366,6 +367,7 @@ TEST(WindowProc, QuitDialogue) {
     plat::HWND w = rig.ctx->mainWindow;
 
     rig.platform->QueueMessageBoxAnswer(plat::IDCANCEL);
+    rig.platform->InjectKeyDown(w, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(w, plat::VK_ESCAPE);
     rig.Run(60);
     EXPECT_FALSE(rig.game.quitRequest);
@@ -531,6 +533,7 @@ TEST(WindowProc, CashierVariants) {
     ASSERT_EQ(rig.events.balances.size(), 1u);
     EXPECT_EQ(double{rig.events.balances[0].balance}, double{rig.account.balance});
     // Closing asks nothing: it only sets the end request.
+    rig.platform->InjectKeyDown(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.platform->InjectKeyUp(rig.ctx->mainWindow, plat::VK_ESCAPE);
     rig.Run(40);
     EXPECT_TRUE(rig.platform->MessageBoxes().empty());

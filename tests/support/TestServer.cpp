@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "gamekit/messaging/Endpoint.h"
 
@@ -30,12 +31,22 @@ int TestServer::ServerStep(gk::Endpoint& ep, int user) {
     } else {
         if (command == "WIN")
             env_.money.dbAddMoney(user, 10.0);
+        if (command == "JACKPOT")
+            env_.money.dbAddMoney(user, 1e308);
+        if (command == "STAKE")
+            reserved_ += 10.0;
+        if (command == "LOSE")
+            env_.money.dbSubtractMoney(user, std::exchange(reserved_, 0.0));
         double balance = 0;
         env_.money.dbGetMoney(user, &balance);
         ep.SetAnswer("ok");
         char amount[64];
         std::snprintf(amount, sizeof amount, "%lf", balance);
         ep.AddTag("MONEYAMOUNT", amount);
+        if (command == "STAKE" || command == "LOSE") {
+            std::snprintf(amount, sizeof amount, "%lf", balance - reserved_);
+            ep.AddTag("MONEYLEFT", amount);
+        }
     }
     ep.ReleaseMessage();
     if (command == "CLIENTEXIT")

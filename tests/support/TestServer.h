@@ -25,6 +25,7 @@ class TestServer final : public gk::GameServer {
     gk::ServerEnv& env_;
     bool sending_ = false;
     bool ended_ = false;
+    double reserved_ = 0;  // STAKE reserves, as Black Jack's server does; LOSE forfeits
 };
 
 }  // namespace testing_support

@@ -8,11 +8,14 @@
 #include <random>
 #include <string>
 
+#include "VP/protocol/RoundDriver.h"
 #include "VP/protocol/Texts.h"
 #include "VP/rules/PayTable.h"
 #include "VP/server/Server.h"
+#include "gamekit/server/FrameTexts.h"
 #include "gamekit/server/SaveStore.h"
 #include "tests/support/MemoryFiles.h"
+#include "tests/support/RecordCheckingServer.h"
 #include "tests/vp/VpRig.h"
 
 namespace vp {
@@ -576,6 +579,93 @@ TEST(ServerRestoreTest, ASavedRoundLoadsAndFinishesOrIsForfeited) {
     abandoned.server.ForfeitStake(1);
     EXPECT_EQ(abandoned.balance, 2995.0);
     EXPECT_EQ(abandoned.server.record().stake, 0);
+}
+
+// A saved record forged or damaged in one place is refused before any of it is used.
+TEST(ServerRestoreTest, ForgedRecordsAreAPlaybackErrorNeverMoney) {
+    VPServerState sound{};
+    {
+        Rig rig;
+        rig.Open();
+        rig.Begin();
+        Rig::ExpectOk(rig.Deal("5", "1"));
+        sound = rig.server.record();
+    }
+    struct Case {
+        const char* what;
+        void (*forge)(VPServerState&);
+        std::string_view fault;
+    };
+    for (const Case& c : {
+             Case{"stake of 1e12", [](VPServerState& r) { r.stake = 1e12; },
+                  gk::frame::kRecordStake},
+             Case{"stake not a number",
+                  [](VPServerState& r) { r.stake = std::numeric_limits<double>::quiet_NaN(); },
+                  gk::frame::kRecordStake},
+             Case{"negative stake", [](VPServerState& r) { r.stake = -5; },
+                  gk::frame::kRecordStake},
+             Case{"six coins", [](VPServerState& r) { r.stake = 6; }, gk::frame::kRecordStake},
+             Case{"a part of a coin",
+                  [](VPServerState& r) {
+                      r.coinValue = 5;
+                      r.stake = 7.3;
+                  },
+                  gk::frame::kRecordStake},
+             Case{"a coin value not the game's", [](VPServerState& r) { r.coinValue = 3; },
+                  gk::frame::kRecordStake},
+             Case{"balance not a number",
+                  [](VPServerState& r) { r.balance = std::numeric_limits<double>::quiet_NaN(); },
+                  gk::frame::kRecordBalance},
+             Case{"a hold of 2", [](VPServerState& r) { r.hand[1].hold = 2; },
+                  gk::frame::kRecordMarks},
+             Case{"state 8", [](VPServerState& r) { r.state = 8; }, gk::frame::kRecordState},
+             Case{"a hand card that is none", [](VPServerState& r) { r.hand[0].card.value = 14; },
+                  gk::frame::kRecordCards},
+             Case{"a hand card still in the deck",
+                  [](VPServerState& r) { r.hand[4].card = r.deck.cards[0]; },
+                  gk::frame::kRecordCards},
+             Case{"a deck of 53", [](VPServerState& r) { r.deck.count = 53; },
+                  gk::frame::kRecordCards},
+         }) {
+        SCOPED_TRACE(c.what);
+        VPServerState forged = sound;
+        c.forge(forged);
+        MemoryFiles files;
+        gk::SaveStore store(files);
+        ASSERT_TRUE(store.Append(1, "VP", "VPDATA", 0, &forged, sizeof forged));
+        Rig resumed;
+        EXPECT_EQ(gk::GameServerLoad(resumed.server, store, 1, "VP", resumed.env), -1);
+        EXPECT_EQ(resumed.playbackErrors,
+                  std::vector<std::string>{"GameServerLoad: " + std::string(c.fault) +
+                                           " (trying to load game data)"});
+        EXPECT_EQ(resumed.server.State(), 0);
+        resumed.server.ForfeitStake(1);
+        EXPECT_EQ(resumed.balance, 3000.0);
+    }
+}
+
+// Whatever state real play leaves the record in, the record loads.
+TEST(ServerRestoreTest, EveryRecordOfRealPlayLoads) {
+    Rig rig(1e6, 2026);
+    testing_support::RecordCheckingServer checked(rig.server);
+    RoundDriver driver(checked, rig.client, rig.serverEp);
+    ASSERT_TRUE(driver.Open());
+    std::mt19937 holds(3);
+    class RandomHolds final : public Strategy {
+      public:
+        explicit RandomHolds(std::mt19937& gen) : gen_(gen) {}
+        unsigned Hold(const std::array<gk::Card, 5>&) override { return gen_() & 0x1FU; }
+
+      private:
+        std::mt19937& gen_;
+    } player(holds);
+    const double coinValues[] = {0.25, 1.0, 5.0};
+    for (int round = 0; round < 400; ++round)
+        ASSERT_TRUE(driver.PlayRound(1 + round % 5, coinValues[round % 3], player))
+            << driver.lastError();
+    ASSERT_TRUE(driver.Close());
+    EXPECT_GT(checked.steps, 2000);
+    EXPECT_EQ(checked.faults, std::vector<std::string>{});
 }
 
 TEST(ServerRestoreTest, ASavedRecordOfAnotherSizeIsRefused) {
