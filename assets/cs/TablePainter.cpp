@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "assets/art/Shapes.h"
@@ -8,6 +9,7 @@
 #include "assets/paint/Buttons.h"
 #include "assets/paint/Fields.h"
 #include "assets/paint/TableParts.h"
+#include "cs/rules/Payout.h"
 
 namespace csart {
 
@@ -54,15 +56,6 @@ void Circle(art::Canvas& t, const Fonts& fonts, L::Point c, const char* label) {
 
 // The pay table of the bet, printed on the felt at the right.
 void PayTable(art::Canvas& t, const Fonts& fonts) {
-    struct Line {
-        const char* hand;
-        const char* pays;
-    };
-    static constexpr Line kLines[] = {{"Royal Flush", "200 to 1"},   {"Straight Flush", "50 to 1"},
-                                      {"Four of a Kind", "20 to 1"}, {"Full House", "7 to 1"},
-                                      {"Flush", "5 to 1"},           {"Straight", "4 to 1"},
-                                      {"Three of a Kind", "3 to 1"}, {"Two Pair", "2 to 1"},
-                                      {"One Pair", "1 to 1"},        {"High Card", "1 to 1"}};
     const art::Rect box{496, 156, 138, 212};
     const art::Rect near{box.x - 2, box.y - 2, box.width + 6, box.height + 6};
     t.FillShape(near, art::RoundRect(box.x, box.y, box.width, box.height, 8), kFeltDark, 0.45);
@@ -72,10 +65,11 @@ void PayTable(art::Canvas& t, const Fonts& fonts) {
                 kGold);
     fonts.serifBold.DrawCentred(t, "BET PAYS", box.x + box.width / 2.0, box.y + 20, 13, kGold);
     int y = box.y + 40;
-    for (const Line& line : kLines) {
+    for (const cs::PayLine& line : cs::kPayLines) {
         fonts.sans.Draw(t, line.hand, box.x + 8, y, 10, kPrint);
-        const double w = fonts.sansBold.Measure(line.pays, 10);
-        fonts.sansBold.Draw(t, line.pays, box.x + box.width - 8 - w, y, 10, paint::kWhite);
+        const std::string pays = std::to_string(cs::BetPayout(line.code)) + " to 1";
+        const double w = fonts.sansBold.Measure(pays, 10);
+        fonts.sansBold.Draw(t, pays, box.x + box.width - 8 - w, y, 10, paint::kWhite);
         y += 15;
     }
     fonts.sans.DrawCentred(t, "Dealer not qualified:", box.x + box.width / 2.0, y + 4, 9, kPrint);
