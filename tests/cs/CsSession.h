@@ -16,6 +16,7 @@
 #include "cs/table/TableLayout.h"
 #include "gamekit/graphics/ScreenBuffer.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TableChecks.h"
 #include "tools/shot/ShotSession.h"
 
 namespace cstest {
@@ -101,47 +102,18 @@ class CsSession {
     }
     double Ante() { return s->record().ante; }
 
-    std::vector<std::string> Requests() const {
-        std::vector<std::string> out;
-        for (const shot::Relayed& r : s->relayed())
-            if (r.kind == 1)
-                out.push_back(shot::CommandOf(r.text));
-        return out;
-    }
-    std::string Sent(const std::string& command) const {
-        std::string text;
-        for (const shot::Relayed& r : s->relayed())
-            if (r.kind == 1 && shot::CommandOf(r.text) == command)
-                text = r.text;
-        return text;
-    }
-    std::vector<std::string> Waves() { return s->platform().audio().WavesHeard(); }
-    int Heard(const std::string& wave) {
-        const auto w = Waves();
-        return static_cast<int>(std::count(w.begin(), w.end(), wave));
-    }
+    std::vector<std::string> Requests() const { return testsupport::Requests(*s); }
+    std::string Sent(const std::string& command) const { return testsupport::Sent(*s, command); }
+    int Heard(const std::string& wave) { return testsupport::Heard(*s, wave); }
     const std::vector<plat::MessageBoxRecord>& Boxes() { return s->platform().MessageBoxes(); }
 
     const gk::ModuleGraphics& Graphics() { return s->game().context().graphics; }
     int SpriteKey() {
         return Graphics().KeyAt(layout::kSpriteKeyPixel.x, layout::kSpriteKeyPixel.y);
     }
-    // Whether the picture shows the sheet's sprite at (x, y) over its columns [0, columns);
-    // key pixels are not compared.
     bool ShowsSprite(int x, int y, layout::Point sprite, layout::Size size, int columns = 9999) {
-        const int key = gk::KeyIndex(SpriteKey());
-        int compared = 0;
-        for (int dy = 0; dy < size.height; ++dy)
-            for (int dx = 0; dx < std::min(columns, size.width); ++dx) {
-                const std::uint8_t want =
-                    *Graphics().data.PixelAddress(sprite.x + dx, sprite.y + dy);
-                if (want == key)
-                    continue;
-                ++compared;
-                if (s->PictureAt(x + dx, y + dy) != want)
-                    return false;
-            }
-        return compared > 0;
+        return testsupport::ShowsSprite(*s, Graphics(), SpriteKey(), x, y, sprite.x, sprite.y,
+                                        size.width, size.height, columns);
     }
     // The card at its place; the player's fanned cards show their left 20 columns only.
     bool ShowsCard(int place, int card) {
@@ -162,26 +134,14 @@ class CsSession {
                 return true;
         return false;
     }
-    // The picture over the rectangle is what the table with these drawings shows.
     bool AreaShows(int x0, int y0, int width, int height,
                    const std::function<void(gk::ScreenBuffer&)>& draw = {}) {
-        gk::ScreenBuffer expected;
-        if (!expected.Init(Graphics().data))
-            return false;
-        if (draw)
-            draw(expected);
-        for (int y = y0; y < y0 + height; ++y)
-            for (int x = x0; x < x0 + width; ++x)
-                if (s->PictureAt(x, y) != *expected.Back().PixelAddress(x, y))
-                    return false;
-        return true;
+        return testsupport::AreaShows(*s, Graphics(), x0, y0, width, height, draw);
     }
     bool MoneyShows(const std::string& text) {
-        const auto at = layout::kMoneyField;
-        const auto size = layout::kMoneyFieldSize;
-        return AreaShows(at.x, at.y, size.width, size.height, [&](gk::ScreenBuffer& b) {
-            b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
-        });
+        return testsupport::FieldShows(*s, Graphics(), text, layout::kMoneyField.x,
+                                       layout::kMoneyField.y, layout::kMoneyFieldSize.width,
+                                       layout::kMoneyFieldSize.height);
     }
     // The table shows nothing over a stack's place.
     bool StackPlaceEmpty(layout::Point base) {
