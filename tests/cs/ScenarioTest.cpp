@@ -426,6 +426,29 @@ TEST(AnimationOption, OffLaysEveryCardAndStackInAFrameOfItsOwn) {
     EXPECT_LE(closed, 20);
 }
 
+// Chips and buttons are effects, the dealer's plea and the card sounds are voice samples;
+// each follows its own option.
+TEST(SoundOptions, EffectsAndVoicesFollowTheirOwnSwitch) {
+    struct Case {
+        bool effects, voice;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        shot::SessionOptions options = CsSession::Scripted({kInit, kBegin, kFirst});
+        options.casinoCfg = std::vector<std::uint8_t>{
+            1, 0, 1, 0, static_cast<std::uint8_t>(c.effects), 0, 1, 0, 0, 0};
+        options.gameCfg = std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.voice), 0, 1, 0};
+        CsSession t(options);
+        ASSERT_TRUE(t.StartToAnte());
+        t.Chip(5);
+        t.s->Click(kDealButton.x, kDealButton.y);
+        ASSERT_TRUE(t.s->WaitState(ClientState::kChoice));
+        EXPECT_EQ(t.Heard("../wav/chip.wav"), c.effects ? 1 : 0);
+        EXPECT_EQ(t.Heard("../wav/button.wav"), c.effects ? 1 : 0);
+        EXPECT_EQ(t.Heard("../wav/anteplea.wav"), c.voice ? 1 : 0);
+        EXPECT_EQ(t.Heard("../wav/csdeal.wav"), c.voice ? 10 : 0);
+    }
+}
+
 // --- malformed answers ------------------------------------------------------------------------
 
 struct AnswerCase {
