@@ -75,6 +75,9 @@ class Transport {
     // Some asynchronous send's done has not run yet: only a Pump or a wait runs it, also
     // when its time is up.
     virtual bool AsyncSendsOutstanding() const = 0;
+    // Something else is due at a time only a Pump notices (a stalled peer to drop, accepting
+    // to resume).
+    virtual bool TimersPending() const { return false; }
 };
 
 }  // namespace plat

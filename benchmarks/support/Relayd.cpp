@@ -44,7 +44,9 @@ Relayd::Relayd() {
     root_ = pattern;
     runtimeDir_ = root_ + "/run";
     setenv("CASINO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
-    pid_ = SpawnQuiet(RELAYD_PATH, {});
+    // Another build's daemon, to compare against.
+    const char* other = std::getenv("BENCH_RELAYD");
+    pid_ = SpawnQuiet(other != nullptr && *other != '\0' ? other : RELAYD_PATH, {});
     std::string socket =
         plat::SocketPathFor(runtimeDir_, plat::PublishedClassName(gk::kMainClientClass)).path;
     for (int i = 0; i < 500 && pid_ > 0; ++i) {

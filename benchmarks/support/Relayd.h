@@ -1,4 +1,5 @@
-// Starts the relay daemon in a private runtime directory for a benchmark, and stops it.
+// Starts the relay daemon ($BENCH_RELAYD, else this build's) in a private runtime directory
+// for a benchmark, and stops it.
 #pragma once
 
 #include <sys/types.h>
@@ -16,6 +17,7 @@ class Relayd {
     Relayd& operator=(const Relayd&) = delete;
     bool ok() const { return pid_ > 0 && ready_; }
     const std::string& runtimeDir() const { return runtimeDir_; }
+    pid_t pid() const { return pid_; }
 
   private:
     std::string root_;

@@ -112,14 +112,34 @@ void ClientNotify(ModuleContext& ctx, int event) {
     }
 }
 
+std::uint32_t Until(std::uint32_t now, std::uint32_t due) {
+    auto diff = static_cast<std::int32_t>(due - now);
+    return diff < 0 ? 0u : static_cast<std::uint32_t>(diff);
+}
+
+std::uint32_t NextHeartbeatDue(ModuleContext& ctx, std::uint32_t now) {
+    return Until(now, ctx.lastHeartbeat + ctx.params.heartbeatAfterMs + 1);
+}
+
 std::uint32_t NextDue(ModuleContext& ctx, std::uint32_t now) {
-    std::uint32_t frameDue = ctx.lastFrame + kFrameMs;
-    std::uint32_t heartbeatDue = ctx.lastHeartbeat + ctx.params.heartbeatAfterMs + 1;
-    auto until = [now](std::uint32_t due) {
-        auto diff = static_cast<std::int32_t>(due - now);
-        return diff < 0 ? 0u : static_cast<std::uint32_t>(diff);
-    };
-    return std::min(until(frameDue), until(heartbeatDue));
+    return std::min(Until(now, ctx.lastFrame + kFrameMs), NextHeartbeatDue(ctx, now));
+}
+
+// The heartbeat, when it is due; the module ends when the main client does not answer it.
+void HeartbeatIfDue(ModuleContext& ctx, std::uint32_t now) {
+    plat::Platform& p = ctx.platform;
+    if (now - ctx.lastHeartbeat <= ctx.params.heartbeatAfterMs)
+        return;
+    ctx.lastHeartbeat = now;
+    plat::LRESULT answer =
+        ctx.clientLink == nullptr
+            ? 0
+            : p.SendMessage(ctx.mainClientWindow, ctx.clientLink->singleMessageId(),
+                            kSingleHeartbeat, 0);
+    if (answer != kHeartbeatAnswer) {
+        p.MessageBox(ctx.mainWindow, kConnectionLost, ctx.params.lostConnectionCaption, kBoxError);
+        ctx.running = 0;
+    }
 }
 
 }  // namespace
@@ -276,22 +296,11 @@ void IdleTick(ModuleContext& ctx) {
     plat::Platform& p = ctx.platform;
     std::uint32_t now = p.timeGetTime();
 
-    if (now - ctx.lastHeartbeat > ctx.params.heartbeatAfterMs) {
-        if (ctx.params.musicRestart == MusicRestart::kAlways ||
-            (ctx.params.musicRestart == MusicRestart::kWhileActive && ctx.active == 1))
-            ctx.game.RestartMusicIfEnded(ctx);
-        ctx.lastHeartbeat = now;
-        plat::LRESULT answer =
-            ctx.clientLink == nullptr
-                ? 0
-                : p.SendMessage(ctx.mainClientWindow, ctx.clientLink->singleMessageId(),
-                                kSingleHeartbeat, 0);
-        if (answer != kHeartbeatAnswer) {
-            p.MessageBox(ctx.mainWindow, kConnectionLost, ctx.params.lostConnectionCaption,
-                         kBoxError);
-            ctx.running = 0;
-        }
-    }
+    if (now - ctx.lastHeartbeat > ctx.params.heartbeatAfterMs &&
+        (ctx.params.musicRestart == MusicRestart::kAlways ||
+         (ctx.params.musicRestart == MusicRestart::kWhileActive && ctx.active == 1)))
+        ctx.game.RestartMusicIfEnded(ctx);
+    HeartbeatIfDue(ctx, now);
 
     if (now - ctx.lastFrame < kFrameMs)
         return;
@@ -367,7 +376,11 @@ bool PumpOnce(ModuleContext& ctx, int* exitCode) {
             p.WaitMessage(NextDue(ctx, p.timeGetTime()));
         }
     } else {
-        p.WaitMessage(std::nullopt);
+        // No frames in the background, but the heartbeat goes on: a module whose main client
+        // is gone must not live on unseen until the player comes back to it.
+        HeartbeatIfDue(ctx, p.timeGetTime());
+        if (ctx.running == 1)
+            p.WaitMessage(NextHeartbeatDue(ctx, p.timeGetTime()));
     }
     return true;
 }

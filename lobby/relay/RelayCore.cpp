@@ -56,8 +56,10 @@ plat::LRESULT RelayCore::OnSingle(plat::WPARAM wParam, plat::LPARAM lParam) {
     if (wParam == gk::kSingleHeartbeat)
         return gk::kHeartbeatAnswer;
     if (wParam == gk::kSingleBind) {
+        // A peer binds its own window only: naming another (ours, or another game's) would
+        // take over that window's session.
         auto module = static_cast<plat::HWND>(lParam);
-        if (module == 0 || !platform_.IsWindow(module))
+        if (module == 0 || module != platform_.CurrentSender() || !platform_.IsWindow(module))
             return 0;
         sessions_[module] = Session{};
         sessions_[module].id = nextSession_++;

@@ -42,9 +42,7 @@ WindowSystem::~WindowSystem() {
     if (transport_ == nullptr)
         return;
     for (auto& [name, hwnd] : published_) transport_->Unpublish(name);
-    for (auto& [hwnd, remote] : remotes_)
-        if (remote.alive)
-            transport_->Close(remote.channel);
+    for (auto& [hwnd, remote] : remotes_) transport_->Close(remote.channel);
     transport_->SetHandler(nullptr);
 }
 
@@ -123,13 +121,14 @@ void WindowSystem::ForgetWindow(HWND hwnd) {
         }
     }
     // Peers that talked to this window see it gone, as they would when its process ends.
-    for (auto& [proxy, remote] : remotes_) {
-        if (remote.localWindow != hwnd)
-            continue;
-        remote.localWindow = 0;
-        if (remote.alive && transport_ != nullptr)
-            transport_->Close(remote.channel);
-        remote.alive = false;
+    std::vector<HWND> talkedTo;
+    for (auto& [proxy, remote] : remotes_)
+        if (remote.localWindow == hwnd)
+            talkedTo.push_back(proxy);
+    for (HWND proxy : talkedTo) {
+        if (transport_ != nullptr)
+            transport_->Close(remotes_[proxy].channel);
+        ForgetRemote(proxy);
     }
     std::erase_if(queue_, [hwnd](const MSG& m) { return m.hwnd == hwnd; });
     if (focus_ == hwnd)
@@ -155,9 +154,9 @@ HWND WindowSystem::FindWindow(std::string_view className) {
     for (auto& [id, w] : windows_)
         if (!w->isDialog && w->parent == 0 && SameClass(w->className, className))
             return id;
-    for (auto& [proxy, remote] : remotes_)
-        if (remote.alive && SameClass(remote.className, className))
-            return proxy;
+    if (auto it = connectedByClass_.find(PublishedClassName(className));
+        it != connectedByClass_.end())
+        return it->second;
     if (transport_ == nullptr)
         return 0;
     auto channel = transport_->Connect(PublishedClassName(className));
@@ -169,8 +168,7 @@ HWND WindowSystem::FindWindow(std::string_view className) {
 bool WindowSystem::IsWindow(HWND hwnd) {
     if (Local(hwnd) != nullptr)
         return true;
-    Remote* r = RemoteOf(hwnd);
-    return r != nullptr && r->alive;
+    return RemoteOf(hwnd) != nullptr;
 }
 
 RECT WindowSystem::ClientRectOf(const Window& w) {
@@ -221,8 +219,8 @@ void WindowSystem::ApplyShowCommand(Window& w, int showCmd) {
 }
 
 bool WindowSystem::ShowWindow(HWND hwnd, int showCmd) {
-    if (Remote* r = RemoteOf(hwnd)) {
-        return r->alive && SendMessage(hwnd, kOpShowWindow, static_cast<WPARAM>(showCmd), 0) != 0;
+    if (RemoteOf(hwnd) != nullptr) {
+        return SendMessage(hwnd, kOpShowWindow, static_cast<WPARAM>(showCmd), 0) != 0;
     }
     Window* w = Local(hwnd);
     if (w == nullptr)
@@ -412,7 +410,7 @@ HWND WindowSystem::DefaultLocalWindow() const {
 
 bool WindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (Remote* r = RemoteOf(hwnd)) {
-        if (!r->alive || transport_ == nullptr || msg == WM_COPYDATA)
+        if (transport_ == nullptr || msg == WM_COPYDATA)
             return false;
         auto wire = ToWire(hwnd, msg, wParam, lParam);
         if (!wire)
@@ -431,7 +429,7 @@ bool WindowSystem::PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 std::optional<WireMessage> WindowSystem::ToRemote(Remote& r, UINT msg, WPARAM wParam,
                                                   LPARAM lParam) {
-    if (!r.alive || transport_ == nullptr)
+    if (transport_ == nullptr)
         return std::nullopt;
     auto wire = ToWire(0, msg, wParam, lParam);
     if (!wire)
@@ -715,15 +713,31 @@ bool WindowSystem::PresentRect(HWND hwnd, const IndexedPicture& picture, const R
 
 HWND WindowSystem::NewProxy(ChannelId channel, std::string className, HWND localWindow) {
     HWND proxy = nextProxy_++;
-    remotes_[proxy] = Remote{channel, std::move(className), localWindow, true};
+    if (!className.empty())
+        connectedByClass_[PublishedClassName(className)] = proxy;
+    remotes_[proxy] = Remote{channel, std::move(className), localWindow};
+    proxyOfChannel_[channel] = proxy;
     return proxy;
 }
 
+void WindowSystem::ForgetRemote(HWND proxy) {
+    auto it = remotes_.find(proxy);
+    if (it == remotes_.end())
+        return;
+    if (!it->second.className.empty()) {
+        auto byClass = connectedByClass_.find(PublishedClassName(it->second.className));
+        if (byClass != connectedByClass_.end() && byClass->second == proxy)
+            connectedByClass_.erase(byClass);
+    }
+    auto byChannel = proxyOfChannel_.find(it->second.channel);
+    if (byChannel != proxyOfChannel_.end() && byChannel->second == proxy)
+        proxyOfChannel_.erase(byChannel);
+    remotes_.erase(it);
+}
+
 HWND WindowSystem::ProxyFor(ChannelId channel) {
-    for (auto& [proxy, remote] : remotes_)
-        if (remote.channel == channel && remote.alive)
-            return proxy;
-    return 0;
+    auto it = proxyOfChannel_.find(channel);
+    return it == proxyOfChannel_.end() ? 0 : it->second;
 }
 
 void WindowSystem::OnAccepted(ChannelId channel, std::string_view className) {
@@ -732,17 +746,16 @@ void WindowSystem::OnAccepted(ChannelId channel, std::string_view className) {
 }
 
 void WindowSystem::OnClosed(ChannelId channel) {
-    for (auto& [proxy, remote] : remotes_)
-        if (remote.channel == channel)
-            remote.alive = false;
+    if (HWND proxy = ProxyFor(channel))
+        ForgetRemote(proxy);
 }
 
 LRESULT WindowSystem::DeliverFromWire(ChannelId channel, const WireMessage& m, bool sent) {
     HWND proxy = ProxyFor(channel);
-    if (proxy == 0)
+    Remote* r = RemoteOf(proxy);
+    if (r == nullptr)
         return 0;
-    Remote& r = remotes_[proxy];
-    HWND target = r.localWindow != 0 ? r.localWindow : DefaultLocalWindow();
+    HWND target = r->localWindow != 0 ? r->localWindow : DefaultLocalWindow();
     if (target == 0)
         return 0;
     UINT msg = m.registeredName.empty() ? m.msg : RegisterWindowMessage(m.registeredName);

@@ -80,6 +80,8 @@ class WindowSystem : public Platform, private TransportHandler {
     HCURSOR CurrentCursor() const { return cursor_; }
     HWND GetFocus() const { return focus_; }
     bool IsRemote(HWND hwnd) const;
+    // Windows of other processes reachable now; closed connections are forgotten.
+    std::size_t RemoteCount() const { return remotes_.size(); }
 
   protected:
     struct Window {
@@ -127,11 +129,11 @@ class WindowSystem : public Platform, private TransportHandler {
     bool HasQueuedMessages() const { return !queue_.empty() || quitPending_; }
 
   private:
+    // Only live connections are kept: a closed one leaves the tables at once.
     struct Remote {
         ChannelId channel = 0;
         std::string className;  // class connected to; empty for accepted peers
         HWND localWindow = 0;   // our window this peer talks to
-        bool alive = true;
     };
 
     // TransportHandler
@@ -143,6 +145,7 @@ class WindowSystem : public Platform, private TransportHandler {
     Remote* RemoteOf(HWND hwnd);
     HWND ProxyFor(ChannelId channel);
     HWND NewProxy(ChannelId channel, std::string className, HWND localWindow);
+    void ForgetRemote(HWND proxy);
     std::optional<WireMessage> ToWire(HWND target, UINT msg, WPARAM wParam, LPARAM lParam);
     // The wire form of a message for a live remote window, noting which of our windows the
     // peer answers to; none when it cannot go.
@@ -158,7 +161,9 @@ class WindowSystem : public Platform, private TransportHandler {
     std::map<std::string, WindowClass> classes_;
     std::map<HWND, std::unique_ptr<Window>> windows_;
     std::map<HWND, Remote> remotes_;
-    std::map<std::string, HWND> published_;  // class name -> our window
+    std::map<ChannelId, HWND> proxyOfChannel_;
+    std::map<std::string, HWND> connectedByClass_;  // PublishedClassName -> proxy
+    std::map<std::string, HWND> published_;         // class name -> our window
     std::deque<MSG> queue_;
     bool quitPending_ = false;
     int quitCode_ = 0;

@@ -6,6 +6,9 @@ namespace plat {
 
 namespace {
 
+// Room a reader keeps between frames.
+constexpr std::size_t kKeptBytes = 64 * 1024;
+
 static_assert(sizeof(WPARAM) <= 8 && sizeof(LPARAM) <= 8 && sizeof(LRESULT) <= 8,
               "message fields travel as 64-bit values");
 
@@ -173,6 +176,7 @@ bool FrameReader::Feed(std::span<const std::uint8_t> bytes) {
             break;
         }
         ready_.push_back(std::move(*parsed.frame));
+        ++completed_;
         pos += kFrameHeaderSize + length;
     }
     if (Failed()) {
@@ -181,6 +185,11 @@ bool FrameReader::Feed(std::span<const std::uint8_t> bytes) {
         return false;
     }
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(pos));
+    // A large frame's room goes back once it is done, not when the peer leaves.
+    if (buffer_.capacity() > kKeptBytes && buffer_.size() <= kKeptBytes / 2) {
+        std::vector<std::uint8_t> smaller(buffer_.begin(), buffer_.end());
+        buffer_.swap(smaller);
+    }
     return true;
 }
 

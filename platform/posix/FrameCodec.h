@@ -57,9 +57,14 @@ class FrameReader {
     const std::string& Error() const { return error_; }
     // Bytes of a frame not yet complete: at the end of the stream, a short frame.
     bool HasPartial() const { return !buffer_.empty(); }
+    // Memory the unfinished frame holds.
+    std::size_t HeldBytes() const { return buffer_.capacity(); }
+    // Frames completed since the reader was made.
+    std::uint64_t Completed() const { return completed_; }
 
   private:
     std::vector<std::uint8_t> buffer_;
+    std::uint64_t completed_ = 0;
     std::deque<Frame> ready_;
     std::string error_;
 };

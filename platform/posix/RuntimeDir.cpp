@@ -23,33 +23,8 @@ std::string WithoutTrailingSlashes(std::string_view dir) {
     return std::string(dir);
 }
 
-bool IsPlainByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-';
-}
-
-}  // namespace
-
-std::string RuntimeDirFromEnvironment() {
-    if (std::string own = EnvOrEmpty("CASINO_RUNTIME_DIR"); !own.empty())
-        return own;
-    if (std::string xdg = EnvOrEmpty("XDG_RUNTIME_DIR"); !xdg.empty()) {
-        return WithoutTrailingSlashes(xdg) + "/casino";
-    }
-    return "/tmp/casino-" + std::to_string(geteuid());
-}
-
-std::string PrepareRuntimeDir(const std::string& path) {
-    if (path.empty())
-        return "runtime directory: empty path";
-    if (mkdir(path.c_str(), 0700) == 0) {
-        // The umask may have taken bits we need.
-        if (chmod(path.c_str(), 0700) != 0) {
-            return "runtime directory " + path + ": " + std::strerror(errno);
-        }
-    } else if (errno != EEXIST) {
-        return "cannot create runtime directory " + path + ": " + std::strerror(errno);
-    }
+// Empty when path is a directory (not a link to one) of ours with mode 0700.
+std::string PrivateDirError(const std::string& path) {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0) {
         return "runtime directory " + path + ": " + std::strerror(errno);
@@ -62,6 +37,61 @@ std::string PrepareRuntimeDir(const std::string& path) {
     if ((st.st_mode & 0777) != 0700)
         return "runtime directory " + path + " is not mode 0700";
     return {};
+}
+
+void CreateParents(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        // What exists already stays as it is; what is new is private whatever the umask.
+        if (const std::string parent = path.substr(0, slash); mkdir(parent.c_str(), 0700) == 0)
+            chmod(parent.c_str(), 0700);
+    }
+}
+
+bool IsPlainByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+}
+
+}  // namespace
+
+RuntimeDirChoice ChooseRuntimeDir() {
+    if (std::string own = EnvOrEmpty("CASINO_RUNTIME_DIR"); !own.empty())
+        return {own};
+    if (std::string xdg = EnvOrEmpty("XDG_RUNTIME_DIR"); !xdg.empty()) {
+        return {WithoutTrailingSlashes(xdg) + "/casino"};
+    }
+    // Only the system makes these, for the user they belong to; the same place a desktop
+    // session names, so a terminal without the variable finds the same main client.
+    const std::string session = "/run/user/" + std::to_string(geteuid());
+    if (PrivateDirError(session).empty())
+        return {session + "/casino"};
+    std::string cache = EnvOrEmpty("XDG_CACHE_HOME");
+    if (cache.empty() || cache.front() != '/')
+        cache = EnvOrEmpty("HOME") + "/.cache";
+    // Homes may be shared between machines; sockets are not.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || host[0] == '\0')
+        std::strcpy(host, "localhost");
+    return {WithoutTrailingSlashes(cache) + "/casino/run-" + host, true};
+}
+
+std::string PrepareRuntimeDir(const std::string& given, bool createParents) {
+    if (given.empty())
+        return "runtime directory: empty path";
+    // "link/" would be looked at through the link.
+    const std::string path = WithoutTrailingSlashes(given);
+    if (createParents)
+        CreateParents(path);
+    if (mkdir(path.c_str(), 0700) == 0) {
+        // The umask may have taken bits we need.
+        if (chmod(path.c_str(), 0700) != 0) {
+            return "runtime directory " + path + ": " + std::strerror(errno);
+        }
+    } else if (errno != EEXIST) {
+        return "cannot create runtime directory " + path + ": " + std::strerror(errno);
+    }
+    return PrivateDirError(path);
 }
 
 std::string SocketFileName(std::string_view className) {

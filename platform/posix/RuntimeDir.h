@@ -7,13 +7,20 @@
 
 namespace plat {
 
-// $CASINO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/casino, else /tmp/casino-<uid>. Neither
-// checked nor created.
-std::string RuntimeDirFromEnvironment();
+struct RuntimeDirChoice {
+    std::string path;
+    bool createParents = false;  // the fallback in the home directory
+};
 
-// Creates the directory (mode 0700) when missing. Empty when it is a directory of ours with
-// mode 0700 (a symlink is not), else why it cannot be used.
-std::string PrepareRuntimeDir(const std::string& path);
+// $CASINO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/casino, else /run/user/<uid>/casino when that
+// directory is ours and private, else $XDG_CACHE_HOME (or ~/.cache)/casino/run-<host>: never
+// a place another user could create first. Neither checked nor created.
+RuntimeDirChoice ChooseRuntimeDir();
+
+// Creates the directory (mode 0700) when missing, and its missing parents (mode 0700 too)
+// when asked. Empty when it is a directory of ours with mode 0700 (a symlink is not,
+// trailing slashes or not), else why it cannot be used.
+std::string PrepareRuntimeDir(const std::string& path, bool createParents = false);
 
 // The class name with every byte outside [A-Za-z0-9._-] written as %XX, plus ".sock": no
 // class name can reach outside the directory.

@@ -31,8 +31,13 @@ constexpr std::string_view kTooLarge = "message not sent: over the frame limits"
 constexpr std::string_view kTooDeep = "peer disconnected: sends nested too deep";
 constexpr std::string_view kNotASocket = "cannot publish: not a socket: ";
 constexpr std::string_view kPublishFailed = "cannot publish ";
+constexpr std::string_view kStalled = "peer disconnected: frame unfinished for ";
+constexpr std::string_view kAcceptPaused = "not accepting peers for now: ";
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// What a peer without an unfinished frame may read while the budget for them is spent:
+// enough for the messages modules send.
+constexpr std::size_t kTightReadChunk = 4 * 1024;
 // Per channel and round, so one busy peer cannot starve the others.
 constexpr std::size_t kReadPerRound = kMaxFramePayload + kFrameHeaderSize;
 constexpr int kAcceptPerRound = 16;
@@ -93,10 +98,11 @@ Probe ProbeListener(const sockaddr_un& address) {
 }  // namespace
 
 SocketTransport::SocketTransport(std::string runtimeDir, LogSink log)
-    : dir_(runtimeDir.empty() ? RuntimeDirFromEnvironment() : std::move(runtimeDir)),
-      log_(std::move(log)),
-      readBuffer_(kReadChunk) {
-    dirError_ = PrepareRuntimeDir(dir_);
+    : log_(std::move(log)), readBuffer_(kReadChunk) {
+    RuntimeDirChoice choice =
+        runtimeDir.empty() ? ChooseRuntimeDir() : RuntimeDirChoice{std::move(runtimeDir)};
+    dir_ = std::move(choice.path);
+    dirError_ = PrepareRuntimeDir(dir_, choice.createParents);
     if (!dirError_.empty())
         Log(dirError_);
 }
@@ -223,6 +229,7 @@ void SocketTransport::Close(ChannelId channel) {
         return;
     CloseFd(it->second->fd);
     channels_.erase(it);
+    ResumeAccepting();  // a descriptor is free again
     for (auto p = pending_.begin(); p != pending_.end();) {
         if (p->second.channel != channel) {
             ++p;
@@ -326,16 +333,29 @@ bool SocketTransport::Queued(ChannelId id, Channel& channel) {
 }
 
 void SocketTransport::ReadAvailable(Channel& channel) {
+    std::size_t held = PartialBytes();
+    ReadAvailable(channel, held, true);
+}
+
+void SocketTransport::ReadAvailable(Channel& channel, std::size_t& held, bool hungUp) {
     std::size_t total = 0;
+    const std::uint64_t completedBefore = channel.reader.Completed();
     while (!channel.eof && !channel.reader.Failed() && total < kReadPerRound) {
-        const ssize_t n = ::recv(channel.fd, readBuffer_.data(), readBuffer_.size(), MSG_DONTWAIT);
+        const bool tight = held >= limits_.partialBytes;
+        // A peer that hung up can add no more than it left in the socket.
+        if (tight && channel.reader.HasPartial() && !hungUp)
+            break;  // waits until others finish theirs
+        const std::size_t chunk = tight ? kTightReadChunk : readBuffer_.size();
+        const ssize_t n = ::recv(channel.fd, readBuffer_.data(), chunk, MSG_DONTWAIT);
         if (n > 0) {
             total += static_cast<std::size_t>(n);
+            const std::size_t before = channel.reader.HeldBytes();
             channel.reader.Feed(
                 std::span<const std::uint8_t>(readBuffer_.data(), static_cast<std::size_t>(n)));
+            held = held - before + channel.reader.HeldBytes();
             // A short read emptied the socket; asking again would only say EAGAIN. The
             // next poll reports anything that arrives meanwhile, an end of stream too.
-            if (static_cast<std::size_t>(n) < readBuffer_.size())
+            if (static_cast<std::size_t>(n) < chunk)
                 break;
         } else if (n < 0 && errno == EINTR) {
             continue;
@@ -345,6 +365,60 @@ void SocketTransport::ReadAvailable(Channel& channel) {
             channel.eof = true;  // end of stream, or reset
         }
     }
+    NotePartial(channel, completedBefore);
+}
+
+void SocketTransport::NotePartial(Channel& channel, std::uint64_t completedBefore) {
+    if (!channel.reader.HasPartial() || channel.reader.Failed()) {
+        channel.partialSince.reset();
+    } else if (!channel.partialSince || channel.reader.Completed() != completedBefore) {
+        channel.partialSince = Clock::now();  // a new frame begun
+    }
+}
+
+std::size_t SocketTransport::PartialBytes() const {
+    std::size_t held = 0;
+    for (const auto& [id, channel] : channels_) held += channel->reader.HeldBytes();
+    return held;
+}
+
+short SocketTransport::EventsOf(const Channel& channel, std::size_t held) const {
+    const bool waiting = channel.outPos < channel.out.size();
+    const bool read = !(held >= limits_.partialBytes && channel.reader.HasPartial());
+    return static_cast<short>((read ? POLLIN : 0) | (waiting ? POLLOUT : 0));
+}
+
+bool SocketTransport::DropStalled() {
+    const auto now = Clock::now();
+    std::vector<ChannelId> stalled;
+    for (const auto& [id, channel] : channels_)
+        if (channel->partialSince && now - *channel->partialSince >= limits_.partialTimeout)
+            stalled.push_back(id);
+    const auto seconds = std::chrono::duration<double>(limits_.partialTimeout).count();
+    for (ChannelId id : stalled) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g s", seconds);
+        Disconnect(id, std::string(kStalled) + text);
+    }
+    return !stalled.empty();
+}
+
+void SocketTransport::PauseAccepting(int error) {
+    for (auto& [name, listener] : listeners_) listener.paused = true;
+    resumeAccept_ = Clock::now() + limits_.acceptRetry;
+    if (!atDescriptorLimit_)
+        Log(std::string(kAcceptPaused) + std::strerror(error) +
+            "; accepting again once a descriptor frees");
+    atDescriptorLimit_ = true;
+}
+
+void SocketTransport::ResumeAccepting() {
+    for (auto& [name, listener] : listeners_) listener.paused = false;
+}
+
+bool SocketTransport::AcceptPaused() const {
+    return std::any_of(listeners_.begin(), listeners_.end(),
+                       [](const auto& entry) { return entry.second.paused; });
 }
 
 bool SocketTransport::AcceptAll(const std::string& className) {
@@ -357,8 +431,13 @@ bool SocketTransport::AcceptAll(const std::string& className) {
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // The peer stays in the backlog and the listener readable: polling it again
+            // before a descriptor frees would only spin.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                PauseAccepting(errno);
             break;
         }
+        atDescriptorLimit_ = false;
         if (!PeerIsUs(fd, className)) {
             CloseFd(fd);
             continue;
@@ -448,11 +527,12 @@ bool SocketTransport::HasBuffered() const {
 std::vector<pollfd> SocketTransport::Descriptors() const {
     std::vector<pollfd> fds;
     fds.reserve(listeners_.size() + channels_.size());
-    for (const auto& [name, listener] : listeners_) fds.push_back({listener.fd, POLLIN, 0});
-    for (const auto& [id, channel] : channels_) {
-        const bool waiting = channel->outPos < channel->out.size();
-        fds.push_back({channel->fd, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0});
-    }
+    for (const auto& [name, listener] : listeners_)
+        if (!listener.paused)
+            fds.push_back({listener.fd, POLLIN, 0});
+    const std::size_t held = PartialBytes();
+    for (const auto& [id, channel] : channels_)
+        fds.push_back({channel->fd, EventsOf(*channel, held), 0});
     return fds;
 }
 
@@ -469,14 +549,26 @@ void SocketTransport::ExpireAsync() {
 }
 
 int SocketTransport::UntilNextDeadline(int timeoutMs) const {
-    for (const auto& [sequence, pending] : pending_) {
-        if (pending.done) {
-            const int left = RemainingMs(pending.deadline);
-            if (timeoutMs < 0 || left < timeoutMs)
-                timeoutMs = left;
-        }
-    }
+    auto consider = [&timeoutMs](Clock::time_point deadline) {
+        const int left = RemainingMs(deadline);
+        if (timeoutMs < 0 || left < timeoutMs)
+            timeoutMs = left;
+    };
+    for (const auto& [sequence, pending] : pending_)
+        if (pending.done)
+            consider(pending.deadline);
+    for (const auto& [id, channel] : channels_)
+        if (channel->partialSince)
+            consider(*channel->partialSince + limits_.partialTimeout);
+    if (AcceptPaused())
+        consider(resumeAccept_);
     return timeoutMs;
+}
+
+bool SocketTransport::TimersPending() const {
+    return AcceptPaused() || std::any_of(channels_.begin(), channels_.end(), [](const auto& e) {
+               return e.second->partialSince.has_value();
+           });
 }
 
 bool SocketTransport::RunFinished() {
@@ -495,13 +587,16 @@ bool SocketTransport::Step(int timeoutMs) {
     // A Step nested through a handler gets scratch of its own.
     std::vector<pollfd> nested;
     std::vector<pollfd>& fds = stepDepth_ == 0 ? pollFds_ : nested;
+    if (AcceptPaused() && Clock::now() >= resumeAccept_)
+        ResumeAccepting();
     fds.clear();
-    for (const auto& [name, listener] : listeners_) fds.push_back({listener.fd, POLLIN, 0});
+    // A paused listener is left out by descriptor -1, which poll passes over.
+    for (const auto& [name, listener] : listeners_)
+        fds.push_back({listener.paused ? -1 : listener.fd, POLLIN, 0});
     const std::size_t firstChannel = fds.size();
-    for (const auto& [id, channel] : channels_) {
-        const bool waiting = channel->outPos < channel->out.size();
-        fds.push_back({channel->fd, static_cast<short>(POLLIN | (waiting ? POLLOUT : 0)), 0});
-    }
+    std::size_t held = PartialBytes();
+    for (const auto& [id, channel] : channels_)
+        fds.push_back({channel->fd, EventsOf(*channel, held), 0});
 
     if (HasBuffered() || !finished_.empty())
         timeoutMs = 0;
@@ -519,10 +614,10 @@ bool SocketTransport::Step(int timeoutMs) {
             if ((fds[i].revents & POLLOUT) != 0)
                 Flush(channel);
             if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-                ReadAvailable(channel);
+                ReadAvailable(channel, held, (fds[i].revents & (POLLHUP | POLLERR)) != 0);
         }
         for (std::size_t i = 0; i < firstChannel; ++i) {
-            if (fds[i].revents == 0)
+            if (fds[i].revents == 0 || fds[i].fd < 0)
                 continue;
             // Accepting runs handlers, which may unpublish: find the name by descriptor.
             auto listener =
@@ -533,6 +628,8 @@ bool SocketTransport::Step(int timeoutMs) {
         }
     }
     if (DispatchBuffered())
+        handled = true;
+    if (DropStalled())
         handled = true;
     ExpireAsync();
     if (RunFinished())

@@ -30,7 +30,19 @@ class SocketTransport final : public Transport {
     // A peer that leaves more than this unread is dropped.
     static constexpr std::size_t kMaxBacklog = std::size_t{4} << 20;
 
-    // An empty runtimeDir means RuntimeDirFromEnvironment(); an empty log writes to stderr.
+    struct Limits {
+        // Memory all peers' unfinished frames may hold together. Past it a peer that has
+        // one is not read until others finish theirs (or go), so it can only grow by what
+        // a peer without one sends in a single small read.
+        std::size_t partialBytes = std::size_t{64} << 20;
+        // A peer whose frame stays unfinished this long is dropped.
+        std::chrono::milliseconds partialTimeout{10000};
+        // Out of descriptors, accepting pauses until one of our channels closes, or
+        // this long.
+        std::chrono::milliseconds acceptRetry{1000};
+    };
+
+    // An empty runtimeDir means ChooseRuntimeDir(); an empty log writes to stderr.
     explicit SocketTransport(std::string runtimeDir = {}, LogSink log = {});
     ~SocketTransport() override;
     SocketTransport(const SocketTransport&) = delete;
@@ -39,6 +51,11 @@ class SocketTransport final : public Transport {
     // Empty when the runtime directory is usable; otherwise Publish and Connect fail.
     const std::string& DirError() const { return dirError_; }
     const std::string& RuntimeDir() const { return dir_; }
+    void SetLimits(const Limits& limits) { limits_ = limits; }
+    // Unfinished frames' memory, over all peers.
+    std::size_t PartialBytes() const;
+    // Whether accepting waits for a descriptor to free.
+    bool AcceptPaused() const;
 
     void SetHandler(TransportHandler* handler) override { handler_ = handler; }
     bool Publish(std::string_view className) override;
@@ -52,6 +69,7 @@ class SocketTransport final : public Transport {
     bool Post(ChannelId channel, const WireMessage& message) override;
     bool Pump(std::uint32_t timeoutMs) override;
     bool AsyncSendsOutstanding() const override;
+    bool TimersPending() const override;
 
     // For an outside event loop: watch these, and call Pump(0) when one is ready.
     std::vector<pollfd> Descriptors() const;
@@ -60,10 +78,12 @@ class SocketTransport final : public Transport {
     struct Listener {
         int fd = -1;
         std::string path;
+        bool paused = false;  // out of descriptors: not polled until resumeAccept_
     };
     struct Channel {
         int fd = -1;
         FrameReader reader;
+        std::optional<std::chrono::steady_clock::time_point> partialSince;
         std::vector<std::uint8_t> out;
         std::size_t outPos = 0;
         bool eof = false;  // nothing more will be read; closes once the frames are handled
@@ -96,7 +116,15 @@ class SocketTransport final : public Transport {
     void ExpireAsync();
     int UntilNextDeadline(int timeoutMs) const;
     bool RunFinished();
+    // Reads what the budget of unfinished frames lets in; held is the total, kept current.
+    void ReadAvailable(Channel& channel, std::size_t& held, bool hungUp);
     void ReadAvailable(Channel& channel);
+    // Polled for input: not a peer with an unfinished frame while the budget is spent.
+    short EventsOf(const Channel& channel, std::size_t held) const;
+    void NotePartial(Channel& channel, std::uint64_t completedBefore);
+    bool DropStalled();
+    void PauseAccepting(int error);
+    void ResumeAccepting();
     void Disconnect(ChannelId id, std::string_view reason);
     bool AcceptAll(const std::string& className);
     void Dispatch(ChannelId id, Frame frame);
@@ -110,6 +138,9 @@ class SocketTransport final : public Transport {
     std::string dir_;
     std::string dirError_;
     LogSink log_;
+    Limits limits_;
+    std::chrono::steady_clock::time_point resumeAccept_;
+    bool atDescriptorLimit_ = false;  // logged once until an accept works again
     TransportHandler* handler_ = nullptr;
     std::map<std::string, Listener, std::less<>> listeners_;
     std::map<ChannelId, std::unique_ptr<Channel>> channels_;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 #include <vector>
 
 namespace plat {
@@ -71,6 +72,9 @@ int RunMessageBox(QWidget* owner, std::string_view text, std::string_view captio
         box.activateWindow();
     }
     if (unattended) {
+        // Nobody may be watching: what the box said stays in the output.
+        std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
         // Clicked from the box's own loop, so the modal path runs as with a player.
         const int answer = UnattendedAnswer(type);
         QTimer::singleShot(50, &box, [&box, &choices, answer] {

@@ -10,7 +10,7 @@ class QWidget;
 namespace plat {
 
 // Modal over owner (may be null); IDOK, IDCANCEL, IDYES or IDNO. An unattended box shows
-// itself and then answers as a script would.
+// itself, writes "[caption] text" to standard error and then answers as a script would.
 int RunMessageBox(QWidget* owner, std::string_view text, std::string_view caption, UINT type,
                   bool unattended = false);
 

@@ -538,10 +538,12 @@ void QtPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
     // What was deleted later from outside any event handler goes now, as an event loop
     // would have done.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Qt looked at the sockets a moment ago; what only a pump notices is an asynchronous
-    // send past its time.
-    bool pumped = transport() != nullptr && (!timedOut || transport()->AsyncSendsOutstanding()) &&
-                  transport()->Pump(0);
+    // Qt looked at the sockets a moment ago; what only a pump notices is something past its
+    // time (an asynchronous send, a stalled peer, accepting again).
+    bool pumped =
+        transport() != nullptr &&
+        (!timedOut || transport()->AsyncSendsOutstanding() || transport()->TimersPending()) &&
+        transport()->Pump(0);
     eventsJustHandled_ = timedOut && !pumped && waiting_ == 0;
 }
 

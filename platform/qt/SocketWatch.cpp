@@ -47,6 +47,8 @@ void SocketWatch::Apply(const std::vector<pollfd>& descriptors) {
             w.read = std::make_unique<QSocketNotifier>(fd.fd, QSocketNotifier::Read);
             QObject::connect(w.read.get(), &QSocketNotifier::activated, [this] { Ready(); });
         }
+        // A peer the transport does not read for now must not wake us for ever.
+        w.read->setEnabled((fd.events & POLLIN) != 0);
         bool wantsWrite = (fd.events & POLLOUT) != 0;
         if (wantsWrite && !w.write) {
             w.write = std::make_unique<QSocketNotifier>(fd.fd, QSocketNotifier::Write);

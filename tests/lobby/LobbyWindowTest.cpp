@@ -15,6 +15,7 @@
 
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
+#include "lobby/app/LobbyStyle.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/wallet/Wallet.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -152,3 +153,48 @@ TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text of the lobby against every background it is drawn on, as the style says.
+TEST(LobbyStyle, EveryTextIsReadableOnItsBackground) {
+    for (const lobby::TextColours& c : lobby::LobbyTextColours()) {
+        for (std::string_view background : c.backgrounds) {
+            EXPECT_GE(lobby::ContrastRatio(c.text, background), 4.5)
+                << c.what << ": " << c.text << " on " << background;
+        }
+    }
+    EXPECT_DOUBLE_EQ(lobby::ContrastRatio("#000000", "#ffffff"), 21.0);
+    EXPECT_EQ(lobby::BlendBlack("#ffffff", 255), "#000000");
+}
+
+TEST(LobbyStyle, TheSheetStylesOnlyTheLobbysOwnWidgets) {
+    const std::string sheet = lobby::LobbyStyleSheet().toStdString();
+    EXPECT_EQ(sheet.find('@'), std::string::npos) << "a colour was left out";
+    // Every rule for labels and buttons is scoped below the lobby's widget.
+    for (std::size_t at = sheet.find('{'); at != std::string::npos; at = sheet.find('{', at + 1)) {
+        const std::size_t start = sheet.rfind('}', at);
+        const std::string selector =
+            sheet.substr(start == std::string::npos ? 0 : start + 1, at - (start + 1));
+        if (selector.find("QLabel") != std::string::npos ||
+            selector.find("QPushButton") != std::string::npos) {
+            EXPECT_NE(selector.find("QWidget#lobby "), std::string::npos) << selector;
+        }
+    }
+}
+
+}  // namespace
+
+// A box the lobby shows keeps the desktop's readable colours.
+TEST_F(LobbyWindowTest, ItsBoxesAreReadable) {
+    QMessageBox box(QMessageBox::Warning, "Casino", "Black Jack ended unexpectedly.",
+                    QMessageBox::Ok, window_.get());
+    box.ensurePolished();
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    label->ensurePolished();
+    const QColor text = label->palette().color(label->foregroundRole());
+    const QColor background = box.palette().color(box.backgroundRole());
+    EXPECT_GE(lobby::ContrastRatio(text.name().toStdString(), background.name().toStdString()), 4.5)
+        << text.name().toStdString() << " on " << background.name().toStdString();
+}

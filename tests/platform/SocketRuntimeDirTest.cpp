@@ -42,24 +42,52 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-TEST(RuntimeDir, TakesTheFirstSetVariable) {
-    const std::string fallback = "/tmp/casino-" + std::to_string(::geteuid());
+TEST(RuntimeDir, TakesTheFirstSetVariableElseAPlaceNoOtherUserCanTakeFirst) {
+    // The system's per-user directory when this machine has one, else the user's cache.
+    const std::string session = "/run/user/" + std::to_string(::geteuid());
+    struct stat st {};
+    const bool hasSession = ::lstat(session.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                            st.st_uid == ::geteuid() && (st.st_mode & 0777) == 0700;
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string inCache = "/x/cache/casino/run-" + std::string(host);
+    const std::string inHome = "/x/home/.cache/casino/run-" + std::string(host);
     struct Case {
-        std::optional<std::string> own, xdg;
+        std::optional<std::string> own, xdg, cache;
         std::string expected;
+        bool createParents;
     };
     const Case cases[] = {
-        {"/x/own", "/run/user/1", "/x/own"},
-        {std::nullopt, "/run/user/1", "/run/user/1/casino"},
-        {std::nullopt, "/run/user/1/", "/run/user/1/casino"},
-        {"", "/run/user/1", "/run/user/1/casino"},
-        {std::nullopt, std::nullopt, fallback},
-        {std::nullopt, "", fallback},
+        {"/x/own", "/run/user/1", "/x/cache", "/x/own", false},
+        {std::nullopt, "/run/user/1", "/x/cache", "/run/user/1/casino", false},
+        {std::nullopt, "/run/user/1/", "/x/cache", "/run/user/1/casino", false},
+        {"", "/run/user/1", "/x/cache", "/run/user/1/casino", false},
+        {std::nullopt, std::nullopt, "/x/cache/", hasSession ? session + "/casino" : inCache,
+         !hasSession},
+        {std::nullopt, "", std::nullopt, hasSession ? session + "/casino" : inHome, !hasSession},
+        {std::nullopt, "", "relative", hasSession ? session + "/casino" : inHome, !hasSession},
     };
+    ScopedEnv home("HOME", "/x/home");
     for (const Case& c : cases) {
         ScopedEnv own("CASINO_RUNTIME_DIR", c.own);
         ScopedEnv xdg("XDG_RUNTIME_DIR", c.xdg);
-        EXPECT_EQ(RuntimeDirFromEnvironment(), c.expected);
+        ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+        const RuntimeDirChoice choice = ChooseRuntimeDir();
+        EXPECT_EQ(choice.path, c.expected);
+        EXPECT_EQ(choice.createParents, c.createParents) << c.expected;
+        EXPECT_NE(choice.path.rfind("/tmp/", 0), 0u) << "another user could make it first";
+    }
+}
+
+TEST(RuntimeDir, MakesMissingParentsPrivateOnlyWhenAsked) {
+    ScratchDir scratch;
+    const std::string deep = scratch / "cache/casino/run-here";
+    EXPECT_NE(PrepareRuntimeDir(deep), "");
+    EXPECT_EQ(PrepareRuntimeDir(deep, true), "");
+    for (const std::string& dir : {scratch / "cache", scratch / "cache/casino", deep}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(dir.c_str(), &st), 0) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
     }
 }
 
@@ -96,6 +124,8 @@ TEST(RuntimeDir, RefusesWhatIsNotOurPrivateDirectory) {
     std::vector<Case> cases = {
         {open, "is not mode 0700"},
         {link, "is not a directory"},
+        {link + "/", "is not a directory"},
+        {link + "//", "is not a directory"},
         {file, "is not a directory"},
         {scratch / "missing/parent", "cannot create runtime directory"},
     };

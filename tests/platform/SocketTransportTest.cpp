@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -844,6 +848,151 @@ TEST_F(SocketTransportTest, DescriptorsLetAnOutsideLoopDrivePump) {
     EXPECT_EQ(handler.posts.size(), 1u);
     EXPECT_EQ(transport->Descriptors().size(), 2u);
     EXPECT_FALSE(transport->Pump(0));
+}
+
+// Processor time this thread spent while body ran.
+std::chrono::microseconds CpuTimeOf(const std::function<void()>& body) {
+    auto now = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    const auto before = now();
+    body();
+    return now() - before;
+}
+
+std::vector<std::uint8_t> EncodedSend(std::uint32_t sequence) {
+    Frame frame;
+    frame.type = FrameType::kSend;
+    frame.sequence = sequence;
+    frame.message = Named("ping");
+    std::vector<std::uint8_t> bytes;
+    EncodeFrame(frame, bytes);
+    return bytes;
+}
+
+// The reply to a send on a raw peer, if one comes while the transport is pumped.
+std::optional<LRESULT> ReplyOn(int fd, SocketTransport& transport) {
+    FrameReader reader;
+    const auto deadline = Clock::now() + 2s;
+    while (Clock::now() < deadline) {
+        transport.Pump(20);
+        std::uint8_t bytes[256];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (n > 0)
+            reader.Feed(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(n)));
+        if (auto frame = reader.Next())
+            return frame->result;
+    }
+    return std::nullopt;
+}
+
+// Lowers the soft descriptor limit for as long as it lives.
+class DescriptorLimit {
+  public:
+    explicit DescriptorLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ok_ = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_{};
+    bool ok_ = false;
+};
+
+TEST_F(SocketTransportTest, AtTheDescriptorLimitAcceptingWaitsWithoutSpinningAndResumes) {
+    Recorder handler;
+    handler.onSend = [](ChannelId, const WireMessage&) { return LRESULT{7}; };
+    auto transport = NewTransport(&handler);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+    std::vector<int> peers;
+    for (int i = 0; i < 12; ++i) peers.push_back(Keep(RawConnect(PathOf(kPeerClass))));
+    ASSERT_GE(*std::min_element(peers.begin(), peers.end()), 0);
+    // Room for three more descriptors, for twelve peers waiting.
+    const int probe = ::dup(0);
+    ::close(probe);
+    DescriptorLimit limit(static_cast<rlim_t>(std::max(probe, peers.back()) + 4));
+    ASSERT_TRUE(limit.ok());
+
+    const auto cpu = CpuTimeOf([&] {
+        const auto until = Clock::now() + 400ms;
+        while (Clock::now() < until) transport->Pump(50);
+    });
+    const std::size_t accepted = handler.accepted.size();
+    EXPECT_GE(accepted, 1u);
+    EXPECT_LT(accepted, peers.size());
+    EXPECT_TRUE(transport->AcceptPaused());
+    EXPECT_LT(cpu, 40ms) << "the loop spun while it could not accept";
+    int logged = 0;
+    for (const std::string& line : log_) logged += line.find("not accepting") != std::string::npos;
+    EXPECT_EQ(logged, 1) << LogText();
+
+    // The peers it has are answered; one leaving lets the next in.
+    for (std::size_t i = 0; i < accepted; ++i) {
+        WriteAll(peers[i], EncodedSend(static_cast<std::uint32_t>(i + 1)));
+        EXPECT_EQ(ReplyOn(peers[i], *transport), 7) << "peer " << i;
+    }
+    ::close(peers[0]);
+    raw_.erase(std::find(raw_.begin(), raw_.end(), peers[0]));
+    WriteAll(peers[accepted], EncodedSend(99));
+    EXPECT_EQ(ReplyOn(peers[accepted], *transport), 7);
+    EXPECT_GT(handler.accepted.size(), accepted);
+}
+
+TEST_F(SocketTransportTest, UnfinishedFramesAreBoundedTogetherAndStalledPeersDropped) {
+    Recorder handler;
+    handler.onSend = [](ChannelId, const WireMessage&) { return LRESULT{7}; };
+    auto transport = NewTransport(&handler);
+    SocketTransport::Limits limits;
+    limits.partialBytes = std::size_t{1} << 20;
+    limits.partialTimeout = 600ms;
+    transport->SetLimits(limits);
+    ASSERT_TRUE(transport->Publish(kPeerClass));
+
+    // Sixteen peers each stop 256 KiB short of a full frame: 12 MiB if nothing held them.
+    constexpr std::size_t kPeers = 16;
+    constexpr std::size_t kSent = kMaxFramePayload - (256 << 10);
+    std::vector<std::uint8_t> start(kFrameHeaderSize + kSent, 0);
+    for (int i = 0; i < 4; ++i) start[i] = static_cast<std::uint8_t>(kMaxFramePayload >> (8 * i));
+    std::vector<int> stalled;
+    std::vector<std::size_t> written(kPeers, 0);
+    for (std::size_t i = 0; i < kPeers; ++i)
+        stalled.push_back(Keep(RawConnect(PathOf(kPeerClass))));
+    std::size_t peak = 0;
+    const auto until = Clock::now() + 300ms;
+    while (Clock::now() < until) {
+        for (std::size_t i = 0; i < kPeers; ++i) {
+            const ssize_t n = ::send(stalled[i], start.data() + written[i],
+                                     start.size() - written[i], MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                written[i] += static_cast<std::size_t>(n);
+        }
+        transport->Pump(5);
+        peak = std::max(peak, transport->PartialBytes());
+    }
+    EXPECT_GE(peak, limits.partialBytes);
+    // The budget, the last read's growth, and a small read for each peer.
+    EXPECT_LE(peak, 2 * limits.partialBytes + kPeers * (4 << 10));
+
+    // A peer with whole frames is still answered meanwhile.
+    const int honest = Keep(RawConnect(PathOf(kPeerClass)));
+    WriteAll(honest, EncodedSend(1));
+    EXPECT_EQ(ReplyOn(honest, *transport), 7);
+
+    // Unfinished past the timeout: dropped, their memory back.
+    EXPECT_TRUE(PumpUntil(*transport, [&] { return handler.closed.size() == kPeers; }))
+        << LogText();
+    for (int fd : stalled) EXPECT_TRUE(SeesEof(fd));
+    EXPECT_TRUE(Logged("frame unfinished for")) << LogText();
+    EXPECT_LT(transport->PartialBytes(), std::size_t{64} << 10);
+    WriteAll(honest, EncodedSend(2));
+    EXPECT_EQ(ReplyOn(honest, *transport), 7);
 }
 
 TEST_F(SocketTransportTest, AnUnsafeRuntimeDirectoryIsRefused) {

@@ -63,33 +63,51 @@ std::string Slurp(const std::string& path) {
     return text.str();
 }
 
-TEST(QtModuleProcess, PlaysItsRoundsThroughTheRelayAndShowsThem) {
+// A scratch casino with the relay daemon running in it.
+struct RelayScene {
+    RelayScene() {
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(moduleDir);
+        relay = Start({RELAYD_PATH, "--balance", "1000"}, dir.Path(), dir / "relay.out", env);
+    }
+    ~RelayScene() {
+        if (relay > 0) {
+            ::kill(relay, SIGTERM);
+            Finish(relay, 10s);
+        }
+    }
+    // The relay is up once its window is published.
+    bool RelayUp() const {
+        for (int i = 0; i < 500; ++i) {
+            for (const auto& entry : std::filesystem::directory_iterator(runtime))
+                if (entry.is_socket())
+                    return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
     ScratchDir dir;
     std::string runtime = dir / "runtime";
     std::string moduleDir = dir / "casino/table/module";
-    std::filesystem::create_directories(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-    std::filesystem::create_directories(moduleDir);
     std::vector<std::pair<std::string, std::string>> env{{"CASINO_RUNTIME_DIR", runtime},
                                                          {"QT_QPA_PLATFORM", "offscreen"},
-                                                         {"SDL_AUDIODRIVER", "dummy"}};
+                                                         {"SDL_AUDIODRIVER", "dummy"},
+                                                         {"CASINO_UNATTENDED", "1"}};
+    pid_t relay = -1;
+};
 
-    pid_t relay = Start({RELAYD_PATH, "--balance", "1000"}, dir.Path(), dir / "relay.out", env);
-    ASSERT_GT(relay, 0);
-    // The relay is up once its window is published.
-    auto relayUp = [&runtime] {
-        for (const auto& entry : std::filesystem::directory_iterator(runtime))
-            if (entry.is_socket())
-                return true;
-        return false;
-    };
-    for (int i = 0; i < 500 && !relayUp(); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(relayUp()) << Slurp(dir / "relay.out");
+TEST(QtModuleProcess, PlaysItsRoundsThroughTheRelayAndShowsThem) {
+    RelayScene scene;
+    ScratchDir& dir = scene.dir;
+    const std::string& moduleDir = scene.moduleDir;
+    const auto& env = scene.env;
+    ASSERT_GT(scene.relay, 0);
+    ASSERT_TRUE(scene.RelayUp()) << Slurp(dir / "relay.out");
     pid_t module = Start({QTMODULE_PATH, "--rounds", "2", "--shot", dir / "shot.png"}, moduleDir,
                          dir / "module.out", env);
     auto code = Finish(module, 60s);
-    ::kill(relay, SIGTERM);
-    Finish(relay, 10s);
     std::string out = Slurp(dir / "module.out");
     ASSERT_EQ(code, 0) << out << Slurp(dir / "relay.out");
     // CLIENTINIT, the two rounds and CLIENTEXIT.
@@ -104,6 +122,30 @@ TEST(QtModuleProcess, PlaysItsRoundsThroughTheRelayAndShowsThem) {
         EXPECT_EQ(shot.pixelColor(left + 40 + marker * 64 + 24, top + 224), QColor(230, 190, 40))
             << marker;
     EXPECT_EQ(shot.pixelColor(left + 40 + 3 * 64 + 24, top + 224), QColor(20, 110, 60));
+}
+
+TEST(QtModuleProcess, NoticesTheMainClientGoneEvenInTheBackground) {
+    RelayScene scene;
+    ASSERT_GT(scene.relay, 0);
+    ASSERT_TRUE(scene.RelayUp()) << Slurp(scene.dir / "relay.out");
+    const std::string out = scene.dir / "module.out";
+    pid_t module =
+        Start({QTMODULE_PATH, "--rounds", "1", "--idle-seconds", "60", "--background", "1"},
+              scene.moduleDir, out, scene.env);
+    bool background = false;
+    for (int i = 0; i < 1000 && !background; ++i) {
+        background = Slurp(out).find("in the background") != std::string::npos;
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(background) << Slurp(out);
+    ::kill(scene.relay, SIGKILL);
+    Finish(scene.relay, 10s);
+    scene.relay = -1;
+    // Within a few heartbeats, not at the end of its minute of idling.
+    auto code = Finish(module, 15s);
+    EXPECT_EQ(code, 0) << Slurp(out);
+    EXPECT_NE(Slurp(out).find("] Connection with mainclient is lost"), std::string::npos)
+        << Slurp(out);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "gamekit/messaging/MainClientLink.h"
+#include "platform/core/WindowSystem.h"
 #include "tests/support/ModuleRig.h"
 
 namespace {
@@ -284,6 +285,68 @@ TEST_F(RelayTest, FetchesTheBalanceAndNoticesAModuleThatVanished) {
     relay->Flush();
     EXPECT_THAT(gone, ElementsAre(false));
     EXPECT_TRUE(relay->Modules().empty());
+}
+
+TEST_F(RelayTest, ABindNamingAWindowOtherThanThePeersOwnIsRefused) {
+    FakeModule victim(network);
+    ASSERT_NE(victim.Bind(), 0);
+    Pump();
+    ASSERT_EQ(relay->Modules().size(), 1u);
+    const plat::HWND victimOnRelay = relay->Modules()[0];
+    victim.received.clear();
+
+    // A peer on the wire, naming a window that is not its own as a plain number.
+    auto hostileTransport = network.NewTransport();
+    auto channel = hostileTransport->Connect(plat::PublishedClassName(gk::kMainClientClass));
+    ASSERT_TRUE(channel);
+    struct Case {
+        const char* name;
+        plat::HWND named;
+    };
+    for (const Case& c :
+         {Case{"the relay's own window", relay->window()},
+          Case{"another game's window", victimOnRelay}, Case{"no window at all", 0x7777}}) {
+        SCOPED_TRACE(c.name);
+        plat::WireMessage bind;
+        bind.registeredName = gk::kSingleMessageName;
+        bind.wParam = gk::kSingleBind;
+        bind.lParam = static_cast<plat::LPARAM>(c.named);
+        EXPECT_EQ(hostileTransport->Send(*channel, bind, 1000), 0);
+        Pump();
+        EXPECT_EQ(relay->Modules(), std::vector<plat::HWND>{victimOnRelay});
+    }
+    // The victim's session went on untouched: no second record, its messages relayed.
+    EXPECT_NE(victim.Send(gk::kKindClient, "n=1"), 0);
+    Pump();
+    ASSERT_EQ(victim.received.size(), 1u);
+    EXPECT_EQ(victim.received[0].kind, gk::kKindServer);
+
+    // Naming itself, the same peer binds.
+    plat::WireMessage own;
+    own.registeredName = gk::kSingleMessageName;
+    own.wParam = gk::kSingleBind;
+    own.lParam = 0x10000;
+    own.windowRefs = plat::WireMessage::kLParamIsSender;
+    EXPECT_NE(hostileTransport->Send(*channel, own, 1000), 0);
+    EXPECT_EQ(relay->Modules().size(), 2u);
+}
+
+TEST_F(RelayTest, ClosedConnectionsLeaveNothingBehind) {
+    FakeModule stays(network);
+    stays.Bind();
+    for (int cycle = 0; cycle < 2000; ++cycle) {
+        FakeModule passing(network);
+        ASSERT_NE(passing.Bind(), 0);
+        ASSERT_EQ(passing.platform->SendMessage(passing.mainClient, passing.single,
+                                                gk::kSingleHeartbeat, 0),
+                  -3);
+    }
+    relay->Flush();
+    EXPECT_EQ(relay->Modules().size(), 1u);
+    EXPECT_EQ(relayPlatform->RemoteCount(), 1u);
+    EXPECT_EQ(stays.platform->RemoteCount(), 1u);
+    EXPECT_EQ(stays.platform->SendMessage(stays.mainClient, stays.single, gk::kSingleHeartbeat, 0),
+              -3);
 }
 
 class AsyncRelayTest : public RelayTest {

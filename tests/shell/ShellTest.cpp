@@ -278,18 +278,24 @@ TEST(Heartbeat, AnsweredByTheMainClientKeepsTheModuleRunning) {
 }
 
 TEST(Heartbeat, AnyOtherAnswerEndsTheModuleWithoutWritingOptions) {
-    ModuleRig rig;
-    ASSERT_TRUE(rig.Start());
-    rig.Run(100);
-    // The main client goes away: the heartbeat gets 0.
-    rig.relay.reset();
-    rig.relayPlatform.reset();
-    int code = rig.Run(6000);
-    EXPECT_TRUE(rig.ended);
-    EXPECT_EQ(code, 0);
-    EXPECT_THAT(Texts(*rig.platform), ElementsAre("ERROR: Connection with mainclient is lost"));
-    EXPECT_FALSE(std::filesystem::exists(rig.CasinoCfg()));
-    EXPECT_FALSE(std::filesystem::exists(rig.ModuleDir() / "Test.cfg"));
+    // In the background too: no frames there, but the main client's loss is noticed.
+    for (bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "in the background" : "active");
+        ModuleRig rig;
+        ASSERT_TRUE(rig.Start());
+        if (inBackground)
+            rig.platform->PostMessage(rig.ctx->mainWindow, plat::WM_ACTIVATEAPP, 0, 0);
+        rig.Run(100);
+        // The main client goes away: the heartbeat gets 0.
+        rig.relay.reset();
+        rig.relayPlatform.reset();
+        int code = rig.Run(6000);
+        EXPECT_TRUE(rig.ended);
+        EXPECT_EQ(code, 0);
+        EXPECT_THAT(Texts(*rig.platform), ElementsAre("ERROR: Connection with mainclient is lost"));
+        EXPECT_FALSE(std::filesystem::exists(rig.CasinoCfg()));
+        EXPECT_FALSE(std::filesystem::exists(rig.ModuleDir() / "Test.cfg"));
+    }
 }
 
 TEST(Frames, LateTickCatchUpFollowsTheModule) {

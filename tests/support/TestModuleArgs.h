@@ -15,7 +15,8 @@ struct TestModuleArgs {
     int rounds = 1;
     double idleSeconds = 0;
     std::string title = "Test Module";
-    std::string shot;  // where the desktop one saves what its window shows
+    std::string shot;         // where the desktop one saves what its window shows
+    bool background = false;  // the desktop one goes to the background after its rounds
 };
 
 inline TestModuleArgs ParseTestModuleArgs(int argc, char** argv) {
@@ -29,6 +30,8 @@ inline TestModuleArgs ParseTestModuleArgs(int argc, char** argv) {
             args.title = argv[i + 1];
         if (std::strcmp(argv[i], "--shot") == 0)
             args.shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--background") == 0)
+            args.background = std::atoi(argv[i + 1]) != 0;
     }
     return args;
 }

@@ -1,13 +1,17 @@
 // casino-testmodule-qt: the test game as a real module process on the desktop backend over
 // the socket transport. It draws a felt table with one marker per answer it received, plays
 // CLIENTINIT and the given number of "WIN" rounds, idles, then leaves; --shot saves what
-// its window shows once the rounds are played.
+// its window shows once the rounds are played; --background 1 then sends the application
+// to the background, as when the player turns to another program.
+#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "gamekit/shell/ModuleLaunch.h"
 #include "platform/posix/SocketTransport.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/support/TestModuleArgs.h"
@@ -19,8 +23,12 @@ constexpr std::uint8_t kFelt = 1, kMarker = 2, kRim = 3, kEdge = 4;
 
 class ShownTestGame final : public testing_support::TestGame {
   public:
-    ShownTestGame(plat::QtPlatform& platform, std::string shot, std::size_t answersWanted)
-        : platform_(platform), shot_(std::move(shot)), answersWanted_(answersWanted) {}
+    ShownTestGame(plat::QtPlatform& platform, std::string shot, std::size_t answersWanted,
+                  bool background)
+        : platform_(platform),
+          shot_(std::move(shot)),
+          answersWanted_(answersWanted),
+          background_(background) {}
 
     std::optional<std::string> SetupGraphics(gk::ModuleContext& ctx) override {
         plat::PaletteEntries palette{};
@@ -52,6 +60,11 @@ class ShownTestGame final : public testing_support::TestGame {
                     window->grab().save(QString::fromStdString(shot_)) ? "saved" : "failed");
             shot_.clear();
         }
+        if (background_ && answers.size() >= answersWanted_) {
+            background_ = false;
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+            std::printf("in the background\n");
+        }
     }
 
   private:
@@ -68,6 +81,7 @@ class ShownTestGame final : public testing_support::TestGame {
     plat::QtPlatform& platform_;
     std::string shot_;
     std::size_t answersWanted_;
+    bool background_;
     std::vector<std::uint8_t> pixels_;
     std::size_t drawn_ = 0;
 };
@@ -82,8 +96,10 @@ int main(int argc, char** argv) {
     options.transport = &transport;
     options.argc = argc;
     options.argv = argv;
+    options.unattended = gk::UnattendedFromText(std::getenv(gk::kUnattendedVariable));
     plat::QtPlatform platform(std::move(options));
     // CLIENTINIT's answer and one per round.
-    ShownTestGame game(platform, args.shot, static_cast<std::size_t>(args.rounds) + 1);
+    ShownTestGame game(platform, args.shot, static_cast<std::size_t>(args.rounds) + 1,
+                       args.background);
     return testing_support::RunTestModule(platform, game, args);
 }

@@ -1,6 +1,9 @@
 // The protocol console as a process: scripted input in, answers out byte for byte.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,8 +12,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/gameserver/Console.h"
+
+extern char** environ;
 
 namespace {
 
@@ -48,6 +54,87 @@ ConsoleRun RunConsole(const std::string& args, const std::string& input) {
     run.err = ReadAll(dir / "err");
     std::filesystem::remove_all(dir);
     return run;
+}
+
+// The console on pipes, as a person or a program talking to it line by line.
+class PipedConsole {
+  public:
+    explicit PipedConsole(std::vector<std::string> args) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        args.insert(args.begin(), GAMESERVER_PATH);
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        ::close(out[1]);
+        toConsole_ = in[1];
+        fromConsole_ = out[0];
+    }
+    ~PipedConsole() {
+        CloseInput();
+        ::close(fromConsole_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Write(const std::string& text) {
+        return ::write(toConsole_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
+    // The next line it writes, or "" when none comes within the time.
+    std::string ReadLine(int timeoutMs) {
+        for (;;) {
+            if (auto nl = pending_.find('\n'); nl != std::string::npos) {
+                std::string line = pending_.substr(0, nl);
+                pending_.erase(0, nl + 1);
+                return line;
+            }
+            pollfd entry{fromConsole_, POLLIN, 0};
+            char bytes[4096];
+            ssize_t n = 0;
+            if (::poll(&entry, 1, timeoutMs) != 1 ||
+                (n = ::read(fromConsole_, bytes, sizeof bytes)) <= 0)
+                return "";
+            pending_.append(bytes, static_cast<std::size_t>(n));
+        }
+    }
+    void CloseInput() {
+        if (toConsole_ >= 0)
+            ::close(toConsole_);
+        toConsole_ = -1;
+    }
+    int Wait() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int toConsole_ = -1, fromConsole_ = -1;
+    std::string pending_;
+};
+
+TEST(Console, AnswersEachLineAsSoonAsItIsRead) {
+    PipedConsole console({"--game", "BJ", "--seed", "0"});
+    ASSERT_TRUE(console.Write("command=CLIENTINIT\n"));
+    EXPECT_THAT(console.ReadLine(5000), testing::StartsWith("command=CLIENTINITANSWER&answer=ok"));
+    ASSERT_TRUE(console.Write("command=BEGINPLAY\n"));
+    EXPECT_THAT(console.ReadLine(5000), testing::StartsWith("command=BEGINPLAYANSWER&answer=ok"));
+    console.CloseInput();
+    EXPECT_EQ(console.Wait(), tools::kExitEndOfInput);
 }
 
 TEST(Console, HelpAndBadCommandLines) {

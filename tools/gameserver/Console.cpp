@@ -52,57 +52,39 @@ class LineOutLink final : public gk::EndpointTransport {
     std::FILE* out_;
 };
 
-// Reads lines of at most kMaxLineBytes without ever holding more than that.
+// Reads lines of at most kMaxLineBytes without ever holding more than that. A line is
+// taken as soon as its line break is read, so a person typing or a pipe sending one line
+// at a time gets each answer at once.
 class LineReader {
   public:
-    explicit LineReader(std::FILE* in) : in_(in), buffer_(kBufferBytes) {}
+    explicit LineReader(std::FILE* in) : in_(in) {}
 
     // The next line without its line break, or false at the end of the input. A line over
     // the limit is consumed whole and reported through `tooLong` with an empty `line`.
     bool Next(std::string& line, bool* tooLong) {
         line.clear();
         *tooLong = false;
-        bool any = false;
-        for (;;) {
-            if (pos_ == len_ && !Fill()) {
-                return any;  // a last line without a line break still counts
-            }
-            any = true;
-            const char* begin = buffer_.data() + pos_;
-            const std::size_t avail = len_ - pos_;
-            const void* nl = std::memchr(begin, '\n', avail);
-            const std::size_t take =
-                nl != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nl) - begin)
-                              : avail;
-            if (!*tooLong) {
-                if (line.size() + take > kMaxLineBytes) {
-                    *tooLong = true;
-                    line.clear();
-                } else {
-                    line.append(begin, take);
-                }
-            }
-            pos_ += take;
-            if (nl != nullptr) {
-                ++pos_;  // the line break
-                return true;
+        int c = std::getc(in_);
+        if (c == EOF)
+            return false;
+        // A last line without a line break still counts.
+        for (; c != EOF && c != '\n'; c = std::getc(in_)) {
+            if (*tooLong)
+                continue;
+            if (line.size() == kMaxLineBytes) {
+                *tooLong = true;
+                line.clear();
+            } else {
+                line.push_back(static_cast<char>(c));
             }
         }
+        return true;
     }
 
     bool failed() const { return std::ferror(in_) != 0; }
 
   private:
-    static constexpr std::size_t kBufferBytes = 16 * 1024;
-    bool Fill() {
-        pos_ = 0;
-        len_ = std::fread(buffer_.data(), 1, buffer_.size(), in_);
-        return len_ > 0;
-    }
-
     std::FILE* in_;
-    std::vector<char> buffer_;
-    std::size_t pos_ = 0, len_ = 0;
 };
 
 std::uint32_t ModuleSeed() {
@@ -268,6 +250,7 @@ int RunConsole(const ConsoleOptions& options, std::FILE* in, std::FILE* out, std
     bool tooLong = false;
     long number = 0;
     int result = console.Settle();
+    std::fflush(out);
     while (result == 0 && reader.Next(line, &tooLong)) {
         ++number;
         if (tooLong) {
