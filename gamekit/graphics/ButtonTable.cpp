@@ -116,7 +116,7 @@ void ButtonTable::LeftDown(int x, int y) {
     pressed_ = id;
     DrawButton(id, kButtonPressed);
     const char* sound = Record(id).pressSound;
-    if (sound != nullptr && hooks_.PressSoundWanted(id))
+    if (sound != nullptr && !Record(id).soundOnRelease && hooks_.PressSoundWanted(id))
         hooks_.PlaySound(sound);
 }
 
@@ -137,6 +137,8 @@ void ButtonTable::LeftUp(int x, int y) {
 void ButtonTable::Complete(int id) {
     ButtonRecord& b = Mutable(id);
     b.lastClick = 1;
+    if (b.pressSound != nullptr && b.soundOnRelease && hooks_.PressSoundWanted(id))
+        hooks_.PlaySound(b.pressSound);
     if (b.recorded)
         hooks_.RecordClick(id);
     hooks_.LeftAction(id);

@@ -88,7 +88,7 @@ TEST_F(LobbyWindowTest, ShowsThePlayerTheBalanceOfflinePlayAndTheGames) {
     };
     const Card cards[] = {
         {"play-BJ", "Play", true},
-        {"play-CS", "Not installed", false},
+        {"play-CS", "Play", true},
         {"play-VP", "Not installed", false},
         {"play-Cash", "Not installed", false},
     };
