@@ -2,6 +2,7 @@
 
 #include "cs/module/CsGame.h"
 
+#include "cs/protocol/AnswerMoney.h"
 #include "cs/protocol/PairStrategy.h"
 #include "cs/protocol/RoundDriver.h"
 #include "cs/server/Server.h"
@@ -51,6 +52,7 @@ CASINO_MODULE(CS) {
                         return d.PlayRound(ante, player);
                     });
             },
+        .moneyLeftIn = &cs::MoneyLeftIn,
     };
     return info;
 }

@@ -175,6 +175,16 @@ void LobbyCore::OnAnswer(Session& session, std::string_view text) {
         Store(session, amount, false, Wallet::kReasonStake);
         return;
     }
+    // A game that tells it in an answer of its own form (Caribbean Stud's showdown).
+    if (session.game->info != nullptr && session.game->info->moneyLeftIn != nullptr) {
+        if (const std::optional<double> left = session.game->info->moneyLeftIn(message)) {
+            if (!CheckAmount(session, *left))
+                return;
+            session.roundOpen = true;
+            Store(session, *left, false, Wallet::kReasonStake);
+            return;
+        }
+    }
     // A deal that took a stake without saying what is left: the game is asked.
     const std::string* answer = message.ValueOf(gk::msg::kAnswer);
     if (gk::EqualsNoCase(*command, gk::frame::kFirstDealAnswer) && answer != nullptr &&

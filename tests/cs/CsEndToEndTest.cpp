@@ -167,4 +167,25 @@ TEST_F(CsEndToEnd, RoundSettledThenLeftThenKilledMidRound) {
     lobby->Reap(5s);
 }
 
+// Killed once the showdown has settled the round, before the player goes on: the wallet
+// holds the showdown's balance, the lost bet is not refunded.
+TEST_F(CsEndToEnd, KilledAfterTheShowdownKeepsItsBalance) {
+    pid_t game = -1;
+    auto lobby = StartLobby(&game);
+    Player player(runtime_);
+    ASSERT_GT(AnteAndDeal(*lobby, player), 0);
+    std::optional<std::string> showdown;
+    for (int i = 0; i < 20 && !showdown; ++i) {
+        player.Click(kBetButton[0], kBetButton[1]);
+        showdown = lobby->WaitFor(kShowdown, 500ms);
+    }
+    ASSERT_TRUE(showdown) << lobby->Output();
+    ASSERT_GT(game, 0);
+    kill(game, SIGKILL);
+    ASSERT_TRUE(lobby->WaitFor(kUnexpected, 10s)) << lobby->Output();
+    EXPECT_EQ(WalletBalance(), std::stod(*showdown));
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+}
+
 }  // namespace
