@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         paint::WriteHitMap(res + "/BtnData.bmp", csart::kHitMapSize, csart::BuildHitMap(),
                            cs::layout::kButtonCount);
         paint::WriteCursor(res + "/Cursor106", paint::PaintCursor(32));
-        paint::WritePicture(res + "/Icon133.png", paint::PaintIcon(64));
+        paint::WritePicture(res + "/Icon133.png", paint::PaintPokerIcon(64));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casino-art-cs: %s\n", e.what());
         return 1;
