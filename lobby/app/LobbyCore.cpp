@@ -318,6 +318,17 @@ bool LobbyCore::Installed(const GameEntry& game) const {
     return !LocateProgram(game, lobbyDir_).empty();
 }
 
+std::vector<RoundRecord> LobbyCore::Rounds(std::size_t count) {
+    std::string error;
+    // One entry more than the rounds: the oldest only opens the count.
+    std::vector<RoundRecord> rounds = SettledRounds(wallet_.Recent(4 * count + 1, &error));
+    if (!error.empty())
+        Log(QString::fromStdString(error));
+    if (rounds.size() > count)
+        rounds.resize(count);
+    return rounds;
+}
+
 std::optional<std::int64_t> LobbyCore::ProcessOf(const GameEntry& game) const {
     auto it = sessions_.find(game.code);
     if (it == sessions_.end() || it->second.process == nullptr ||

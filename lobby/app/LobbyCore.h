@@ -16,6 +16,7 @@
 #include "lobby/app/GameCatalog.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/relay/RelayCore.h"
+#include "lobby/wallet/RoundHistory.h"
 #include "lobby/wallet/Wallet.h"
 #include "platform/Platform.h"
 
@@ -40,6 +41,8 @@ class LobbyCore : public QObject {
     const Wallet& wallet() const { return wallet_; }
     bool Installed(const GameEntry& game) const;
     bool Running(const GameEntry& game) const;
+    // The latest settled rounds, newest first.
+    std::vector<RoundRecord> Rounds(std::size_t count);
     // The process running the game, while it runs.
     std::optional<std::int64_t> ProcessOf(const GameEntry& game) const;
     bool AnyRunning() const;
