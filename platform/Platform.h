@@ -122,6 +122,8 @@ class Platform {
                                      std::function<void(LRESULT)> done) = 0;
     // The window of another process whose sent message is being handled now, else 0.
     virtual HWND CurrentSender() = 0;
+    // The process a window of another process belongs to, where the transport tells it.
+    virtual std::optional<std::int64_t> ProcessOfWindow(HWND) { return std::nullopt; }
     virtual bool PeekMessage(MSG* msg, bool remove) = 0;
     // Waits until a message is queued or the timeout (ms; none = no limit) has passed.
     // Returns true when a message is waiting.

@@ -78,6 +78,8 @@ class Transport {
     // Something else is due at a time only a Pump notices (a stalled peer to drop, accepting
     // to resume).
     virtual bool TimersPending() const { return false; }
+    // The process at the other end of the channel, where the transport knows it.
+    virtual std::optional<std::int64_t> PeerProcess(ChannelId) const { return std::nullopt; }
 };
 
 }  // namespace plat

@@ -32,22 +32,8 @@ double Limit(const char* name) {
 }
 
 std::string CaribbeanTable() {
-    struct Row {
-        const char* hand;
-        std::int32_t code;
-    };
-    const Row rows[] = {{"Royal flush", cs::kCompareRoyalFlush},
-                        {"Straight flush", cs::kCompareStraightFlush},
-                        {"Four of a kind", cs::kCompareFour},
-                        {"Full house", cs::kCompareFullHouse},
-                        {"Flush", cs::kCompareFlush},
-                        {"Straight", cs::kCompareStraight},
-                        {"Three of a kind", cs::kCompareThree},
-                        {"Two pair", cs::kCompareTwoPair},
-                        {"One pair", cs::kComparePair},
-                        {"High card", cs::kCompareHighCard}};
     std::string out;
-    for (const Row& r : rows)
+    for (const cs::PayLine& r : cs::kPayLines)
         out += "<tr><td>" + std::string(r.hand) + "</td><td class=\"num\">" +
                std::to_string(cs::BetPayout(r.code)) + " to 1</td></tr>\n";
     return out;

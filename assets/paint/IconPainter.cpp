@@ -97,4 +97,40 @@ Picture PaintIcon(int size) {
     return {size, size, c.ToRgba()};
 }
 
+Picture PaintPokerIcon(int size) {
+    if (size <= 0)
+        throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels");
+    art::AlphaCanvas c(size, size);
+    const double s = size;
+    // A blue chip at the back, seen at an angle.
+    const art::Rgb blue{26, 74, 160}, darkBlue{14, 42, 100}, white{250, 246, 236};
+    c.Fill(
+        art::Union(Unit(art::Ellipse(0.68, 0.78, 0.28, 0.18), s),
+                   Unit(art::Polygon({{0.40, 0.72}, {0.96, 0.72}, {0.96, 0.78}, {0.40, 0.78}}), s)),
+        darkBlue);
+    c.Fill(Unit(art::Ellipse(0.68, 0.72, 0.28, 0.18), s), blue);
+    for (int k = 0; k < 6; ++k) {
+        const double a = k * std::numbers::pi / 3 + 0.3;
+        c.Fill(
+            Unit(art::Ellipse(0.68 + 0.24 * std::cos(a), 0.72 + 0.155 * std::sin(a), 0.04, 0.027),
+                 s),
+            white);
+    }
+    // Five cards fanned about a point below the hand, the ace of hearts in front.
+    const double px = 0.47, py = 0.88;
+    for (int k = 0; k < 5; ++k) {
+        const double angle = (k - 2) * 0.21;
+        auto card = [&](art::Shape shape) {
+            return Rotated(Unit(std::move(shape), s), px * s, py * s, angle);
+        };
+        c.Fill(card(art::RoundRect(0.31, 0.14, 0.32, 0.48, 0.045)), {40, 40, 40});
+        c.Fill(card(art::RoundRect(0.32, 0.15, 0.30, 0.46, 0.04)), kCardWhite);
+        // Each card's pip in its top corner; the front one a large heart as well.
+        c.Fill(card(art::SuitPip(art::Suit::kHearts, 0.35, 0.18, 0.07, 0.075)), kCardRed);
+        if (k == 4)
+            c.Fill(card(art::SuitPip(art::Suit::kHearts, 0.40, 0.30, 0.16, 0.17)), kCardRed);
+    }
+    return {size, size, c.ToRgba()};
+}
+
 }  // namespace paint

@@ -24,5 +24,7 @@ struct Cursor {
 Cursor PaintCursor(int size);
 // An ace of spades over a red chip.
 Picture PaintIcon(int size);
+// A fanned poker hand, a royal flush in hearts, over a blue chip.
+Picture PaintPokerIcon(int size);
 
 }  // namespace paint

@@ -1,5 +1,8 @@
 #include "cs/module/Registration.h"
 
+#include "cs/module/CsGame.h"
+
+#include "cs/protocol/AnswerMoney.h"
 #include "cs/protocol/PairStrategy.h"
 #include "cs/protocol/RoundDriver.h"
 #include "cs/server/Server.h"
@@ -36,6 +39,9 @@ CASINO_MODULE(CS) {
         .code = "CS",
         .program = "caribbean",
         .blurb = "Five-card stud against the house",
+        .makeGame = [](plat::Platform& platform) -> std::unique_ptr<gk::Game> {
+            return std::make_unique<cs::CsGame>(platform);
+        },
         .serverInit = &cs::ServerInit,
         .robot =
             [](gk::GameServer& server, gk::Endpoint& client, gk::Endpoint& serverEndpoint,
@@ -46,6 +52,7 @@ CASINO_MODULE(CS) {
                         return d.PlayRound(ante, player);
                     });
             },
+        .moneyLeftIn = &cs::MoneyLeftIn,
     };
     return info;
 }

@@ -43,6 +43,22 @@ constexpr int BetPayout(std::int32_t code) {
     }
 }
 
+// The pay table as the player reads it, best hand first: the help page and the felt.
+struct PayLine {
+    const char* hand;
+    std::int32_t code;
+};
+inline constexpr PayLine kPayLines[] = {{"Royal flush", kCompareRoyalFlush},
+                                        {"Straight flush", kCompareStraightFlush},
+                                        {"Four of a kind", kCompareFour},
+                                        {"Full house", kCompareFullHouse},
+                                        {"Flush", kCompareFlush},
+                                        {"Straight", kCompareStraight},
+                                        {"Three of a kind", kCompareThree},
+                                        {"Two pair", kCompareTwoPair},
+                                        {"One pair", kComparePair},
+                                        {"High card", kCompareHighCard}};
+
 // The bet is always twice the ante.
 constexpr double BetForAnte(double ante) {
     return 2 * ante;

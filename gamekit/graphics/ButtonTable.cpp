@@ -117,7 +117,7 @@ void ButtonTable::LeftDown(int x, int y) {
     const PressLook look = hooks_.LookOfPress(id, x, y, Record(id).pressSound);
     pressedState_ = look.state;
     DrawButton(id, look.state);
-    if (look.sound != nullptr && hooks_.PressSoundWanted(id))
+    if (look.sound != nullptr && !Record(id).soundOnRelease && hooks_.PressSoundWanted(id))
         hooks_.PlaySound(look.sound);
 }
 
@@ -138,6 +138,8 @@ void ButtonTable::LeftUp(int x, int y) {
 void ButtonTable::Complete(int id) {
     ButtonRecord& b = Mutable(id);
     b.lastClick = 1;
+    if (b.pressSound != nullptr && b.soundOnRelease && hooks_.PressSoundWanted(id))
+        hooks_.PlaySound(b.pressSound);
     if (b.recorded)
         hooks_.RecordClick(id);
     hooks_.LeftAction(id);

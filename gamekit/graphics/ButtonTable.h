@@ -43,6 +43,7 @@ struct ButtonRecord {
     const char* pressSound = nullptr;  // played on a left press
     bool recorded = true;              // completed clicks are recorded for a restore
     int sharesPlaceOf = 0;  // while enabled, the hit map's area of that id means this one
+    bool soundOnRelease = false;  // the press sound plays when the click completes instead
     // Run-time state.
     int lastClick = 0;   // 1 after a left click, 2 after a right click
     int drawnState = 0;  // the table starts out showing every button's background

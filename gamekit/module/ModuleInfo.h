@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "gamekit/messaging/TagList.h"
 #include "gamekit/module/RoundRobot.h"
 #include "gamekit/server/ServerFrame.h"
 #include "gamekit/shell/Game.h"
@@ -24,6 +26,10 @@ using RobotMaker = std::unique_ptr<RoundRobot> (*)(GameServer& server, Endpoint&
                                                    Endpoint& serverEndpoint,
                                                    const RobotSettings& settings);
 
+// What the player may still spend after an answer that tells it otherwise than by
+// "MONEYLEFT"; none when the answer does not tell it.
+using MoneyLeftReader = std::optional<double> (*)(const TagList& answer);
+
 // The module's game as the shell runs it, on the given platform.
 using GameMaker = std::unique_ptr<Game> (*)(plat::Platform& platform);
 
@@ -35,6 +41,7 @@ struct ModuleInfo {
     GameMaker makeGame = nullptr;      // none while the module has no program
     ServerMaker serverInit = nullptr;  // none for a module without a game server
     RobotMaker robot = nullptr;        // none when no robot plays it
+    MoneyLeftReader moneyLeftIn = nullptr;
     // Gets the robots ready for a run of that many rounds in that many threads.
     void (*prepareRobots)(const RobotSettings& settings, long long rounds, int threads) = nullptr;
     bool testOnly = false;  // built for the tests: players never see it

@@ -13,7 +13,7 @@ std::vector<GameEntry> MakeGames() {
     std::vector<GameEntry> games;
     for (const gk::RegisteredModule& m : gk::RegisteredModules())
         games.push_back({&m.info->params, m.info->code, m.info->program, m.info->blurb,
-                         std::filesystem::path(m.buildPath), m.info->testOnly});
+                         std::filesystem::path(m.buildPath), m.info->testOnly, m.info});
     return games;
 }
 

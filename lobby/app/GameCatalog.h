@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gamekit/module/ModuleInfo.h"
 #include "gamekit/shell/ModuleParams.h"
 
 namespace lobby {
@@ -19,6 +20,7 @@ struct GameEntry {
     std::string_view blurb;           // one line on the game card
     std::filesystem::path buildPath;  // where this build tree made it, if it did
     bool testOnly = false;            // a module of the tests: no card for players
+    const gk::ModuleInfo* info = nullptr;
 
     std::string_view title() const { return params->title; }
 };

@@ -121,13 +121,19 @@ LobbyCore::Session* LobbyCore::SessionOf(plat::HWND module) {
 // --- the relay's news -------------------------------------------------------------------------
 
 void LobbyCore::OnBound(plat::HWND module) {
-    // The game started last that has not bound yet: one copy of each runs, and a game
-    // binds right after it starts.
+    // The game's own process, where the transport tells whose the window is: another peer
+    // must not take the session of the game being started. Else the game started last that
+    // has not bound yet: one copy of each runs, and a game binds right after it starts.
+    const std::optional<std::int64_t> process = platform_.ProcessOfWindow(module);
     Session* newest = nullptr;
-    for (auto& [code, session] : sessions_)
-        if (session.window == 0 && !session.ended &&
-            (newest == nullptr || session.started > newest->started))
+    for (auto& [code, session] : sessions_) {
+        if (session.window != 0 || session.ended)
+            continue;
+        if (process && (session.process == nullptr || session.process->processId() != *process))
+            continue;
+        if (newest == nullptr || session.started > newest->started)
             newest = &session;
+    }
     if (newest == nullptr)
         return;  // a module the lobby did not start: relayed, its balance not kept
     newest->window = module;
@@ -168,6 +174,16 @@ void LobbyCore::OnAnswer(Session& session, std::string_view text) {
         session.roundOpen = true;
         Store(session, amount, false, Wallet::kReasonStake);
         return;
+    }
+    // A game that tells it in an answer of its own form (Caribbean Stud's showdown).
+    if (session.game->info != nullptr && session.game->info->moneyLeftIn != nullptr) {
+        if (const std::optional<double> left = session.game->info->moneyLeftIn(message)) {
+            if (!CheckAmount(session, *left))
+                return;
+            session.roundOpen = true;
+            Store(session, *left, false, Wallet::kReasonStake);
+            return;
+        }
     }
     // A deal that took a stake without saying what is left: the game is asked.
     const std::string* answer = message.ValueOf(gk::msg::kAnswer);
@@ -300,6 +316,25 @@ void LobbyCore::FlushKept() {
 
 bool LobbyCore::Installed(const GameEntry& game) const {
     return !LocateProgram(game, lobbyDir_).empty();
+}
+
+std::vector<RoundRecord> LobbyCore::Rounds(std::size_t count) {
+    std::string error;
+    // One entry more than the rounds: the oldest only opens the count.
+    std::vector<RoundRecord> rounds = SettledRounds(wallet_.Recent(4 * count + 1, &error));
+    if (!error.empty())
+        Log(QString::fromStdString(error));
+    if (rounds.size() > count)
+        rounds.resize(count);
+    return rounds;
+}
+
+std::optional<std::int64_t> LobbyCore::ProcessOf(const GameEntry& game) const {
+    auto it = sessions_.find(game.code);
+    if (it == sessions_.end() || it->second.process == nullptr ||
+        it->second.process->processId() <= 0)
+        return std::nullopt;
+    return static_cast<std::int64_t>(it->second.process->processId());
 }
 
 bool LobbyCore::Running(const GameEntry& game) const {

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "lobby/app/GameCatalog.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/relay/RelayCore.h"
+#include "lobby/wallet/RoundHistory.h"
 #include "lobby/wallet/Wallet.h"
 #include "platform/Platform.h"
 
@@ -39,6 +41,10 @@ class LobbyCore : public QObject {
     const Wallet& wallet() const { return wallet_; }
     bool Installed(const GameEntry& game) const;
     bool Running(const GameEntry& game) const;
+    // The latest settled rounds, newest first.
+    std::vector<RoundRecord> Rounds(std::size_t count);
+    // The process running the game, while it runs.
+    std::optional<std::int64_t> ProcessOf(const GameEntry& game) const;
     bool AnyRunning() const;
     // Starts the game, or brings its window forward when it runs already.
     void Start(const GameEntry& game);

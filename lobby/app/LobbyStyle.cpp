@@ -63,6 +63,7 @@ const std::vector<TextColours>& LobbyTextColours() {
         {"QPushButton", "#0b3a1d", {"#e8c15a", "#f5d47a", "#c9a23f"}},
         {"QPushButton:disabled", "#b3c7b8", {"#21492f"}},
         {"QPushButton#reset", "#f3ead2", {kFeltLight, kFeltDark}},
+        {"QPushButton#history", "#f3ead2", {kFeltLight, kFeltDark}},
         {"QLabel#news[problem=\"true\"]", "#f3ead2", {"#7a1f1f"}},
         {"QLabel#news[problem=\"false\"]", "#f3ead2", {newsLight}},
     };
@@ -106,6 +107,11 @@ QWidget#lobby QPushButton#reset {
     color: @QPushButton#reset@; background: transparent; border: 1px solid #b9d3bf; font-weight: normal;
 }
 QWidget#lobby QPushButton#reset:hover { background: rgba(255, 255, 255, 30); }
+QWidget#lobby QPushButton#history {
+    color: @QPushButton#history@; background: transparent; border: 1px solid #b9d3bf;
+    font-weight: normal;
+}
+QWidget#lobby QPushButton#history:hover { background: rgba(255, 255, 255, 30); }
 QWidget#lobby QLabel#news { font-size: 13px; padding: 6px 10px; border-radius: 6px; }
 QWidget#lobby QLabel#news[problem="true"] {
     color: @QLabel#news[problem="true"]@; background: #7a1f1f;

@@ -14,6 +14,10 @@ inline constexpr std::string_view kPlay = "Play";
 inline constexpr std::string_view kRunning = "Return to table";
 inline constexpr std::string_view kNotInstalled = "Not installed";
 inline constexpr std::string_view kResetButton = "Reset play money";
+inline constexpr std::string_view kHistoryButton = "Rounds played";
+inline constexpr std::string_view kHistoryTitle = "Rounds played";
+inline constexpr std::string_view kHistoryColumns[4] = {"Game", "Time", "Won or lost", "Balance"};
+inline constexpr std::string_view kHistoryNone = "No rounds played yet.";
 inline constexpr std::string_view kResetQuestion =
     "Reset your play money to %s?\nYour current balance of %s is given up.";
 inline constexpr std::string_view kResetWhilePlaying =

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "lobby/app/GameCatalog.h"
+#include "lobby/app/HistoryDialog.h"
 #include "lobby/app/LobbyCore.h"
 #include "lobby/app/LobbyStyle.h"
 #include "lobby/app/LobbyTexts.h"
@@ -66,10 +67,15 @@ LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
     news_->setWordWrap(true);
     news_->hide();
     footer->addWidget(news_, 1);
+    footer->addStretch(1);
+    auto* history = new QPushButton(Text(texts::kHistoryButton), central);
+    history->setObjectName("history");
+    connect(history, &QPushButton::clicked, this, &LobbyWindow::ShowHistory);
+    footer->addWidget(history, 0, Qt::AlignBottom);
     auto* reset = new QPushButton(Text(texts::kResetButton), central);
     reset->setObjectName("reset");
     connect(reset, &QPushButton::clicked, this, &LobbyWindow::AskReset);
-    footer->addWidget(reset, 0, Qt::AlignRight | Qt::AlignBottom);
+    footer->addWidget(reset, 0, Qt::AlignBottom);
     layout->addLayout(footer);
     setCentralWidget(central);
 
@@ -214,6 +220,12 @@ void LobbyWindow::closeEvent(QCloseEvent* event) {
     core_.FetchAll();
     event->accept();
     emit Closing();
+}
+
+void LobbyWindow::ShowHistory() {
+    constexpr std::size_t kRoundsShown = 200;
+    HistoryDialog dialog(core_.Rounds(kRoundsShown), this);
+    dialog.exec();
 }
 
 }  // namespace lobby

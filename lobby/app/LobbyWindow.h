@@ -38,6 +38,7 @@ class LobbyWindow : public QMainWindow {
     void ShowGames();
     void ShowNews(const QString& text, bool problem);
     void AskReset();
+    void ShowHistory();
 
     LobbyCore& core_;
     std::filesystem::path data_;

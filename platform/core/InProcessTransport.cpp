@@ -89,4 +89,11 @@ bool InProcessTransport::Post(ChannelId channel, const WireMessage& message) {
     return true;
 }
 
+std::optional<std::int64_t> InProcessTransport::PeerProcess(ChannelId channel) const {
+    auto it = peers_.find(channel);
+    if (it == peers_.end() || it->second.other == nullptr)
+        return std::nullopt;
+    return it->second.other->process_;
+}
+
 }  // namespace plat

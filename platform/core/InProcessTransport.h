@@ -43,6 +43,9 @@ class InProcessTransport final : public Transport {
     bool Pump(std::uint32_t) override { return false; }
     // Every done runs before SendAsync returns.
     bool AsyncSendsOutstanding() const override { return false; }
+    // The process this transport stands for, as its peers see it (none unless set).
+    void SetProcess(std::int64_t process) { process_ = process; }
+    std::optional<std::int64_t> PeerProcess(ChannelId channel) const override;
 
   private:
     struct Peer {
@@ -56,6 +59,7 @@ class InProcessTransport final : public Transport {
     TransportHandler* handler_ = nullptr;
     std::map<ChannelId, Peer> peers_;
     ChannelId nextChannel_ = 1;
+    std::optional<std::int64_t> process_;
 };
 
 }  // namespace plat

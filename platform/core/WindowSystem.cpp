@@ -63,6 +63,13 @@ WindowSystem::Remote* WindowSystem::RemoteOf(HWND hwnd) {
     return it == remotes_.end() ? nullptr : &it->second;
 }
 
+std::optional<std::int64_t> WindowSystem::ProcessOfWindow(HWND hwnd) {
+    const Remote* remote = RemoteOf(hwnd);
+    if (remote == nullptr || transport_ == nullptr)
+        return std::nullopt;
+    return transport_->PeerProcess(remote->channel);
+}
+
 bool WindowSystem::IsRemote(HWND hwnd) const {
     return remotes_.count(hwnd) != 0;
 }

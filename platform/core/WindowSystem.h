@@ -52,6 +52,7 @@ class WindowSystem : public Platform, private TransportHandler {
     bool SendMessageCallback(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
                              std::function<void(LRESULT)> done) override;
     HWND CurrentSender() override;
+    std::optional<std::int64_t> ProcessOfWindow(HWND hwnd) override;
     bool PeekMessage(MSG* msg, bool remove) override;
     bool WaitMessage(std::optional<std::uint32_t> timeoutMs) override;
     void PostQuitMessage(int exitCode) override;

@@ -173,18 +173,25 @@ void SocketTransport::Unpublish(std::string_view className) {
     listeners_.erase(it);
 }
 
-bool SocketTransport::PeerIsUs(int fd, std::string_view what) {
+std::optional<std::int64_t> SocketTransport::PeerIsUs(int fd, std::string_view what) {
     ucred cred{};
     socklen_t size = sizeof(cred);
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) {
         Log(std::string(kNoCredentials) + std::string(what) + ": " + Errno());
-        return false;
+        return std::nullopt;
     }
     if (cred.uid != ::geteuid()) {
         Log(std::string(kRejectedUid) + std::to_string(cred.uid) + " on " + std::string(what));
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return static_cast<std::int64_t>(cred.pid);
+}
+
+std::optional<std::int64_t> SocketTransport::PeerProcess(ChannelId channel) const {
+    auto it = channels_.find(channel);
+    if (it == channels_.end() || it->second->peerProcess <= 0)
+        return std::nullopt;
+    return it->second->peerProcess;
 }
 
 std::optional<ChannelId> SocketTransport::Connect(std::string_view className) {
@@ -202,18 +209,21 @@ std::optional<ChannelId> SocketTransport::Connect(std::string_view className) {
     // A listener with a full backlog makes connect wait; not for ever.
     timeval limit{kConnectTimeoutMs / 1000, (kConnectTimeoutMs % 1000) * 1000};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
-    if (::connect(fd, AsSockaddr(address), sizeof(address)) != 0 || !PeerIsUs(fd, className) ||
+    std::optional<std::int64_t> peer;
+    if (::connect(fd, AsSockaddr(address), sizeof(address)) != 0 ||
+        !(peer = PeerIsUs(fd, className)) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
         CloseFd(fd);
         return std::nullopt;
     }
-    return AddChannel(fd);
+    return AddChannel(fd, *peer);
 }
 
-ChannelId SocketTransport::AddChannel(int fd) {
+ChannelId SocketTransport::AddChannel(int fd, std::int64_t peerProcess) {
     const ChannelId id = nextChannel_++;
     auto channel = std::make_unique<Channel>();
     channel->fd = fd;
+    channel->peerProcess = peerProcess;
     channels_.emplace(id, std::move(channel));
     return id;
 }
@@ -438,11 +448,12 @@ bool SocketTransport::AcceptAll(const std::string& className) {
             break;
         }
         atDescriptorLimit_ = false;
-        if (!PeerIsUs(fd, className)) {
+        const std::optional<std::int64_t> peer = PeerIsUs(fd, className);
+        if (!peer) {
             CloseFd(fd);
             continue;
         }
-        const ChannelId id = AddChannel(fd);
+        const ChannelId id = AddChannel(fd, *peer);
         accepted = true;
         if (handler_ != nullptr)
             handler_->OnAccepted(id, className);

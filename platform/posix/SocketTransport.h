@@ -70,6 +70,7 @@ class SocketTransport final : public Transport {
     bool Pump(std::uint32_t timeoutMs) override;
     bool AsyncSendsOutstanding() const override;
     bool TimersPending() const override;
+    std::optional<std::int64_t> PeerProcess(ChannelId channel) const override;
 
     // For an outside event loop: watch these, and call Pump(0) when one is ready.
     std::vector<pollfd> Descriptors() const;
@@ -87,6 +88,7 @@ class SocketTransport final : public Transport {
         std::vector<std::uint8_t> out;
         std::size_t outPos = 0;
         bool eof = false;  // nothing more will be read; closes once the frames are handled
+        std::int64_t peerProcess = 0;
     };
     using Done = std::function<void(std::optional<LRESULT>)>;
     struct PendingSend {
@@ -102,8 +104,9 @@ class SocketTransport final : public Transport {
     };
 
     Channel* Find(ChannelId id);
-    ChannelId AddChannel(int fd);
-    bool PeerIsUs(int fd, std::string_view what);
+    ChannelId AddChannel(int fd, std::int64_t peerProcess);
+    // The peer is of our user: its process id, else none.
+    std::optional<std::int64_t> PeerIsUs(int fd, std::string_view what);
     bool Queue(ChannelId id, const Frame& frame);
     bool Queue(ChannelId id, FrameType type, std::uint32_t sequence, const WireMessage& message);
     // After a frame was appended to the channel's output: writes it, or holds it back.

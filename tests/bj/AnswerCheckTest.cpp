@@ -10,40 +10,13 @@
 
 #include "gamekit/messaging/Endpoint.h"
 #include "tests/bj/BjSession.h"
+#include "tests/support/ScriptedServer.h"
 
 namespace bjtest {
 namespace {
 
 // Answers each request with the next scripted text, whatever it asked.
-class ScriptedServer final : public gk::GameServer {
-  public:
-    explicit ScriptedServer(std::deque<std::string> answers) : answers_(std::move(answers)) {}
-
-    std::string_view GameId() const override { return "BJ"; }
-    int ServerStep(gk::Endpoint& ep, int) override {
-        ep.RetryWake();
-        if (sending_) {
-            sending_ = ep.Send() != 1;
-            return gk::kStepServing;
-        }
-        if (answers_.empty() || ep.CanSend() == 0 || ep.HasMessage() == 0)
-            return gk::kStepServing;
-        ep.ReleaseMessage();
-        ep.BeginMessage();
-        ep.ReplaceSendList(answers_.front());
-        answers_.pop_front();
-        sending_ = ep.Send() != 1;
-        return gk::kStepServing;
-    }
-    void ForfeitStake(int) override {}
-    int State() const override { return 0; }
-    std::span<std::uint8_t> RecordImage() override { return {}; }
-    std::string_view DataKey() const override { return "BJDATA"; }
-
-  private:
-    std::deque<std::string> answers_;
-    bool sending_ = false;
-};
+using testsupport::ScriptedServer;
 
 const std::string kInit =
     "command=CLIENTINITANSWER&answer=ok&MONEYAMOUNT=100.000000&MINBET=5.000000&MAXBET=500."
@@ -63,7 +36,7 @@ TEST_P(AnswerChecks, EndTheModuleWithTheirOwnText) {
     const AnswerCase& c = GetParam();
     shot::SessionOptions options = BjSession::Options(1);
     options.server = [answers = c.answers](std::string_view, gk::ServerEnv&) {
-        return std::make_unique<ScriptedServer>(answers);
+        return std::make_unique<ScriptedServer>("BJ", answers);
     };
     BjSession t(options);
     ASSERT_TRUE(t.s->Start());
@@ -147,8 +120,10 @@ TEST(ReplayingServer, HoldsBackClicksAndKeys) {
         shot::SessionOptions options = BjSession::Options(1);
         options.gameCfg = std::vector<std::uint8_t>{1, 0, 0, 0};  // any input continues
         options.server = [](std::string_view, gk::ServerEnv&) {
-            return std::make_unique<ScriptedServer>(std::deque<std::string>{
-                kInit, "command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=100.000000&PLAYBACK="});
+            return std::make_unique<ScriptedServer>(
+                "BJ",
+                std::deque<std::string>{
+                    kInit, "command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=100.000000&PLAYBACK="});
         };
         BjSession t(options);
         ASSERT_TRUE(t.s->Start());

@@ -15,6 +15,7 @@
 #include "bj/table/TableLayout.h"
 #include "gamekit/common/FormatV.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tests/support/TableChecks.h"
 #include "tools/shot/ShotSession.h"
 
 namespace bjtest {
@@ -85,60 +86,21 @@ class BjSession {
     }
     bool ToResult() { return s->WaitState(bj::ClientState::kWaitContinue); }
 
-    // The commands the module sent, in order.
-    std::vector<std::string> Requests() const {
-        std::vector<std::string> out;
-        for (const shot::Relayed& r : s->relayed())
-            if (r.kind == 1)
-                out.push_back(shot::CommandOf(r.text));
-        return out;
-    }
-    // The last request of that command as it was sent ("" when none was).
-    std::string Sent(const std::string& command) const {
-        std::string text;
-        for (const shot::Relayed& r : s->relayed())
-            if (r.kind == 1 && shot::CommandOf(r.text) == command)
-                text = r.text;
-        return text;
-    }
-    // The last answer to the named command, decoded.
+    std::vector<std::string> Requests() const { return testsupport::Requests(*s); }
+    std::string Sent(const std::string& command) const { return testsupport::Sent(*s, command); }
     gk::TagList AnswerTo(const std::string& command) const {
-        gk::TagList list;
-        for (const shot::Relayed& r : s->relayed())
-            if (r.kind == 2 && shot::CommandOf(r.text) == command + "ANSWER") {
-                list = gk::TagList();
-                list.Decode(r.text);
-            }
-        return list;
+        return testsupport::AnswerTo(*s, command);
     }
     std::vector<std::string> Waves() { return s->platform().audio().WavesHeard(); }
-    int Heard(const std::string& wave) {
-        const auto w = Waves();
-        return static_cast<int>(std::count(w.begin(), w.end(), wave));
-    }
+    int Heard(const std::string& wave) { return testsupport::Heard(*s, wave); }
 
     const gk::ModuleGraphics& Graphics() { return s->game().context().graphics; }
     int SpriteKey() {
         return Graphics().KeyAt(layout::kSpriteKeyPixel.x, layout::kSpriteKeyPixel.y);
     }
-
-    // Whether the picture shows the sheet's sprite at (x, y), over the columns [0, columns)
-    // of the sprite (the rest may lie under the next card); key pixels are not compared.
     bool ShowsSprite(int x, int y, layout::Point sprite, layout::Size size, int columns = 9999) {
-        const int key = gk::KeyIndex(SpriteKey());
-        int compared = 0;
-        for (int dy = 0; dy < size.height; ++dy) {
-            for (int dx = 0; dx < std::min(columns, size.width); ++dx) {
-                const std::uint8_t want =
-                    *Graphics().data.PixelAddress(sprite.x + dx, sprite.y + dy);
-                if (want == key)
-                    continue;
-                ++compared;
-                if (s->PictureAt(x + dx, y + dy) != want)
-                    return false;
-            }
-        }
-        return compared > 0;
+        return testsupport::ShowsSprite(*s, Graphics(), SpriteKey(), x, y, sprite.x, sprite.y,
+                                        size.width, size.height, columns);
     }
     bool ShowsCard(layout::Point at, const gk::Card& card, int columns = 9999) {
         return ShowsSprite(at.x, at.y, bj::CardSprite(card), layout::kCard, columns);
@@ -151,24 +113,13 @@ class BjSession {
                 return true;
         return false;
     }
-    // The picture over the rectangle is what the table with these drawings shows.
     bool AreaShows(int x0, int y0, int width, int height,
                    const std::function<void(gk::ScreenBuffer&)>& draw) {
-        gk::ScreenBuffer expected;
-        if (!expected.Init(Graphics().data))
-            return false;
-        draw(expected);
-        for (int y = y0; y < y0 + height; ++y)
-            for (int x = x0; x < x0 + width; ++x)
-                if (s->PictureAt(x, y) != *expected.Back().PixelAddress(x, y))
-                    return false;
-        return true;
+        return testsupport::AreaShows(*s, Graphics(), x0, y0, width, height, draw);
     }
     // A text field (money, mode) shows exactly this text.
     bool FieldShows(const std::string& text, layout::Point at, layout::Size size) {
-        return AreaShows(at.x, at.y, size.width, size.height, [&](gk::ScreenBuffer& b) {
-            b.DrawText(text, at.x, at.y, Graphics().font, Graphics().font.Key());
-        });
+        return testsupport::FieldShows(*s, Graphics(), text, at.x, at.y, size.width, size.height);
     }
     bool MoneyShows(const std::string& text) {
         return FieldShows(text, layout::kMoneyField, layout::kMoneyFieldSize);

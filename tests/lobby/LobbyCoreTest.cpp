@@ -117,6 +117,29 @@ TEST_F(LobbyCoreTest, SettledRoundsAndLeavingAreStoredAsTheModuleHasThem) {
     EXPECT_EQ(problems_, 0);
 }
 
+// A peer of the same user binding first, while the game the lobby started is on its way,
+// does not become that game: its reports move nothing. The game's own process does.
+TEST_F(LobbyCoreTest, AnotherProcessBindingTakesNotTheStartedGamesSession) {
+    const std::optional<std::int64_t> started = core_->ProcessOf(*lobby::FindGame("BJ"));
+    ASSERT_TRUE(started.has_value());
+    rig_->moduleTransport->SetProcess(*started + 1);
+    rig_->game.script = {"WIN", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(2000);
+    EXPECT_EQ(ModuleBalance(), 1010.0);  // its own server settled the round
+    EXPECT_EQ(wallet_->balance(), 1000.0);
+}
+
+TEST_F(LobbyCoreTest, TheStartedGamesProcessBindsAsThatGame) {
+    const std::optional<std::int64_t> started = core_->ProcessOf(*lobby::FindGame("BJ"));
+    ASSERT_TRUE(started.has_value());
+    rig_->moduleTransport->SetProcess(*started);
+    rig_->game.script = {"WIN", "ENDPLAY"};
+    ASSERT_TRUE(rig_->Start());
+    rig_->Run(2000);
+    EXPECT_EQ(wallet_->balance(), 1010.0);
+}
+
 TEST_F(LobbyCoreTest, ModuleGoneWithoutHandingBackIsToldAndTheSettledBalanceKept) {
     rig_->game.script = {"WIN", "ENDPLAY", "WIN"};  // the last win never settled
     ASSERT_TRUE(rig_->Start());

@@ -28,7 +28,7 @@
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/SocketTransport.h"
 #include "tests/lobby/LobbyFixtures.h"
-#include "tests/lobby/LobbyProcesses.h"
+#include "tests/support/LobbyProcesses.h"
 
 extern char** environ;
 
@@ -37,8 +37,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using lobby_process::Player;
-using lobby_process::Program;
+
+using lobby_processes::Player;
+using lobby_processes::Program;
 
 constexpr int kFiveDollarChipX = 55, kFiveDollarChipY = 365;
 
@@ -62,7 +63,26 @@ double Amount(const std::string& text) {
 
 class LobbyEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override { lobby_process::PrepareCasino(home_, runtime_, root_ / "games/BJ"); }
+    void SetUp() override {
+        fs::create_directories(runtime_);
+        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        // The game's music renderings stay with the test too.
+        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The game runs on the desktop backend; its boxes answer themselves.
+        setenv(gk::kUnattendedVariable, "1", 1);
+        // A table of its own size, no animations: the clicks land where the table shows.
+        fs::create_directories(root_ / "games/BJ");
+        plat::PosixFiles files((root_ / "games/BJ").string());
+        gk::CasinoOptions options;
+        options.maximised = 0;
+        options.animations = 0;
+        options.music = 0;
+        gk::SaveCasinoOptions(files, options);  // written as the module would
+    }
 
     // The lobby, started with the game; the game's process.
     std::unique_ptr<Program> StartLobby(pid_t* game) {
@@ -80,7 +100,7 @@ class LobbyEndToEnd : public ::testing::Test {
     // Bets and deals; a table still busy with the last round takes the clicks again.
     // What the deal's answer left to spend (0 when there was no deal).
     double BetAndDeal(Program& lobby, Player& player) {
-        EXPECT_TRUE(player.FindTable());
+        EXPECT_TRUE(player.FindTable("Black Jack"));
         for (int i = 0; i < 20; ++i) {
             player.Click(kFiveDollarChipX, kFiveDollarChipY);
             player.Click(kFiveDollarChipX, kFiveDollarChipY);

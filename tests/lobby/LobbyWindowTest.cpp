@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
@@ -88,7 +91,7 @@ TEST_F(LobbyWindowTest, ShowsThePlayerTheBalanceOfflinePlayAndTheGames) {
     };
     const Card cards[] = {
         {"play-BJ", "Play", true},
-        {"play-CS", "Not installed", false},
+        {"play-CS", "Play", true},
         {"play-VP", "Play", true},
         {"play-Cash", "Not installed", false},
     };
@@ -135,6 +138,39 @@ TEST_F(LobbyWindowTest, ResetIsAskedFirstAndSetsTheStartingBalance) {
     EXPECT_EQ(LabelText("balance"), "$1,000.00");
     EXPECT_EQ(LabelText("news"), "Your play money was reset to $1,000.00.");
     EXPECT_EQ(lobby_fixtures::StoredBalance(dir_.path() / "wallet.sqlite3"), 1000.0);
+}
+
+// The rounds played, newest first, with what each won or lost: the stake an answer placed
+// is part of its round, not a round of its own.
+TEST_F(LobbyWindowTest, TheRoundsPlayedAreListedWithTheirChange) {
+    std::string error;
+    for (auto [balance, settled, reason] :
+         {std::tuple{990.0, 1000.0, lobby::Wallet::kReasonStake},
+          std::tuple{1015.0, 1015.0, lobby::Wallet::kReasonRound},
+          std::tuple{1010.0, 1015.0, lobby::Wallet::kReasonStake},
+          std::tuple{1005.0, 1005.0, lobby::Wallet::kReasonRound}})
+        ASSERT_NE(wallet_->Store(balance, settled, "BJ", reason, &error),
+                  lobby::Wallet::Stored::kRefused)
+            << error;
+    QPushButton* history = Button("history");
+    ASSERT_NE(history, nullptr);
+    std::vector<QString> changes, balances, games;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* table = dialog->findChild<QTableWidget*>("history");
+        ASSERT_NE(table, nullptr);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            games.push_back(table->item(row, 0)->text());
+            changes.push_back(table->item(row, 2)->text());
+            balances.push_back(table->item(row, 3)->text());
+        }
+        dialog->reject();
+    });
+    history->click();
+    EXPECT_EQ(games, (std::vector<QString>{"Black Jack", "Black Jack"}));
+    EXPECT_EQ(changes, (std::vector<QString>{"-$10.00", "+$15.00"}));
+    EXPECT_EQ(balances, (std::vector<QString>{"$1,005.00", "$1,015.00"}));
 }
 
 TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {

@@ -3,6 +3,7 @@
 // history, bad amounts refused, one holder at a time, and empty, damaged, foreign, newer,
 // incomplete, read-only, disagreeing or linked files left as they are with a clear error;
 // a file locked by another connection keeps changes for later without waiting.
+#include "lobby/wallet/RoundHistory.h"
 #include "lobby/wallet/Wallet.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,43 @@ TEST_F(WalletTest, LinkedWalletFileIsNotFollowed) {
     fs::create_symlink(elsewhere, path_);
     std::string error = OpenFails();
     EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The rounds of a history: a win after a reserved stake, a push, a round left unfinished
+// (its stake held, never a round), a reset, and leaving after the last round.
+TEST(RoundHistory, RoundsAreTheSettledChangesOfTheGames) {
+    using lobby::Wallet;
+    auto entry = [](std::int64_t at, const char* module, double balance, std::string_view reason,
+                    double settled) {
+        return lobby::WalletEntry{at, module, balance, std::string(reason), settled};
+    };
+    const std::vector<lobby::WalletEntry> newestFirst{
+        entry(9, "BJ", 1015, Wallet::kReasonLeft, 1015),
+        entry(8, "BJ", 1015, Wallet::kReasonRound, 1015),
+        entry(7, "BJ", 990, Wallet::kReasonStake, 1000),
+        entry(6, "", 1000, Wallet::kReasonReset, 1000),
+        entry(5, "CS", 960, Wallet::kReasonStake, 1005),  // killed: the ante is held
+        entry(4, "BJ", 980, Wallet::kReasonRound, 1005),
+        entry(3, "BJ", 970, Wallet::kReasonStake, 1005),
+        entry(2, "BJ", 1005, Wallet::kReasonRound, 1005),
+        entry(1, "BJ", 1000, Wallet::kReasonStake, 1000),
+        entry(0, "", 1000, Wallet::kReasonStart, 1000),
+    };
+    const std::vector<lobby::RoundRecord> rounds = lobby::SettledRounds(newestFirst);
+    ASSERT_EQ(rounds.size(), 3u);
+    EXPECT_EQ(rounds[0].atMs, 8);
+    EXPECT_EQ(rounds[0].change, 15);
+    EXPECT_EQ(rounds[0].balance, 1015);
+    EXPECT_EQ(rounds[1].atMs, 4);
+    EXPECT_EQ(rounds[1].change, 0);  // a push is a round too
+    EXPECT_EQ(rounds[2].atMs, 2);
+    EXPECT_EQ(rounds[2].change, 5);
+    EXPECT_EQ(rounds[2].module, "BJ");
+    EXPECT_TRUE(lobby::SettledRounds({}).empty());
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ class ChildProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     void Kill() { ::kill(pid_, SIGKILL); }
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;
@@ -328,6 +329,10 @@ TEST_F(SocketTransportTest, ConnectsSendsAndPostsToAnotherProcess) {
     EXPECT_FALSE(transport->Post(*channel, huge));
     EXPECT_TRUE(Logged("over the frame limits"));
     EXPECT_EQ(transport->Send(*channel, Named("add", 1, 1), kLong), 2);
+
+    // The channel knows whose process is at its other end (the lobby tells games by it).
+    EXPECT_EQ(transport->PeerProcess(*channel), std::optional<std::int64_t>(child.pid()));
+    EXPECT_FALSE(transport->PeerProcess(*channel + 100));
 
     transport->Close(*channel);
     EXPECT_FALSE(transport->Post(*channel, SamplePost()));

@@ -1,22 +1,23 @@
-// A stand-in game server for a module's scenario tests: answers each request with the next
-// scripted text, whatever it asked, and answers no more once the script is used up.
+// A game server that answers each request with the next scripted text, whatever it asked:
+// the client tests' way to hand a module exact cards, results and malformed answers.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gamekit/messaging/Endpoint.h"
 #include "gamekit/server/ServerFrame.h"
 
-namespace test_support {
+namespace testsupport {
 
 class ScriptedServer final : public gk::GameServer {
   public:
-    ScriptedServer(std::string_view gameId, std::string_view dataKey,
-                   std::deque<std::string> answers)
-        : gameId_(gameId), dataKey_(dataKey), answers_(std::move(answers)) {}
+    ScriptedServer(std::string gameId, std::deque<std::string> answers)
+        : gameId_(std::move(gameId)), answers_(std::move(answers)) {}
 
     std::string_view GameId() const override { return gameId_; }
     int ServerStep(gk::Endpoint& ep, int) override {
@@ -41,9 +42,9 @@ class ScriptedServer final : public gk::GameServer {
 
   private:
     std::string gameId_;
-    std::string dataKey_;
+    std::string dataKey_ = gameId_ + "DATA";
     std::deque<std::string> answers_;
     bool sending_ = false;
 };
 
-}  // namespace test_support
+}  // namespace testsupport

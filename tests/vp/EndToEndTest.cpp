@@ -12,14 +12,14 @@
 #include "gamekit/shell/ModuleLaunch.h"
 #include "platform/posix/PosixFiles.h"
 #include "tests/lobby/LobbyFixtures.h"
-#include "tests/lobby/LobbyProcesses.h"
+#include "tests/support/LobbyProcesses.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using lobby_process::Player;
-using lobby_process::Program;
+using lobby_processes::Player;
+using lobby_processes::Program;
 
 // Middles of the machine's buttons (its window at its own size).
 constexpr int kInsert5[2] = {34, 308};
@@ -41,7 +41,7 @@ double Amount(const std::string& text) {
 
 class VpEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override { lobby_process::PrepareCasino(home_, runtime_, root_ / "games/VP"); }
+    void SetUp() override { lobby_processes::PrepareCasino(home_, runtime_, root_ / "games/VP"); }
 
     std::unique_ptr<Program> StartLobby(pid_t* game) {
         auto lobby = std::make_unique<Program>(std::vector<std::string>{

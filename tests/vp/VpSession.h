@@ -83,7 +83,7 @@ class VpSession {
         }
         if (setup.script)
             o.server = [answers = *setup.script](std::string_view, gk::ServerEnv&) {
-                return std::make_unique<test_support::ScriptedServer>("VP", "VPDATA", answers);
+                return std::make_unique<testsupport::ScriptedServer>("VP", answers);
             };
         s = std::make_unique<shot::Session>(o);
     }

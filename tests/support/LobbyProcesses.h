@@ -1,6 +1,5 @@
-// The lobby and a game as real processes, for the end-to-end tests: a program read line by
-// line through a pipe, and a player whose clicks and keys reach the game's window as window
-// messages sent from the test's process.
+// A lobby and its games as real processes for the end-to-end tests: a program whose
+// output is read line by line, and a player who sends a game's window the mouse and keys.
 #pragma once
 
 #include <fcntl.h>
@@ -26,7 +25,7 @@
 
 extern char** environ;
 
-namespace lobby_process {
+namespace lobby_processes {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -138,7 +137,8 @@ class Player {
     explicit Player(const fs::path& runtime)
         : transport_(runtime.string()), platform_(Options(transport_)) {}
 
-    bool FindTable(const char* title = "Black Jack") {
+    // The table's window by its title ("Black Jack").
+    bool FindTable(const char* title) {
         window_ = platform_.FindWindow(title);
         return window_ != 0;
     }
@@ -181,7 +181,6 @@ inline void PrepareCasino(const fs::path& home, const fs::path& runtime, const f
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    // The game's music renderings stay with the test too.
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     setenv("CASINO_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -196,4 +195,4 @@ inline void PrepareCasino(const fs::path& home, const fs::path& runtime, const f
     gk::SaveCasinoOptions(files, options);  // written as the module would
 }
 
-}  // namespace lobby_process
+}  // namespace lobby_processes

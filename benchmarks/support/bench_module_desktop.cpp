@@ -1,4 +1,5 @@
-// bench_bj_desktop: starts the relay daemon and then `blackjack` on the desktop backend
+// bench_<module>_desktop: starts the relay daemon and then a module's program (MODULE_PATH,
+// its directory games/MODULE_CODE) on the desktop backend
 // (Qt's offscreen display, or the X display in DISPLAY when QT_QPA_PLATFORM is not set)
 // with SDL's dummy audio driver unless another is chosen, in a copy of the generated data
 // with a cache of its own. It reports the time from the start of the process to its
@@ -49,7 +50,7 @@ void MeasureIdle(pid_t pid, int seconds, Run& run) {
 Run StartOnce(const fs::path& moduleDir, int idleSeconds) {
     const auto start = Clock::now();
     bench_support::Spawned game =
-        bench_support::SpawnWithPipe(BLACKJACK_PATH, {}, moduleDir.string(), true);
+        bench_support::SpawnWithPipe(MODULE_PATH, {}, moduleDir.string(), true);
     Run run;
     if (game.pid > 0 &&
         bench_support::WaitForLine(game.output, "first picture shown", std::chrono::seconds(20))) {
@@ -81,15 +82,15 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("CASINO_TRACE_START", "1", 1);
     const fs::path scratch =
-        fs::temp_directory_path() / ("bench-bj-desktop-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("bench-" MODULE_CODE "-desktop-" + std::to_string(::getpid()));
     fs::create_directories(scratch);
     fs::copy(CASINO_DATA_DIR, scratch / "casino", fs::copy_options::recursive);
     setenv("XDG_CACHE_HOME", (scratch / "cache").c_str(), 1);
-    const fs::path moduleDir = scratch / "casino" / "games" / "BJ";
+    const fs::path moduleDir = scratch / "casino" / "games" / MODULE_CODE;
 
     bench_support::Relayd relayd;
     if (!relayd.ok()) {
-        std::fprintf(stderr, "bench_bj_desktop: the relay daemon did not start\n");
+        std::fprintf(stderr, "bench " MODULE_CODE " desktop: the relay daemon did not start\n");
         return 1;
     }
     std::printf("display: %s, audio driver: %s\n",
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
         const bool measured = i == 0 || i == runs - 1;
         Run run = StartOnce(moduleDir, measured ? idleSeconds : 0);
         if (run.firstPictureMs < 0) {
-            std::fprintf(stderr, "bench_bj_desktop: blackjack showed no picture\n");
+            std::fprintf(stderr, "bench " MODULE_CODE " desktop: the module showed no picture\n");
             fs::remove_all(scratch);
             return 1;
         }
