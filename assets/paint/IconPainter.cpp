@@ -133,4 +133,28 @@ Picture PaintPokerIcon(int size) {
     return {size, size, c.ToRgba()};
 }
 
+Picture PaintMachineIcon(int size) {
+    if (size <= 0)
+        throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels");
+    art::AlphaCanvas c(size, size);
+    const double s = size;
+    // The cabinet and its screen.
+    c.Fill(Unit(art::RoundRect(0.10, 0.06, 0.72, 0.84, 0.08), s), {40, 40, 40});
+    c.Fill(Unit(art::RoundRect(0.12, 0.08, 0.68, 0.80, 0.07), s), {150, 20, 32});
+    c.Fill(Unit(art::RoundRect(0.18, 0.16, 0.56, 0.46, 0.04), s), {18, 30, 96});
+    // Two cards on the screen, the front one an ace of hearts.
+    c.Fill(Unit(art::RoundRect(0.24, 0.21, 0.22, 0.34, 0.03), s), kCardWhite);
+    c.Fill(Unit(art::SuitPip(art::Suit::kSpades, 0.29, 0.30, 0.12, 0.13), s), kBlack);
+    c.Fill(Unit(art::RoundRect(0.46, 0.21, 0.22, 0.34, 0.03), s), kCardWhite);
+    c.Fill(Unit(art::SuitPip(art::Suit::kHearts, 0.51, 0.30, 0.12, 0.13), s), kCardRed);
+    // The buttons below the screen.
+    for (int k = 0; k < 3; ++k)
+        c.Fill(Unit(art::RoundRect(0.20 + k * 0.18, 0.68, 0.14, 0.08, 0.02), s), {232, 193, 90});
+    // A gold coin in front, at the slot's side.
+    c.Fill(Unit(art::Ellipse(0.76, 0.76, 0.17, 0.17), s), {150, 110, 30});
+    c.Fill(Unit(art::Ellipse(0.76, 0.76, 0.145, 0.145), s), {232, 193, 90});
+    c.Fill(Unit(art::Ring(0.76, 0.76, 0.10, 0.10, 0.02), s), {150, 110, 30});
+    return {size, size, c.ToRgba()};
+}
+
 }  // namespace paint

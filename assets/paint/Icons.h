@@ -26,5 +26,7 @@ Cursor PaintCursor(int size);
 Picture PaintIcon(int size);
 // A fanned poker hand, a royal flush in hearts, over a blue chip.
 Picture PaintPokerIcon(int size);
+// A poker machine's screen with a held card, and a gold coin at its slot.
+Picture PaintMachineIcon(int size);
 
 }  // namespace paint

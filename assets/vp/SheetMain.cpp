@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         paint::WriteHitMap(res + "/BtnData.bmp", vpart::kHitMapSize, vpart::BuildHitMap(),
                            vp::layout::kButtonCount);
         paint::WriteCursor(res + "/Cursor106", paint::PaintCursor(32));
-        paint::WritePicture(res + "/Icon135.png", paint::PaintIcon(64));
+        paint::WritePicture(res + "/Icon135.png", paint::PaintMachineIcon(64));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casino-art-vp: %s\n", e.what());
         return 1;
