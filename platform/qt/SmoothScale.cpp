@@ -7,12 +7,26 @@ namespace plat {
 
 namespace {
 
-// a * (256 - w) + b * w, over 256, two channels at a time.
-inline std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    const std::uint32_t v = 256 - w;
-    std::uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> 8) & 0xff00ffu;
-    std::uint32_t g = (((a & 0x00ff00u) * v + (b & 0x00ff00u) * w) >> 8) & 0x00ff00u;
-    return 0xff000000u | rb | g;
+// a * (256 - w) + b * w over 256, byte by byte: each product fits 16 bits, so the compiler
+// blends many channels in one instruction.
+void BlendBytes(const std::uint8_t* a, const std::uint8_t* b, const std::uint16_t* weights,
+                std::uint8_t* to, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint16_t w = weights[k];
+        const auto sum = static_cast<std::uint16_t>(a[k] * (256 - w) + b[k] * w);
+        to[k] = static_cast<std::uint8_t>(sum >> 8);
+    }
+}
+
+void BlendBytes(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t w, std::uint8_t* to,
+                std::size_t count) {
+    const auto v = static_cast<std::uint16_t>(256 - w);
+    for (std::size_t k = 0; k < count; ++k)
+        to[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a[k] * v + b[k] * w) >> 8);
+}
+
+const std::uint8_t* Bytes(const std::uint32_t* pixels) {
+    return reinterpret_cast<const std::uint8_t*>(pixels);
 }
 
 }  // namespace
@@ -29,7 +43,8 @@ std::vector<SmoothScale::Tap> SmoothScale::Taps(int source, int target) {
         std::uint32_t weight = 0;
         if (end > boundary && first + 1 < source)
             weight = static_cast<std::uint32_t>(((end - boundary) * 256 + source / 2) / source);
-        taps[static_cast<std::size_t>(t)] = {first, std::min<std::uint32_t>(weight, 256)};
+        taps[static_cast<std::size_t>(t)] = {first, weight > 0 ? first + 1 : first,
+                                             static_cast<std::uint16_t>(std::min(weight, 256u))};
     }
     return taps;
 }
@@ -46,6 +61,9 @@ void SmoothScale::Prepare(int sourceWidth, int sourceHeight, int targetWidth, in
         return;
     columns_ = Taps(sourceWidth, targetWidth);
     rows_ = Taps(sourceHeight, targetHeight);
+    // Each column's weight for each of its four bytes.
+    columnWeights_.clear();
+    for (const Tap& c : columns_) columnWeights_.insert(columnWeights_.end(), 4, c.weight);
 }
 
 void SmoothScale::Scale(const QImage& source, QImage& target, const PixelRect& wanted) {
@@ -64,33 +82,33 @@ void SmoothScale::Scale(const QImage& source, QImage& target, const PixelRect& w
         return;
     }
     // Across first, for each source row the area needs, then down between two of them.
-    const int width = right - left;
+    const auto count = static_cast<std::size_t>(right - left);
     const int firstRow = rows_[static_cast<std::size_t>(top)].index;
-    const int lastRow =
-        std::min(sourceHeight_ - 1, rows_[static_cast<std::size_t>(bottom - 1)].index + 1);
-    spans_.resize(static_cast<std::size_t>(lastRow - firstRow + 1) *
-                  static_cast<std::size_t>(width));
+    const int lastRow = rows_[static_cast<std::size_t>(bottom - 1)].next;
+    spans_.resize(static_cast<std::size_t>(lastRow - firstRow + 1) * count);
+    // Enlarging, a column that blends two pixels is followed by one that starts on the
+    // second: the row scaled by nearest neighbour, and itself one column on, are the pairs.
+    nearest_.resize(count + 1);
     const Tap* columns = columns_.data() + left;
+    const std::size_t beyond = static_cast<std::size_t>(std::min(right, targetWidth_ - 1) - left);
+    const std::uint16_t* weights = columnWeights_.data() + 4 * static_cast<std::size_t>(left);
     for (int row = firstRow; row <= lastRow; ++row) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(source.constScanLine(row));
-        std::uint32_t* to = &spans_[static_cast<std::size_t>(row - firstRow) * width];
-        for (int x = 0; x < width; ++x) {
-            const Tap& c = columns[x];
-            to[x] =
-                c.weight == 0 ? from[c.index] : Blend(from[c.index], from[c.index + 1], c.weight);
-        }
+        for (std::size_t x = 0; x < count; ++x) nearest_[x] = from[columns[x].index];
+        nearest_[count] = from[columns[beyond].index];
+        std::uint32_t* to = &spans_[static_cast<std::size_t>(row - firstRow) * count];
+        BlendBytes(Bytes(nearest_.data()), Bytes(nearest_.data() + 1), weights,
+                   reinterpret_cast<std::uint8_t*>(to), 4 * count);
     }
     for (int y = top; y < bottom; ++y) {
         const Tap& r = rows_[static_cast<std::size_t>(y)];
-        const std::uint32_t* a = &spans_[static_cast<std::size_t>(r.index - firstRow) * width];
+        const std::uint32_t* a = &spans_[static_cast<std::size_t>(r.index - firstRow) * count];
         auto* to = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + left;
-        if (r.weight == 0) {
-            std::memcpy(to, a, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-            continue;
-        }
-        const std::uint32_t* b = a + width;
-        const std::uint32_t w = r.weight;
-        for (int x = 0; x < width; ++x) to[x] = Blend(a[x], b[x], w);
+        if (r.weight == 0)
+            std::memcpy(to, a, count * sizeof(std::uint32_t));
+        else
+            BlendBytes(Bytes(a), Bytes(a + count), r.weight, reinterpret_cast<std::uint8_t*>(to),
+                       4 * count);
     }
 }
 

@@ -24,18 +24,20 @@ class SmoothScale {
     void Scale(const QImage& source, QImage& target, const PixelRect& area);
 
   private:
-    // Per target column or row: the first source pixel it covers, and the weight (of 256)
-    // of the next one.
+    // Per target column or row: the first source pixel it covers, the next one (the same
+    // when it covers only one) and the next one's weight, of 256.
     struct Tap {
-        int index = 0;
-        std::uint32_t weight = 0;
+        int index = 0, next = 0;
+        std::uint16_t weight = 0;
     };
     static std::vector<Tap> Taps(int source, int target);
 
     int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
     bool shrinks_ = false;
     std::vector<Tap> columns_, rows_;
-    std::vector<std::uint32_t> spans_;  // the source rows an area needs, scaled across
+    std::vector<std::uint16_t> columnWeights_;  // four per column, one for each byte
+    std::vector<std::uint32_t> spans_;          // the source rows an area needs, scaled across
+    std::vector<std::uint32_t> nearest_;        // a source row, scaled by nearest neighbour
 };
 
 }  // namespace plat
