@@ -18,26 +18,6 @@ int CeilDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-ScaleMode ScaleModeFromText(const char* text) {
-    std::string_view name = text == nullptr ? std::string_view() : std::string_view(text);
-    for (ScaleMode mode : {ScaleMode::kSharp, ScaleMode::kSmooth})
-        if (name == TextOf(mode))
-            return mode;
-    return ScaleMode::kWholeSteps;
-}
-
-std::string_view TextOf(ScaleMode mode) {
-    switch (mode) {
-        case ScaleMode::kSharp:
-            return "sharp";
-        case ScaleMode::kSmooth:
-            return "smooth";
-        case ScaleMode::kWholeSteps:
-            break;
-    }
-    return "whole";
-}
-
 Scaling::Scaling(int realWidth, int realHeight, int designWidth, int designHeight, ScaleMode mode) {
     realWidth = std::max(realWidth, 0);
     realHeight = std::max(realHeight, 0);

@@ -1,23 +1,10 @@
-// How a window's picture maps onto a client area that may be larger than the size the
-// window was made for. Three ways, the player's choice:
-// - whole steps: the largest whole factor that fits, nearest neighbour; the module sees a
-//   client area of (real size / factor) and centres its own picture in it;
-// - sharp: the module sees the size it asked for, shown at the largest whole factor that
-//   fits, centred between black borders;
-// - smooth: the module sees the size it asked for, shown as large as fits keeping its
-//   proportions; a whole factor stays sharp, any other size is filtered (see SmoothScale).
+// Where a window's picture lands on its client area in each way of scaling (ScaleMode),
+// and how real client coordinates map back to the module's.
 #pragma once
 
-#include <string_view>
+#include "platform/ScaleMode.h"
 
 namespace plat {
-
-enum class ScaleMode { kWholeSteps, kSharp, kSmooth };
-
-// The mode a launch variable's text names ("whole", "sharp", "smooth"); anything else is
-// whole steps, the way it always was.
-ScaleMode ScaleModeFromText(const char* text);
-std::string_view TextOf(ScaleMode mode);
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
