@@ -55,6 +55,12 @@ class ShownTestGame final : public testing_support::TestGame {
             Present(ctx, {x, y, x + 48, y + 48});
             ++drawn_;
         }
+        if (!shot_.empty() && quitAtMs) {
+            // The idle time runs from the start: a slow run must not leave before its shot.
+            quitRequest = false;
+            leaveAfterShot_ = true;
+            quitAtMs.reset();
+        }
         QWidget* window = platform_.WidgetOf(ctx.mainWindow);
         if (!shot_.empty() && answers.size() >= answersWanted_ && window != nullptr &&
             !shotSize_.isEmpty() && !resized_) {
@@ -73,6 +79,8 @@ class ShownTestGame final : public testing_support::TestGame {
                     "shot %s %s\n", shot_.c_str(),
                     window->grab().save(QString::fromStdString(shot_)) ? "saved" : "failed");
             shot_.clear();
+            if (leaveAfterShot_)
+                quitAtMs = platform_.timeGetTime();
         }
         if (background_ && answers.size() >= answersWanted_) {
             background_ = false;
@@ -96,6 +104,7 @@ class ShownTestGame final : public testing_support::TestGame {
     std::string shot_;
     QSize shotSize_;
     bool resized_ = false;
+    bool leaveAfterShot_ = false;
     int framesBeforeShot_ = 0;
     std::size_t answersWanted_;
     bool background_;
