@@ -64,6 +64,8 @@ void SmoothScale::Prepare(int sourceWidth, int sourceHeight, int targetWidth, in
     // Each column's weight for each of its four bytes.
     columnWeights_.clear();
     for (const Tap& c : columns_) columnWeights_.insert(columnWeights_.end(), 4, c.weight);
+    columnIndices_.clear();
+    for (const Tap& c : columns_) columnIndices_.push_back(c.index);
 }
 
 void SmoothScale::Scale(const QImage& source, QImage& target, const PixelRect& wanted) {
@@ -89,13 +91,13 @@ void SmoothScale::Scale(const QImage& source, QImage& target, const PixelRect& w
     // Enlarging, a column that blends two pixels is followed by one that starts on the
     // second: the row scaled by nearest neighbour, and itself one column on, are the pairs.
     nearest_.resize(count + 1);
-    const Tap* columns = columns_.data() + left;
+    const int* columns = columnIndices_.data() + left;
     const std::size_t beyond = static_cast<std::size_t>(std::min(right, targetWidth_ - 1) - left);
     const std::uint16_t* weights = columnWeights_.data() + 4 * static_cast<std::size_t>(left);
     for (int row = firstRow; row <= lastRow; ++row) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(source.constScanLine(row));
-        for (std::size_t x = 0; x < count; ++x) nearest_[x] = from[columns[x].index];
-        nearest_[count] = from[columns[beyond].index];
+        for (std::size_t x = 0; x < count; ++x) nearest_[x] = from[columns[x]];
+        nearest_[count] = from[columns[beyond]];
         std::uint32_t* to = &spans_[static_cast<std::size_t>(row - firstRow) * count];
         BlendBytes(Bytes(nearest_.data()), Bytes(nearest_.data() + 1), weights,
                    reinterpret_cast<std::uint8_t*>(to), 4 * count);

@@ -35,6 +35,7 @@ class SmoothScale {
     int sourceWidth_ = 0, sourceHeight_ = 0, targetWidth_ = 0, targetHeight_ = 0;
     bool shrinks_ = false;
     std::vector<Tap> columns_, rows_;
+    std::vector<int> columnIndices_;            // each column's first source pixel, packed
     std::vector<std::uint16_t> columnWeights_;  // four per column, one for each byte
     std::vector<std::uint32_t> spans_;          // the source rows an area needs, scaled across
     std::vector<std::uint32_t> nearest_;        // a source row, scaled by nearest neighbour
