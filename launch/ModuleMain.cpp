@@ -41,6 +41,7 @@ std::unique_ptr<plat::Platform> MakePlatform(plat::Transport& transport, bool he
     options.argv = argv;
     // Automated runs (the lobby's end-to-end test) have nobody to answer the boxes.
     options.unattended = gk::UnattendedFromText(std::getenv(gk::kUnattendedVariable));
+    options.scaling = plat::ScaleModeFromText(std::getenv(gk::kScalingVariable));
     return plat::CreateQtPlatform(std::move(options));
 }
 

@@ -3,6 +3,8 @@
 // the window; and the two ways to keep a window's picture, compared on their own: 32-bit
 // pixels converted while copying (what the backend does) against 8-bit pixels with a
 // colour table that Qt converts while painting. A frame is due every 20 ms.
+// And a full frame in a 1920 x 1080 window in each way of scaling: whole steps, sharp (a
+// whole factor, 1280 x 960) and smooth (filtered to 1440 x 1080).
 // And the cost of a module at rest: each idle round of its loop looks for messages and then
 // sleeps until its next frame, with a shown window and the socket transport watched.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 
 #include "platform/posix/SocketTransport.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/qt/SmoothScale.h"
 
 namespace {
 
@@ -44,10 +47,13 @@ plat::PaletteEntries Palette() {
 
 class Desktop {
   public:
-    explicit Desktop(plat::Transport* transport = nullptr) : pixels_(Picture()) {
+    explicit Desktop(plat::Transport* transport = nullptr,
+                     plat::ScaleMode scaling = plat::ScaleMode::kWholeSteps)
+        : pixels_(Picture()) {
         plat::QtPlatform::Options options;
         options.silent = true;
         options.transport = transport;
+        options.scaling = scaling;
         platform_ = std::make_unique<plat::QtPlatform>(std::move(options));
         plat::WindowClass wc;
         wc.name = "Bench";
@@ -60,15 +66,26 @@ class Desktop {
         platform_->SetPalette(window_, Palette());
         Settle();
     }
+    // A popup, so the client area is the whole window.
+    bool Resize(int width, int height) {
+        platform_->MoveWindow(window_, 0, 0, width, height);
+        for (int i = 0; i < 100 && Window().size() != QSize(width, height); ++i) {
+            Settle();
+            platform_->WaitMessage(10);
+        }
+        Settle();
+        return Window().size() == QSize(width, height);
+    }
     // Copies the rectangles and paints what they changed, as the next repaint would.
     void Present(const std::vector<plat::RECT>& rects) {
         plat::IndexedPicture picture{pixels_.data(), kWidth, kHeight, kWidth, true};
         QRegion changed;
         for (const plat::RECT& r : rects) {
             platform_->PresentRect(window_, picture, r, r.left, r.top);
-            changed += QRect(r.left, r.top, r.Width(), r.Height());
+            plat::PixelRect at = Window().scaling().ToReal({r.left, r.top, r.Width(), r.Height()});
+            changed += QRect(at.x, at.y, at.width, at.height);
         }
-        platform_->WidgetOf(window_)->repaint(changed);
+        Window().repaint(changed);
     }
     void Settle() {
         plat::MSG msg;
@@ -77,6 +94,9 @@ class Desktop {
     plat::QtPlatform& platform() { return *platform_; }
 
   private:
+    plat::PictureWindow& Window() {
+        return *static_cast<plat::PictureWindow*>(platform_->WidgetOf(window_));
+    }
     std::vector<std::uint8_t> pixels_;
     std::unique_ptr<plat::QtPlatform> platform_;
     plat::HWND window_ = 0;
@@ -100,6 +120,45 @@ void BM_PresentFullFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_PresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+// One full frame in a 1920 x 1080 window, each way of scaling.
+void BM_PresentFullFrameAt1920x1080(benchmark::State& state) {
+    App();
+    const auto mode = static_cast<plat::ScaleMode>(state.range(0));
+    Desktop desktop(nullptr, mode);
+    if (!desktop.Resize(1920, 1080)) {
+        state.SkipWithError("the window did not take the size");
+        return;
+    }
+    state.SetLabel(std::string(plat::TextOf(mode)));
+    for (auto _ : state) desktop.Present({{0, 0, kWidth, kHeight}});
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_PresentFullFrameAt1920x1080)
+    ->ArgName("mode")
+    ->Arg(static_cast<int>(plat::ScaleMode::kWholeSteps))
+    ->Arg(static_cast<int>(plat::ScaleMode::kSharp))
+    ->Arg(static_cast<int>(plat::ScaleMode::kSmooth))
+    ->Unit(benchmark::kMicrosecond);
+
+// The smooth scale alone, 640 x 480 to 1440 x 1080, without painting.
+void BM_SmoothScaleOnly(benchmark::State& state) {
+    App();
+    QImage source(kWidth, kHeight, QImage::Format_RGB32);
+    std::vector<std::uint8_t> pixels = Picture();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            source.setPixel(
+                x, y, 0xff000000u | (pixels[static_cast<std::size_t>(y) * kWidth + x] * 0x010305u));
+    QImage target(1440, 1080, QImage::Format_RGB32);
+    plat::SmoothScale smooth;
+    smooth.Prepare(kWidth, kHeight, 1440, 1080);
+    for (auto _ : state) {
+        smooth.Scale(source, target, {0, 0, 1440, 1080});
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_SmoothScaleOnly)->Unit(benchmark::kMicrosecond);
 
 // A card in flight, a chip stack and the status line.
 void BM_PresentThreeRectangles(benchmark::State& state) {

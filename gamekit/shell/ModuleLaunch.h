@@ -12,6 +12,11 @@ namespace gk {
 inline constexpr const char* kShowCommandVariable = "CASINO_SHOW_COMMAND";
 // "1": nobody is at the screen (automated runs); boxes answer themselves.
 inline constexpr const char* kUnattendedVariable = "CASINO_UNATTENDED";
+// How the desktop shows a table in a window larger than its picture, the player's choice
+// in the lobby: "whole" (whole steps, the module's own centring), "sharp" (a whole factor
+// between black borders) or "smooth" (filling the window, proportions kept). Read by the
+// desktop backend only.
+inline constexpr const char* kScalingVariable = "CASINO_SCALING";
 
 // The show command a variable's text names; anything else is the normal one.
 inline int ShowCommandFromText(const char* text) {

@@ -318,6 +318,17 @@ bool LobbyCore::Installed(const GameEntry& game) const {
     return !LocateProgram(game, lobbyDir_).empty();
 }
 
+void LobbyCore::UseSettings(LobbySettings* settings) {
+    settings_ = settings;
+    if (settings_ != nullptr)
+        scaling_ = settings_->scaling();
+}
+
+bool LobbyCore::SetScaling(plat::ScaleMode mode) {
+    scaling_ = mode;
+    return settings_ == nullptr || settings_->SetScaling(mode);
+}
+
 std::vector<RoundRecord> LobbyCore::Rounds(std::size_t count) {
     std::string error;
     // One entry more than the rounds: the oldest only opens the count.
@@ -378,6 +389,7 @@ void LobbyCore::Start(const GameEntry& game) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(gk::kShowCommandVariable,
                QString::number(maximised ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL));
+    env.insert(gk::kScalingVariable, QString::fromUtf8(plat::TextOf(scaling_)));
     process->setProcessEnvironment(env);
     const GameEntry* entry = &game;
     connect(process, &QProcess::finished, this,

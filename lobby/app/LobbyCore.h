@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lobby/app/GameCatalog.h"
+#include "lobby/app/LobbySettings.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/relay/RelayCore.h"
 #include "lobby/wallet/RoundHistory.h"
@@ -55,6 +56,12 @@ class LobbyCore : public QObject {
     void FetchAll(int waitMs = 2000);
     // Every relayed message printed on standard output.
     void SetVerbose(bool on) { verbose_ = on; }
+    // Where the player's choices are remembered; without, they last as long as the lobby.
+    void UseSettings(LobbySettings* settings);
+    // How each game started from now shows its table in a larger window.
+    plat::ScaleMode scaling() const { return scaling_; }
+    // False when the choice could not be stored (it still holds until the lobby closes).
+    bool SetScaling(plat::ScaleMode mode);
 
   signals:
     void BalanceChanged();
@@ -102,6 +109,8 @@ class LobbyCore : public QObject {
 
     plat::Platform& platform_;
     Wallet& wallet_;
+    LobbySettings* settings_ = nullptr;
+    plat::ScaleMode scaling_ = plat::ScaleMode::kWholeSteps;
     const CasinoLayout& layout_;
     std::filesystem::path lobbyDir_;
     std::unique_ptr<RelayCore> relay_;

@@ -17,6 +17,14 @@ inline constexpr std::string_view kResetButton = "Reset play money";
 inline constexpr std::string_view kHistoryButton = "Rounds played";
 inline constexpr std::string_view kHistoryTitle = "Rounds played";
 inline constexpr std::string_view kHistoryColumns[4] = {"Game", "Time", "Won or lost", "Balance"};
+// The ways a table shows in a window larger than its picture, as plat::kScaleModes.
+inline constexpr std::string_view kScalingCaption = "Tables:";
+inline constexpr std::string_view kScalingChoices[3] = {"Whole steps", "Sharp", "Smooth"};
+inline constexpr std::string_view kScalingHint =
+    "How a table shows in a larger window: in whole steps with its room around it, sharp at "
+    "a whole size between borders, or smooth, filling the window. Applies to games started "
+    "from now.";
+inline constexpr std::string_view kScalingNotStored = "The choice could not be stored";
 inline constexpr std::string_view kHistoryNone = "No rounds played yet.";
 inline constexpr std::string_view kResetQuestion =
     "Reset your play money to %s?\nYour current balance of %s is given up.";

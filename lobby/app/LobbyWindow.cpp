@@ -1,6 +1,7 @@
 #include "lobby/app/LobbyWindow.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/HistoryDialog.h"
@@ -17,6 +20,7 @@
 #include "lobby/app/LobbyStyle.h"
 #include "lobby/app/LobbyTexts.h"
 #include "lobby/app/QtText.h"
+#include "platform/ScaleMode.h"
 
 namespace lobby {
 
@@ -68,6 +72,7 @@ LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
     news_->hide();
     footer->addWidget(news_, 1);
     footer->addStretch(1);
+    footer->addWidget(MakeScalingChoice(central), 0, Qt::AlignBottom);
     auto* history = new QPushButton(Text(texts::kHistoryButton), central);
     history->setObjectName("history");
     connect(history, &QPushButton::clicked, this, &LobbyWindow::ShowHistory);
@@ -220,6 +225,31 @@ void LobbyWindow::closeEvent(QCloseEvent* event) {
     core_.FetchAll();
     event->accept();
     emit Closing();
+}
+
+QWidget* LobbyWindow::MakeScalingChoice(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = Label(Text(texts::kScalingCaption), "scaling-caption", box);
+    auto* choice = new QComboBox(box);
+    choice->setObjectName("scaling");
+    choice->setToolTip(Text(texts::kScalingHint));
+    for (std::size_t i = 0; i < std::size(plat::kScaleModes); ++i)
+        choice->addItem(Text(texts::kScalingChoices[i]));
+    const auto* chosen =
+        std::find(std::begin(plat::kScaleModes), std::end(plat::kScaleModes), core_.scaling());
+    choice->setCurrentIndex(static_cast<int>(chosen - std::begin(plat::kScaleModes)));
+    caption->setBuddy(choice);
+    connect(choice, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index >= static_cast<int>(std::size(plat::kScaleModes)))
+            return;
+        if (!core_.SetScaling(plat::kScaleModes[index]))
+            ShowNews(Text(texts::kScalingNotStored), true);
+    });
+    row->addWidget(caption);
+    row->addWidget(choice);
+    return box;
 }
 
 void LobbyWindow::ShowHistory() {

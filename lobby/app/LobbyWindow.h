@@ -34,6 +34,7 @@ class LobbyWindow : public QMainWindow {
     };
     QWidget* MakeHeader();
     QWidget* MakeCard(const GameEntry& game);
+    QWidget* MakeScalingChoice(QWidget* parent);
     void ShowBalance();
     void ShowGames();
     void ShowNews(const QString& text, bool problem);

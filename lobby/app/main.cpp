@@ -206,7 +206,9 @@ int main(int argc, char** argv) {
 
     const fs::path data = FindData(settings.data, lobbyDir);
     lobby::CasinoLayout layout(home / "root", data);
+    lobby::LobbySettings choices(QString::fromStdString((home / "lobby.ini").string()));
     lobby::LobbyCore core(platform, *wallet, layout, lobbyDir);
+    core.UseSettings(&choices);
     core.SetVerbose(settings.verbose);
     if (!core.Open())
         return Fail(lobby::Fill(lobby::texts::kAlreadyRunning,

@@ -31,8 +31,13 @@ WPARAM KeyFlags(Qt::MouseButtons buttons) {
 
 }  // namespace
 
-PictureWindow::PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, int designHeight)
-    : events_(events), hwnd_(hwnd), designWidth_(designWidth), designHeight_(designHeight) {
+PictureWindow::PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, int designHeight,
+                             ScaleMode mode)
+    : events_(events),
+      hwnd_(hwnd),
+      designWidth_(designWidth),
+      designHeight_(designHeight),
+      mode_(mode) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -42,12 +47,32 @@ PictureWindow::PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, i
 }
 
 void PictureWindow::Rescale() {
-    Scaling next(width(), height(), designWidth_, designHeight_);
+    Scaling next(width(), height(), designWidth_, designHeight_, mode_);
     bool sizeChanged =
         next.logicalWidth() != picture_.width() || next.logicalHeight() != picture_.height();
     scaling_ = next;
     if (sizeChanged)
         picture_.Resize(next.logicalWidth(), next.logicalHeight());
+    if (!next.filtered()) {
+        filtered_ = QImage();
+        return;
+    }
+    if (filtered_.size() != QSize(next.shownWidth(), next.shownHeight()))
+        filtered_ = QImage(next.shownWidth(), next.shownHeight(), QImage::Format_RGB32);
+    smooth_.Prepare(next.logicalWidth(), next.logicalHeight(), next.shownWidth(),
+                    next.shownHeight());
+}
+
+void PictureWindow::PaintFiltered(QPainter& painter, const QRect& area) {
+    // Scaled where it is painted, so a palette change or an expose needs nothing more.
+    const QRect inside = area.translated(-scaling_.offsetX(), -scaling_.offsetY()) &
+                         QRect(0, 0, filtered_.width(), filtered_.height());
+    if (inside.isEmpty())
+        return;
+    smooth_.Scale(picture_.image(), filtered_,
+                  {inside.x(), inside.y(), inside.width(), inside.height()});
+    painter.drawImage(inside.topLeft() + QPoint(scaling_.offsetX(), scaling_.offsetY()), filtered_,
+                      inside);
 }
 
 void PictureWindow::ShowChanged(const PixelRect& logical) {
@@ -72,6 +97,10 @@ void PictureWindow::paintEvent(QPaintEvent* event) {
     if (shown.isEmpty())
         return;
     for (const QRect& area : event->region()) {
+        if (scaling_.filtered()) {
+            PaintFiltered(painter, area);
+            continue;
+        }
         PixelRect source =
             scaling_.CoveringLogical({area.x(), area.y(), area.width(), area.height()});
         if (source.Empty())

@@ -1,5 +1,5 @@
-// A top-level window of a module: shows its palette picture, scaled by a whole factor when
-// the client area is much larger than the window was made for, and hands every input and
+// A top-level window of a module: shows its palette picture, scaled the player's way when
+// the client area is larger than the window was made for, and hands every input and
 // window event to the window system as window messages.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "platform/Types.h"
 #include "platform/qt/PaletteImage.h"
 #include "platform/qt/Scaling.h"
+#include "platform/qt/SmoothScale.h"
 
 namespace plat {
 
@@ -31,12 +32,14 @@ class WindowEvents {
 class PictureWindow final : public QWidget {
   public:
     // designWidth x designHeight: the client size the module asked for; larger client
-    // areas scale from it.
-    PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, int designHeight);
+    // areas scale from it the given way.
+    PictureWindow(WindowEvents& events, HWND hwnd, int designWidth, int designHeight,
+                  ScaleMode mode = ScaleMode::kWholeSteps);
 
     HWND hwnd() const { return hwnd_; }
     int designWidth() const { return designWidth_; }
     int designHeight() const { return designHeight_; }
+    ScaleMode mode() const { return mode_; }
     const Scaling& scaling() const { return scaling_; }
     PaletteImage& picture() { return picture_; }
     const PaletteImage& picture() const { return picture_; }
@@ -71,11 +74,16 @@ class PictureWindow final : public QWidget {
     void Rescale();
     void ReportFirstPicture();
     void Mouse(UINT message, QMouseEvent* event);
+    // Paints one area of a picture shown at a size no whole multiple of it.
+    void PaintFiltered(QPainter& painter, const QRect& area);
 
     WindowEvents& events_;
     HWND hwnd_;
     int designWidth_, designHeight_;
+    ScaleMode mode_;
     Scaling scaling_;
+    SmoothScale smooth_;
+    QImage filtered_;  // the shown picture, when filtered
     PaletteImage picture_;
     QColor background_ = Qt::black;
     QRegion requested_;  // repaints we asked for; anything else painted is an expose

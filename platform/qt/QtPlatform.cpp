@@ -120,7 +120,8 @@ RECT QtPlatform::ClientRectOf(const Window& w) {
         RECT expected = WindowSystem::ClientRectOf(w);
         real = QSize(expected.Width(), expected.Height());
     }
-    Scaling scaling(real.width(), real.height(), window->designWidth(), window->designHeight());
+    Scaling scaling(real.width(), real.height(), window->designWidth(), window->designHeight(),
+                    window->mode());
     return {0, 0, scaling.logicalWidth(), scaling.logicalHeight()};
 }
 
@@ -195,8 +196,8 @@ HWND QtPlatform::CreateWindow(const CreateWindowParams& params) {
     if (w == nullptr)
         return 0;
     QRect client = ClientOf(params.style, w->normalRect);
-    auto window = std::make_unique<PictureWindow>(static_cast<WindowEvents&>(*this), hwnd,
-                                                  client.width(), client.height());
+    auto window = std::make_unique<PictureWindow>(
+        static_cast<WindowEvents&>(*this), hwnd, client.width(), client.height(), options_.scaling);
     ApplyStyle(*window, params.style, client);
     window->setWindowTitle(Latin1(w->title));
     window->move(params.x, params.y);

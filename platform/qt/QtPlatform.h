@@ -47,6 +47,8 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
         // Nobody at the screen (automated runs): each message box is shown, then answers
         // itself as the headless backend does (No to a question, else its first button).
         bool unattended = false;
+        // How a window larger than it was made for shows its picture.
+        ScaleMode scaling = ScaleMode::kWholeSteps;
     };
 
     explicit QtPlatform(Options options);

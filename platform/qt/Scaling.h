@@ -1,7 +1,8 @@
-// How a window's picture maps onto a client area that may be much larger than the size the
-// window was made for: the largest whole factor that fits, nearest neighbour, centred. The
-// module sees a client area of (real size / factor), so its own centring still works.
+// Where a window's picture lands on its client area in each way of scaling (ScaleMode),
+// and how real client coordinates map back to the module's.
 #pragma once
+
+#include "platform/ScaleMode.h"
 
 namespace plat {
 
@@ -15,20 +16,26 @@ class Scaling {
   public:
     Scaling() = default;
     // designWidth x designHeight: the client size the window was created with.
-    Scaling(int realWidth, int realHeight, int designWidth, int designHeight);
+    Scaling(int realWidth, int realHeight, int designWidth, int designHeight,
+            ScaleMode mode = ScaleMode::kWholeSteps);
 
+    // The whole factor of a sharp picture; 0 when the picture is filtered.
     int factor() const { return factor_; }
+    bool filtered() const { return factor_ == 0; }
     // The client area the module sees.
     int logicalWidth() const { return logicalWidth_; }
     int logicalHeight() const { return logicalHeight_; }
-    // Top-left corner of the scaled picture inside the real client area.
+    // Where the picture is shown inside the real client area.
     int offsetX() const { return offsetX_; }
     int offsetY() const { return offsetY_; }
+    int shownWidth() const { return shownWidth_; }
+    int shownHeight() const { return shownHeight_; }
 
-    // Real client coordinates to the module's, rounding towards minus infinity.
+    // Real client coordinates to the module's: the picture pixel shown under the real
+    // pixel's centre (rounding towards minus infinity outside the picture).
     int ToLogicalX(int x) const;
     int ToLogicalY(int y) const;
-    // Where a logical rectangle lands on the real client area.
+    // The real pixels a logical rectangle touches.
     PixelRect ToReal(const PixelRect& logical) const;
     // The logical pixels that cover a real rectangle, clipped to the logical area.
     PixelRect CoveringLogical(const PixelRect& real) const;
@@ -37,6 +44,7 @@ class Scaling {
     int factor_ = 1;
     int logicalWidth_ = 0, logicalHeight_ = 0;
     int offsetX_ = 0, offsetY_ = 0;
+    int shownWidth_ = 0, shownHeight_ = 0;
 };
 
 }  // namespace plat

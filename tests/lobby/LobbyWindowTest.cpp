@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,7 @@
 
 #include "lobby/app/GameCatalog.h"
 #include "lobby/app/LobbyCore.h"
+#include "lobby/app/LobbySettings.h"
 #include "lobby/app/LobbyStyle.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/wallet/Wallet.h"
@@ -186,6 +189,46 @@ TEST_F(LobbyWindowTest, ResetIsRefusedWhileAGameRuns) {
     EXPECT_EQ(LabelText("news"), "Close the running games before resetting the play money.");
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The way of scaling chosen in the window is stored, is what the lobby shows next time,
+// and reaches the next game started in its launch variable.
+TEST_F(LobbyWindowTest, TheScalingChosenIsRememberedAndHandedToTheGamesStarted) {
+    const QString file = QString::fromStdString((dir_.path() / "lobby.ini").string());
+    // This game writes what it was handed where it runs, then waits as a game does.
+    lobby_fixtures::WriteFile(dir_.path() / "blackjack",
+                              "#!/bin/sh\nprintf %s \"$CASINO_SCALING\" > scaling.txt\n"
+                              "exec sleep 30\n");
+    auto settings = std::make_unique<lobby::LobbySettings>(file);
+    core_->UseSettings(settings.get());
+    window_ = std::make_unique<lobby::LobbyWindow>(*core_, dir_.path());
+    window_->show();
+    auto* choice = window_->findChild<QComboBox*>("scaling");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->currentText(), "Whole steps");  // nothing chosen yet
+    ASSERT_EQ(choice->count(), 3);
+    choice->setCurrentIndex(choice->findText("Smooth"));
+    EXPECT_EQ(lobby::LobbySettings(file).scaling(), plat::ScaleMode::kSmooth);
+
+    Button("play-BJ")->click();
+    ASSERT_TRUE(core_->Running(*lobby::FindGame("BJ")));
+    const fs::path told = layout_.ModuleDir("BJ") / "scaling.txt";
+    std::string handed;
+    for (int i = 0; i < 300 && handed.empty(); ++i) {
+        QApplication::processEvents();
+        handed = lobby_fixtures::ReadFile(told);
+        if (handed.empty())
+            QThread::msleep(10);
+    }
+    EXPECT_EQ(handed, "smooth");
+
+    // A new lobby on the same file starts with the choice made.
+    lobby::LobbyCore next(platform_, *wallet_, layout_, dir_.path());
+    lobby::LobbySettings reopened(file);
+    next.UseSettings(&reopened);
+    lobby::LobbyWindow again(next, dir_.path());
+    EXPECT_EQ(again.findChild<QComboBox*>("scaling")->currentText(), "Smooth");
+    core_->UseSettings(nullptr);
 }
 
 }  // namespace

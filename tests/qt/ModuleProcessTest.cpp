@@ -124,6 +124,43 @@ TEST(QtModuleProcess, PlaysItsRoundsThroughTheRelayAndShowsThem) {
     EXPECT_EQ(shot.pixelColor(left + 40 + 3 * 64 + 24, top + 224), QColor(20, 110, 60));
 }
 
+// The way of scaling the lobby hands over in CASINO_SCALING is the one the module's window
+// uses: resized to 1000 x 750, its table (edged brown at top and bottom) fills the window
+// when smooth, sits at its own size between borders when sharp, and is centred by the module
+// itself in whole steps.
+TEST(QtModuleProcess, ScalesItsTableTheWayTheLaunchVariableSays) {
+    const QColor edge(90, 50, 20), felt(20, 110, 60);
+    struct Case {
+        const char* scaling;
+        QPoint edged, felted, outside;  // outside: not the table
+    };
+    for (const Case& c : {Case{"smooth", {0, 0}, {500, 375}, {-1, -1}},
+                          Case{"sharp", {180, 135}, {500, 375}, {179, 134}},
+                          Case{"whole", {180, 135}, {500, 375}, {179, 134}}}) {
+        RelayScene scene;
+        ASSERT_GT(scene.relay, 0);
+        ASSERT_TRUE(scene.RelayUp()) << Slurp(scene.dir / "relay.out");
+        auto env = scene.env;
+        env.emplace_back("CASINO_SCALING", c.scaling);
+        const std::string shotFile = scene.dir / "shot.png";
+        pid_t module = Start({QTMODULE_PATH, "--rounds", "1", "--idle-seconds", "0.5", "--shot",
+                              shotFile, "--shot-size", "1000x750"},
+                             scene.moduleDir, scene.dir / "module.out", env);
+        auto code = Finish(module, 60s);
+        std::string out = Slurp(scene.dir / "module.out");
+        ASSERT_EQ(code, 0) << c.scaling << out;
+        QImage shot(QString::fromStdString(shotFile));
+        ASSERT_EQ(shot.size(), QSize(1000, 750)) << c.scaling << out;
+        EXPECT_EQ(shot.pixelColor(c.edged), edge) << c.scaling;
+        EXPECT_EQ(shot.pixelColor(999 - c.edged.x(), 749 - c.edged.y()), edge) << c.scaling;
+        EXPECT_EQ(shot.pixelColor(c.felted), felt) << c.scaling;
+        if (c.outside.x() >= 0) {
+            EXPECT_NE(shot.pixelColor(c.outside), edge) << c.scaling;
+            EXPECT_NE(shot.pixelColor(c.outside), felt) << c.scaling;
+        }
+    }
+}
+
 TEST(QtModuleProcess, NoticesTheMainClientGoneEvenInTheBackground) {
     RelayScene scene;
     ASSERT_GT(scene.relay, 0);

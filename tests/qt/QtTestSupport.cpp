@@ -27,10 +27,11 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvir
 
 }  // namespace
 
-QtTest::QtTest() {
+QtTest::QtTest(ScaleMode scaling) {
     QtPlatform::Options options;
     options.fileRoot = dir_.Path();
     options.silent = true;
+    options.scaling = scaling;
     platform_ = std::make_unique<QtPlatform>(std::move(options));
 }
 

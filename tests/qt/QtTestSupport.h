@@ -24,7 +24,7 @@ struct Received {
 
 class QtTest : public ::testing::Test {
   protected:
-    QtTest();
+    explicit QtTest(ScaleMode scaling = ScaleMode::kWholeSteps);
     ~QtTest() override;
 
     // A framed (or popup) window whose client area is clientWidth x clientHeight, created

@@ -17,6 +17,8 @@ struct TestModuleArgs {
     std::string title = "Test Module";
     std::string shot;         // where the desktop one saves what its window shows
     bool background = false;  // the desktop one goes to the background after its rounds
+    // The desktop one's client size for its shot, when not the one it was made with.
+    int shotWidth = 0, shotHeight = 0;
 };
 
 inline TestModuleArgs ParseTestModuleArgs(int argc, char** argv) {
@@ -30,6 +32,8 @@ inline TestModuleArgs ParseTestModuleArgs(int argc, char** argv) {
             args.title = argv[i + 1];
         if (std::strcmp(argv[i], "--shot") == 0)
             args.shot = argv[i + 1];
+        if (std::strcmp(argv[i], "--shot-size") == 0)
+            std::sscanf(argv[i + 1], "%dx%d", &args.shotWidth, &args.shotHeight);
         if (std::strcmp(argv[i], "--background") == 0)
             args.background = std::atoi(argv[i + 1]) != 0;
     }

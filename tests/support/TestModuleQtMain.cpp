@@ -1,7 +1,8 @@
 // casino-testmodule-qt: the test game as a real module process on the desktop backend over
 // the socket transport. It draws a felt table with one marker per answer it received, plays
 // CLIENTINIT and the given number of "WIN" rounds, idles, then leaves; --shot saves what
-// its window shows once the rounds are played; --background 1 then sends the application
+// its window shows once the rounds are played (--shot-size WxH resizes it first, as a player
+// would); --background 1 then sends the application
 // to the background, as when the player turns to another program.
 #include <QGuiApplication>
 #include <QImage>
@@ -23,10 +24,11 @@ constexpr std::uint8_t kFelt = 1, kMarker = 2, kRim = 3, kEdge = 4;
 
 class ShownTestGame final : public testing_support::TestGame {
   public:
-    ShownTestGame(plat::QtPlatform& platform, std::string shot, std::size_t answersWanted,
-                  bool background)
+    ShownTestGame(plat::QtPlatform& platform, std::string shot, QSize shotSize,
+                  std::size_t answersWanted, bool background)
         : platform_(platform),
           shot_(std::move(shot)),
+          shotSize_(shotSize),
           answersWanted_(answersWanted),
           background_(background) {}
 
@@ -53,12 +55,32 @@ class ShownTestGame final : public testing_support::TestGame {
             Present(ctx, {x, y, x + 48, y + 48});
             ++drawn_;
         }
+        if (!shot_.empty() && quitAtMs) {
+            // The idle time runs from the start: a slow run must not leave before its shot.
+            quitRequest = false;
+            leaveAfterShot_ = true;
+            quitAtMs.reset();
+        }
+        QWidget* window = platform_.WidgetOf(ctx.mainWindow);
+        if (!shot_.empty() && answers.size() >= answersWanted_ && window != nullptr &&
+            !shotSize_.isEmpty() && !resized_) {
+            // Resized as a player would, then shot once the new size was reported and drawn.
+            window->resize(shotSize_);
+            resized_ = true;
+            framesBeforeShot_ = 10;
+        }
+        if (framesBeforeShot_ > 0) {
+            --framesBeforeShot_;
+            return;
+        }
         if (!shot_.empty() && answers.size() >= answersWanted_) {
-            if (QWidget* window = platform_.WidgetOf(ctx.mainWindow))
+            if (window != nullptr)
                 std::printf(
                     "shot %s %s\n", shot_.c_str(),
                     window->grab().save(QString::fromStdString(shot_)) ? "saved" : "failed");
             shot_.clear();
+            if (leaveAfterShot_)
+                quitAtMs = platform_.timeGetTime();
         }
         if (background_ && answers.size() >= answersWanted_) {
             background_ = false;
@@ -80,6 +102,10 @@ class ShownTestGame final : public testing_support::TestGame {
 
     plat::QtPlatform& platform_;
     std::string shot_;
+    QSize shotSize_;
+    bool resized_ = false;
+    bool leaveAfterShot_ = false;
+    int framesBeforeShot_ = 0;
     std::size_t answersWanted_;
     bool background_;
     std::vector<std::uint8_t> pixels_;
@@ -97,9 +123,10 @@ int main(int argc, char** argv) {
     options.argc = argc;
     options.argv = argv;
     options.unattended = gk::UnattendedFromText(std::getenv(gk::kUnattendedVariable));
+    options.scaling = plat::ScaleModeFromText(std::getenv(gk::kScalingVariable));
     plat::QtPlatform platform(std::move(options));
     // CLIENTINIT's answer and one per round.
-    ShownTestGame game(platform, args.shot, static_cast<std::size_t>(args.rounds) + 1,
-                       args.background);
+    ShownTestGame game(platform, args.shot, QSize(args.shotWidth, args.shotHeight),
+                       static_cast<std::size_t>(args.rounds) + 1, args.background);
     return testing_support::RunTestModule(platform, game, args);
 }
