@@ -71,7 +71,7 @@ LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
     news_->setWordWrap(true);
     news_->hide();
     footer->addWidget(news_, 1);
-    footer->addStretch(1);
+    footer->addStretch(0);  // takes the room while there is no news
     footer->addWidget(MakeScalingChoice(central), 0, Qt::AlignBottom);
     auto* history = new QPushButton(Text(texts::kHistoryButton), central);
     history->setObjectName("history");
