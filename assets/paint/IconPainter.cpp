@@ -157,4 +157,28 @@ Picture PaintMachineIcon(int size) {
     return {size, size, c.ToRgba()};
 }
 
+Picture PaintCashierIcon(int size) {
+    if (size <= 0)
+        throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels");
+    art::AlphaCanvas c(size, size);
+    const double s = size;
+    // A green banknote, tilted, at the back.
+    auto note = [&](art::Shape shape) {
+        return Rotated(Unit(std::move(shape), s), 0.45 * s, 0.38 * s, -0.25);
+    };
+    c.Fill(note(art::RoundRect(0.06, 0.18, 0.78, 0.42, 0.04)), {20, 70, 40});
+    c.Fill(note(art::RoundRect(0.08, 0.20, 0.74, 0.38, 0.03)), {120, 190, 120});
+    c.Fill(note(art::Ellipse(0.45, 0.39, 0.11, 0.13)), {60, 130, 70});
+    c.Fill(note(art::Ring(0.45, 0.39, 0.16, 0.17, 0.02)), {60, 130, 70});
+    // Gold coins stacked in front, seen at an angle.
+    const art::Rgb edge{150, 110, 30}, face{232, 193, 90};
+    for (int k = 0; k < 4; ++k) {
+        const double y = 0.84 - k * 0.08;
+        c.Fill(Unit(art::Ellipse(0.64, y + 0.03, 0.22, 0.10), s), edge);
+        c.Fill(Unit(art::Ellipse(0.64, y, 0.22, 0.10), s), face);
+        c.Fill(Unit(art::Ring(0.64, y, 0.16, 0.07, 0.015), s), edge);
+    }
+    return {size, size, c.ToRgba()};
+}
+
 }  // namespace paint

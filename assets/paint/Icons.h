@@ -28,5 +28,7 @@ Picture PaintIcon(int size);
 Picture PaintPokerIcon(int size);
 // A poker machine's screen with a held card, and a gold coin at its slot.
 Picture PaintMachineIcon(int size);
+// A banknote behind a stack of gold coins, for the cashier.
+Picture PaintCashierIcon(int size);
 
 }  // namespace paint

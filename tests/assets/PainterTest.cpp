@@ -242,6 +242,7 @@ TEST(Painters, BadArgumentsAreRefusedAndPaintNothing) {
     EXPECT_THROW(paint::PaintIcon(-4), std::invalid_argument);
     EXPECT_THROW(paint::PaintPokerIcon(0), std::invalid_argument);
     EXPECT_THROW(paint::PaintMachineIcon(-1), std::invalid_argument);
+    EXPECT_THROW(paint::PaintCashierIcon(0), std::invalid_argument);
 }
 
 // Each table's card in the lobby has its own icon, with a clear margin all round.
@@ -249,13 +250,15 @@ TEST(Icon, EachKindIsItsOwnAndStaysInsideItsSquare) {
     for (int size : {32, 64, 128}) {
         const paint::Picture ace = paint::PaintIcon(size), poker = paint::PaintPokerIcon(size);
         const paint::Picture machine = paint::PaintMachineIcon(size);
+        const paint::Picture cashier = paint::PaintCashierIcon(size);
         ASSERT_EQ(poker.pixels.size(), static_cast<std::size_t>(size * size));
-        int differing = 0, machineDiffers = 0, edge = 0, inked = 0;
+        int differing = 0, machineDiffers = 0, cashierDiffers = 0, edge = 0, inked = 0;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
                 const auto i = static_cast<std::size_t>(y * size + x);
                 differing += ace.pixels[i].a != poker.pixels[i].a ? 1 : 0;
                 machineDiffers += machine.pixels[i].r != ace.pixels[i].r ? 1 : 0;
+                cashierDiffers += cashier.pixels[i].g != ace.pixels[i].g ? 1 : 0;
                 inked += poker.pixels[i].a > 0 ? 1 : 0;
                 if (x == 0 || y == 0 || x == size - 1)
                     edge += poker.pixels[i].a > 0 ? 1 : 0;
@@ -263,6 +266,7 @@ TEST(Icon, EachKindIsItsOwnAndStaysInsideItsSquare) {
         }
         EXPECT_GT(differing, size * size / 10) << size;
         EXPECT_GT(machineDiffers, size * size / 4) << size;
+        EXPECT_GT(cashierDiffers, size * size / 4) << size;
         EXPECT_GT(inked, size * size / 4) << size;
         EXPECT_EQ(edge, 0) << size;
     }
