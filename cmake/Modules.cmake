@@ -39,6 +39,7 @@ function(casino_add_module code)
         target_link_libraries(${M_PROGRAM} PRIVATE ${library} casino_launch
             casino_warnings)
         if(M_TEST)
+            set_property(TARGET ${M_PROGRAM} PROPERTY CASINO_TEST_MODULE TRUE)
             install(TARGETS ${M_PROGRAM} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
                 COMPONENT test-modules EXCLUDE_FROM_ALL)
         else()
@@ -48,9 +49,18 @@ function(casino_add_module code)
     endif()
 endfunction()
 
+# What a player runs: the lobby, every module's program and the generated data
+# (scripts/run.sh builds this).
+add_custom_target(casino_product)
+
 # Writes the list of every registered module; called once the whole tree has been read.
 function(casino_finish_modules)
     get_property(codes GLOBAL PROPERTY CASINO_MODULE_CODES)
+    foreach(target casino-lobby casino_data)
+        if(TARGET ${target})
+            add_dependencies(casino_product ${target})
+        endif()
+    endforeach()
     set(declarations "")
     set(entries "")
     foreach(code IN LISTS codes)
@@ -59,6 +69,10 @@ function(casino_finish_modules)
         set(path "")
         if(program)
             set(path "$<TARGET_FILE:${program}>")
+            get_property(test_only TARGET ${program} PROPERTY CASINO_TEST_MODULE)
+            if(NOT test_only)
+                add_dependencies(casino_product ${program})
+            endif()
         endif()
         string(APPEND entries "        {&CasinoModule_${code}(), \"${path}\"},\n")
         target_link_libraries(casino_modules PUBLIC casino_module_${code})
