@@ -21,24 +21,13 @@ gk::TableDescription Description() {
 }  // namespace
 
 VpGame::VpGame(plat::Platform& platform)
-    : gk::TableGame(m_, controls_, Description()),
+    : NumberedTableGame(m_, controls_, Description()),
       m_(platform),
       client_(m_),
       controls_(m_, client_) {}
 
-int VpGame::ClientStateNumber() const {
-    return static_cast<int>(m_.client.state);
-}
-
-std::optional<int> VpGame::ClientStateNamed(std::string_view name) const {
-    ClientState state{};
-    if (!ClientStateFromName(std::string(name), &state))
-        return std::nullopt;
-    return static_cast<int>(state);
-}
-
-std::string VpGame::ClientStateName() const {
-    return vp::ClientStateName(m_.client.state);
+ClientState VpGame::CurrentState() const {
+    return m_.client.state;
 }
 
 void VpGame::LoadGameOptions(gk::ModuleContext& ctx) {

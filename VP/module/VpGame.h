@@ -9,21 +9,18 @@
 #include "VP/client/Client.h"
 #include "VP/module/Controls.h"
 #include "VP/module/VpContext.h"
-#include "gamekit/table/TableGame.h"
+#include "gamekit/table/NumberedTableGame.h"
 
 namespace vp {
 
-class VpGame final : public gk::TableGame {
+class VpGame final
+    : public gk::NumberedTableGame<ClientState, &ClientStateName, &ClientStateFromName> {
   public:
     explicit VpGame(plat::Platform& platform);
 
     VpContext& context() { return m_; }
     Client& client() { return client_; }
     const ClientRecord& record() const { return m_.client; }
-
-    int ClientStateNumber() const override;
-    std::optional<int> ClientStateNamed(std::string_view name) const override;
-    std::string ClientStateName() const override;
 
     // The machine's own options file holds the coin value.
     void LoadGameOptions(gk::ModuleContext& ctx) override;
@@ -35,6 +32,7 @@ class VpGame final : public gk::TableGame {
     void DrawInitialScene(gk::ModuleContext& ctx) override;
 
   protected:
+    ClientState CurrentState() const override;
     std::optional<std::string> SetUpTable(gk::ModuleContext& ctx) override;
     int TableStep(gk::ModuleContext& ctx) override;
     void StepAnimations(gk::ModuleContext& ctx) override;

@@ -20,24 +20,13 @@ gk::TableDescription Description() {
 }  // namespace
 
 BjGame::BjGame(plat::Platform& platform)
-    : gk::TableGame(m_, controls_, Description()),
+    : NumberedTableGame(m_, controls_, Description()),
       m_(platform),
       client_(m_),
       controls_(m_, client_) {}
 
-int BjGame::ClientStateNumber() const {
-    return static_cast<int>(m_.client.state);
-}
-
-std::optional<int> BjGame::ClientStateNamed(std::string_view name) const {
-    ClientState state{};
-    if (!ClientStateFromName(std::string(name), &state))
-        return std::nullopt;
-    return static_cast<int>(state);
-}
-
-std::string BjGame::ClientStateName() const {
-    return bj::ClientStateName(m_.client.state);
+ClientState BjGame::CurrentState() const {
+    return m_.client.state;
 }
 
 bool BjGame::CreateClientState(gk::ModuleContext& ctx) {

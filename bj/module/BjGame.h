@@ -9,11 +9,12 @@
 #include "bj/client/Client.h"
 #include "bj/module/BjContext.h"
 #include "bj/module/Controls.h"
-#include "gamekit/table/TableGame.h"
+#include "gamekit/table/NumberedTableGame.h"
 
 namespace bj {
 
-class BjGame final : public gk::TableGame {
+class BjGame final
+    : public gk::NumberedTableGame<ClientState, &ClientStateName, &ClientStateFromName> {
   public:
     explicit BjGame(plat::Platform& platform);
 
@@ -21,13 +22,11 @@ class BjGame final : public gk::TableGame {
     Client& client() { return client_; }
     const ClientRecord& record() const { return m_.client; }
 
-    int ClientStateNumber() const override;
-    std::optional<int> ClientStateNamed(std::string_view name) const override;
-    std::string ClientStateName() const override;
     bool CreateClientState(gk::ModuleContext& ctx) override;
     void SetQuitRequest(gk::ModuleContext& ctx, bool on) override;
 
   protected:
+    ClientState CurrentState() const override;
     std::optional<std::string> SetUpTable(gk::ModuleContext& ctx) override;
     int TableStep(gk::ModuleContext& ctx) override;
     void StepAnimations(gk::ModuleContext& ctx) override;

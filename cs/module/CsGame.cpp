@@ -19,24 +19,13 @@ gk::TableDescription Description() {
 }  // namespace
 
 CsGame::CsGame(plat::Platform& platform)
-    : gk::TableGame(m_, controls_, Description()),
+    : NumberedTableGame(m_, controls_, Description()),
       m_(platform),
       client_(m_),
       controls_(m_, client_) {}
 
-int CsGame::ClientStateNumber() const {
-    return static_cast<int>(m_.client.state);
-}
-
-std::optional<int> CsGame::ClientStateNamed(std::string_view name) const {
-    ClientState state{};
-    if (!ClientStateFromName(std::string(name), &state))
-        return std::nullopt;
-    return static_cast<int>(state);
-}
-
-std::string CsGame::ClientStateName() const {
-    return cs::ClientStateName(m_.client.state);
+ClientState CsGame::CurrentState() const {
+    return m_.client.state;
 }
 
 bool CsGame::CreateClientState(gk::ModuleContext& ctx) {

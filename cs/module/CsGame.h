@@ -9,11 +9,12 @@
 #include "cs/client/Client.h"
 #include "cs/module/Controls.h"
 #include "cs/module/CsContext.h"
-#include "gamekit/table/TableGame.h"
+#include "gamekit/table/NumberedTableGame.h"
 
 namespace cs {
 
-class CsGame final : public gk::TableGame {
+class CsGame final
+    : public gk::NumberedTableGame<ClientState, &ClientStateName, &ClientStateFromName> {
   public:
     explicit CsGame(plat::Platform& platform);
 
@@ -21,13 +22,11 @@ class CsGame final : public gk::TableGame {
     Client& client() { return client_; }
     const CSClientState& record() const { return m_.client; }
 
-    int ClientStateNumber() const override;
-    std::optional<int> ClientStateNamed(std::string_view name) const override;
-    std::string ClientStateName() const override;
     bool CreateClientState(gk::ModuleContext& ctx) override;
     void SetQuitRequest(gk::ModuleContext& ctx, bool on) override;
 
   protected:
+    ClientState CurrentState() const override;
     std::optional<std::string> SetUpTable(gk::ModuleContext& ctx) override;
     int TableStep(gk::ModuleContext& ctx) override;
     void StepAnimations(gk::ModuleContext& ctx) override;
