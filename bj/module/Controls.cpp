@@ -14,7 +14,9 @@
 namespace bj {
 
 Controls::Controls(BjContext& m, Client& client)
-    : gk::TableButtonHooks(m), m_(m), client_(client) {}
+    : gk::CardTableHooks(m, m.continueFlag, layout::kNewGame, layout::kBetAgain),
+      m_(m),
+      client_(client) {}
 
 bool Controls::PressSoundWanted(int id) {
     if (IsChipButton(id))
@@ -102,21 +104,6 @@ int Controls::ButtonForChar(char c) {
         default:
             return -1;
     }
-}
-
-void Controls::KeyReleased(plat::WPARAM vk) {
-    gk::ButtonTable& buttons = *m_.buttons;
-    if (buttons.Enabled(layout::kNewGame))
-        buttons.PressKey(layout::kNewGame);
-    if (m_.options.newGameButton != 1)
-        m_.continueFlag = true;
-    if (vk == plat::VK_SPACE)
-        buttons.PressKey(layout::kBetAgain);
-}
-
-void Controls::LeftReleasedAnywhere() {
-    if (m_.options.newGameButton != 1)
-        m_.continueFlag = true;
 }
 
 }  // namespace bj

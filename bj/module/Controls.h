@@ -10,7 +10,7 @@ namespace bj {
 struct BjContext;
 class Client;
 
-class Controls final : public gk::TableButtonHooks {
+class Controls final : public gk::CardTableHooks {
   public:
     Controls(BjContext& m, Client& client);
 
@@ -22,9 +22,6 @@ class Controls final : public gk::TableButtonHooks {
 
     // D H O P S U (either case): the button the character presses, or -1.
     int ButtonForChar(char c) override;
-    // Any key let go, Escape included (the window asks to close after it).
-    void KeyReleased(plat::WPARAM vk) override;
-    void LeftReleasedAnywhere() override;
 
   private:
     bool RemovalPossible(int id);

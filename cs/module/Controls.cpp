@@ -16,7 +16,7 @@ namespace cs {
 namespace L = layout;
 
 Controls::Controls(CsContext& m, Client& client)
-    : gk::TableButtonHooks(m), m_(m), client_(client) {}
+    : gk::CardTableHooks(m, m.continueFlag, L::kNewGame, L::kAnteSpot), m_(m), client_(client) {}
 
 bool Controls::PressSoundWanted(int id) {
     if (IsChipButton(id))
@@ -86,22 +86,6 @@ int Controls::ButtonForChar(char c) {
         default:
             return -1;
     }
-}
-
-void Controls::KeyReleased(plat::WPARAM vk) {
-    gk::ButtonTable& buttons = *m_.buttons;
-    if (buttons.Enabled(L::kNewGame))
-        buttons.PressKey(L::kNewGame);
-    if (m_.options.newGameButton != 1)
-        m_.continueFlag = true;
-    // The space bar is the ante spot's left click, recorded like it.
-    if (vk == plat::VK_SPACE)
-        buttons.PressKey(L::kAnteSpot);
-}
-
-void Controls::LeftReleasedAnywhere() {
-    if (m_.options.newGameButton != 1)
-        m_.continueFlag = true;
 }
 
 }  // namespace cs

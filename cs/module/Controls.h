@@ -10,7 +10,7 @@ namespace cs {
 struct CsContext;
 class Client;
 
-class Controls final : public gk::TableButtonHooks {
+class Controls final : public gk::CardTableHooks {
   public:
     Controls(CsContext& m, Client& client);
 
@@ -22,9 +22,6 @@ class Controls final : public gk::TableButtonHooks {
 
     // D and O (either case): the button the character presses, or -1.
     int ButtonForChar(char c) override;
-    // Any key let go (Escape goes to the window's close instead).
-    void KeyReleased(plat::WPARAM vk) override;
-    void LeftReleasedAnywhere() override;
 
   private:
     CsContext& m_;

@@ -26,4 +26,19 @@ void TableButtonHooks::RecordClick(int id) {
     table_.buttonLog.RecordClick(id);
 }
 
+void CardTableHooks::KeyReleased(plat::WPARAM vk) {
+    ButtonTable& buttons = *table_.buttons;
+    if (buttons.Enabled(newGameButton_))
+        buttons.PressKey(newGameButton_);
+    if (table_.options.newGameButton != 1)
+        continueFlag_ = true;
+    if (vk == plat::VK_SPACE)
+        buttons.PressKey(spaceButton_);
+}
+
+void CardTableHooks::LeftReleasedAnywhere() {
+    if (table_.options.newGameButton != 1)
+        continueFlag_ = true;
+}
+
 }  // namespace gk

@@ -70,4 +70,25 @@ class TableButtonHooks : public ButtonHooks {
     TableContext& table_;
 };
 
+// The card tables' keys and releases at the result prompt: any key let go presses the
+// new-game button while it shows; with that button switched off in the options, any key or
+// left release sets the continue flag; the space bar presses the table's button for it.
+class CardTableHooks : public TableButtonHooks {
+  public:
+    CardTableHooks(TableContext& table, bool& continueFlag, int newGameButton, int spaceButton)
+        : TableButtonHooks(table),
+          table_(table),
+          continueFlag_(continueFlag),
+          newGameButton_(newGameButton),
+          spaceButton_(spaceButton) {}
+    void KeyReleased(plat::WPARAM vk) override;
+    void LeftReleasedAnywhere() override;
+
+  private:
+    TableContext& table_;
+    bool& continueFlag_;
+    int newGameButton_;
+    int spaceButton_;
+};
+
 }  // namespace gk
