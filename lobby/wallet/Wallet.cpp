@@ -313,9 +313,12 @@ bool Wallet::AgreesWithHistory(std::string* error) const {
 bool Wallet::Writable(std::string* error) const {
     if (db_->ReadOnly())
         return Fail("The wallet file is read-only; balances could not be stored", error, false);
+    // The probe makes both writes a change makes, rolled back: a file can pass the integrity
+    // check and still fail the history insert (a damaged sequence table, say).
     std::string cause;
     const bool ok = db_->Exec("BEGIN IMMEDIATE") &&
-                    db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1");
+                    db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1") &&
+                    AddHistory(*db_, WalletEntry{0, {}, balance_, std::string(kReasonRound), settled_});
     if (!ok)
         cause = db_->LastError();
     db_->Rollback();
