@@ -212,6 +212,13 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
              Open();
              Sql("ALTER TABLE history DROP COLUMN reason");
          }},
+        // Passes the integrity check, but no history row can be added.
+        {"damaged sequence table",
+         [&] {
+             Open();
+             Sql("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                 "'CREATE TABLE sqlite_Sequence(name,seq)' WHERE name = 'sqlite_sequence'");
+         }},
         {"read-only",
          [&] {
              Open();
