@@ -106,6 +106,10 @@ int MainClientLink::SendAccountRecord(const AccountRecord& record) {
     return SendCopyData(0, kKindAccount, &record, sizeof record);
 }
 
+int MainClientLink::SendSavedGame(const void* data, std::uint32_t size) {
+    return SendCopyData(ownWindow_, kKindSavedGame, data, size);
+}
+
 int MainClientLink::Activate() {
     if (state_ != kBound)
         return 0;

@@ -31,6 +31,8 @@ inline constexpr plat::LRESULT kHeartbeatAnswer = -3;
 inline constexpr std::uintptr_t kKindClient = 1;
 inline constexpr std::uintptr_t kKindServer = 2;
 inline constexpr std::uintptr_t kKindAccount = 3;
+// A module's saved game (SavedGameFrame), from its server side.
+inline constexpr std::uintptr_t kKindSavedGame = 5;
 
 class MainClientLink final : public EndpointTransport {
   public:
@@ -44,6 +46,8 @@ class MainClientLink final : public EndpointTransport {
     std::optional<std::string> Connect(plat::HWND ownWindow);
     int Adopt(plat::HWND mainWindow, plat::HWND ownWindow);
     int SendAccountRecord(const AccountRecord& record);
+    // A saved-game frame; 1 when the main client took it.
+    int SendSavedGame(const void* data, std::uint32_t size);
 
     int SendText(const char* data, std::uint32_t size) override;
     int Activate() override;

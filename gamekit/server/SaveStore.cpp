@@ -113,9 +113,8 @@ int SaveStore::dbFindGame(int user, std::string* game) {
     return DB_NOT_FOUND;
 }
 
-bool SaveStore::Append(int user, std::string_view game, std::string_view key, int index,
-                       const void* data, std::size_t size) {
-    std::vector<std::uint8_t> bytes = files_.Read(path_).value_or(std::vector<std::uint8_t>{});
+void AppendSaveRecord(std::vector<std::uint8_t>& bytes, int user, std::string_view game,
+                      std::string_view key, int index, const void* data, std::size_t size) {
     SaveRecordHeader h{};
     h.user = user;
     CopyField(h.game, game);
@@ -127,6 +126,12 @@ bool SaveStore::Append(int user, std::string_view game, std::string_view key, in
     const auto* payload = static_cast<const std::uint8_t*>(data);
     if (size > 0)
         bytes.insert(bytes.end(), payload, payload + size);
+}
+
+bool SaveStore::Append(int user, std::string_view game, std::string_view key, int index,
+                       const void* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes = files_.Read(path_).value_or(std::vector<std::uint8_t>{});
+    AppendSaveRecord(bytes, user, game, key, index, data, size);
     return files_.Write(path_, bytes);
 }
 

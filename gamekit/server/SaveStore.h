@@ -33,6 +33,11 @@ static_assert(offsetof(SaveRecordHeader, size) == 72);
 
 inline constexpr const char* kSaveStoreFile = "db_savef";
 
+// Appends one record, header and data, to a store's bytes (what a writer of saved games
+// composes).
+void AppendSaveRecord(std::vector<std::uint8_t>& bytes, int user, std::string_view game,
+                      std::string_view key, int index, const void* data, std::size_t size);
+
 class SaveStore {
   public:
     explicit SaveStore(plat::Files& files, std::string path = kSaveStoreFile)

@@ -68,14 +68,14 @@ std::string_view GameServer::RecordFault(std::span<const std::uint8_t>, int) {
 }
 
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
-                   ServerEnv& env) {
+                   const PlaybackErrorBox& playbackError) {
     std::string gameName(game);
     std::string key(server.DataKey());
     std::vector<std::uint8_t> data;
     int result = store.dbRead(user, gameName.c_str(), key.c_str(), 0, &data);
     auto report = [&](std::string_view message, int error) {
-        if (env.playbackError)
-            env.playbackError(message, user, game, 0, error);
+        if (playbackError)
+            playbackError(message, user, game, 0, error);
     };
     if (result != DB_OK) {
         report("GameServerLoad: dbRead returned error (trying to load game data)", result);

@@ -83,7 +83,12 @@ class SaveStore;
 // Replaces the record by the saved image under its data key: 0, the read error, or -1 for
 // a wrong size or an image the server finds fault with (the record is then left as it
 // was), each after a playback error box.
+using PlaybackErrorBox = std::function<void(std::string_view, int, std::string_view, int, int)>;
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
-                   ServerEnv& env);
+                   const PlaybackErrorBox& report);
+inline int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
+                          ServerEnv& env) {
+    return GameServerLoad(server, store, user, game, env.playbackError);
+}
 
 }  // namespace gk

@@ -14,6 +14,8 @@
 #include "gamekit/options/GameOptions.h"
 #include "gamekit/server/CardRandom.h"
 #include "gamekit/server/Money.h"
+#include "gamekit/server/Playback.h"
+#include "gamekit/server/SaveStore.h"
 #include "gamekit/server/ServerFrame.h"
 #include "gamekit/shell/ModuleContext.h"
 #include "gamekit/sound/MusicPlayer.h"
@@ -54,6 +56,9 @@ struct TableContext {
     std::unique_ptr<LocalPlayMoney> money;
     std::unique_ptr<ServerEnv> serverEnv;
     std::unique_ptr<GameServer> server;
+    // The store an interrupted game is restored from, and the restore over the server.
+    std::unique_ptr<SaveStore> saveStore;
+    std::unique_ptr<ServerRestore> restore;
 
     ButtonLog buttonLog;
 };

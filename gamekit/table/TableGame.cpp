@@ -61,10 +61,23 @@ int TableGame::ClientStep(ModuleContext& ctx) {
 bool TableGame::ServerInit(ModuleContext& ctx) {
     table_.money = std::make_unique<LocalPlayMoney>(ctx.balance);
     MoneyOps& money = externalMoney_ != nullptr ? *externalMoney_ : *table_.money;
-    table_.serverEnv = std::make_unique<ServerEnv>(ServerEnv{money, table_.random, {}, {}});
+    const PlaybackBoxes boxes = Boxes(ctx);
+    TableContext& table = table_;
+    table_.serverEnv = std::make_unique<ServerEnv>(ServerEnv{
+        money, table_.random,
+        [&table] {
+            if (table.restore)
+                table.restore->ResetAtBeginPlay();
+        },
+        boxes.error});
     const ServerFactory& make = serverFactory_ ? serverFactory_ : description_.serverInit;
     table_.server = make ? make(ctx.params.gameId, *table_.serverEnv) : nullptr;
-    return table_.server != nullptr;
+    if (table_.server == nullptr)
+        return false;
+    table_.saveStore = std::make_unique<SaveStore>(ctx.platform.files());
+    table_.restore = std::make_unique<ServerRestore>(*table_.server, ctx.serverEndpoint,
+                                                     *table_.saveStore, std::string(ctx.params.gameId), boxes);
+    return true;
 }
 
 int TableGame::ServerStep(ModuleContext& ctx, int user) {
@@ -73,17 +86,9 @@ int TableGame::ServerStep(ModuleContext& ctx, int user) {
 }
 
 void TableGame::FreeServerState(ModuleContext&) {
+    table_.restore.reset();
+    table_.saveStore.reset();
     table_.server.reset();
-}
-
-void TableGame::InstallRecordingHooks(ModuleContext& ctx) {
-    ButtonLog& log = table_.buttonLog;
-    ctx.clientEndpoint.SetBeforeSend([&log](Endpoint& ep) { log.BeforeSend(ep); });
-    ctx.clientEndpoint.SetAfterReceive([&log](Endpoint& ep) { log.AfterReceive(ep); });
-}
-
-bool TableGame::ReplayFinished(ModuleContext&) {
-    return table_.buttonLog.ReplayFinished();
 }
 
 void TableGame::DrawInitialScene(ModuleContext&) {

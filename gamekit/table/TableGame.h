@@ -52,7 +52,12 @@ class TableGame : public Game {
     int ServerStep(ModuleContext& ctx, int user) override;
     void FreeServerState(ModuleContext& ctx) override;
     void InstallRecordingHooks(ModuleContext& ctx) override;
+    void RestoreCheck(ModuleContext& ctx, int user) override;
+    bool ReplayActive(ModuleContext& ctx) override;
+    void ReplayStep(ModuleContext& ctx) override;
     bool ReplayFinished(ModuleContext& ctx) override;
+    void OpenRestoreWindow(ModuleContext& ctx) override;
+    void CloseRestoreWindow(ModuleContext& ctx) override;
 
     void DrawInitialScene(ModuleContext& ctx) override;
     void AnimateAndPresent(ModuleContext& ctx) override;
@@ -86,6 +91,11 @@ class TableGame : public Game {
     virtual void StepAnimations(ModuleContext&) {}
 
   private:
+    // The playback boxes, owned by the main window.
+    PlaybackBoxes Boxes(ModuleContext& ctx);
+    // Hands the main client the saved game of this moment, before the answer in ep goes.
+    void HandOverSavedGame(ModuleContext& ctx, Endpoint& ep);
+
     TableContext& table_;
     ButtonHooks& controls_;
     TableDescription description_;
@@ -93,6 +103,12 @@ class TableGame : public Game {
     MoneyOps* externalMoney_ = nullptr;
     ServerFactory serverFactory_;
     std::string modeShown_;
+    // While the restore window is open: it, its text, and the options it switched off.
+    plat::HWND restoreWindow_ = 0;
+    plat::HWND restoreText_ = 0;
+    std::int16_t animationsBefore_ = 1;
+    std::int16_t effectsBefore_ = 1;
+    std::int16_t voiceBefore_ = 1;
 };
 
 }  // namespace gk
