@@ -114,6 +114,15 @@ plat::LRESULT RelayCore::OnCopyData(plat::WPARAM wParam, const plat::COPYDATASTR
                 callbacks_.onBalance(module, *record);
             return 1;
         }
+        case gk::kKindSavedGame: {
+            if (!callbacks_.onSavedGame)
+                return 0;
+            auto frame = gk::DecodeSavedGameFrame(cds.lpData, cds.cbData);
+            if (!frame)
+                return 0;
+            callbacks_.onSavedGame(module, *frame);
+            return 1;
+        }
         default:
             return 0;
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gamekit/messaging/AccountRecord.h"
+#include "gamekit/messaging/SavedGameFrame.h"
 #include "platform/Platform.h"
 
 namespace lobby {
@@ -32,6 +33,9 @@ class RelayCore {
         std::function<void(plat::HWND module, std::uintptr_t kind, std::string_view text)>
             onRelayed;
         std::function<void(plat::HWND module)> onHandedBack;
+        // The saved game a module's server side handed over before an answer; none kept
+        // when empty.
+        std::function<void(plat::HWND module, const gk::SavedGameFrame&)> onSavedGame;
         // The module's window went away; handedBack tells whether it said goodbye first.
         std::function<void(plat::HWND module, bool handedBack)> onGone;
     };

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/server/SaveStore.h"
 #include "gamekit/shell/ModuleShell.h"
 #include "gamekit/table/TableGame.h"
 #include "platform/headless/PngWriter.h"
@@ -119,6 +120,8 @@ void ModuleRig::LayOut() {
         WriteBytes(CasinoCfg(), *options.casinoCfg);
     if (options.gameCfg && !params.optionsFile.empty())
         WriteBytes(dir / std::string(params.optionsFile), *options.gameCfg);
+    if (options.saveStore)
+        WriteBytes(dir / gk::kSaveStoreFile, *options.saveStore);
 }
 
 void ModuleRig::OpenRelay() {
@@ -137,6 +140,9 @@ void ModuleRig::OpenRelay() {
     };
     cb.onHandedBack = [this](plat::HWND) { ++events.handedBack; };
     cb.onGone = [this](plat::HWND, bool handedBack) { events.gone.push_back(handedBack); };
+    cb.onSavedGame = [this](plat::HWND, const gk::SavedGameFrame& frame) {
+        events.savedGames.push_back(frame);
+    };
     relay = std::make_unique<lobby::RelayCore>(*relayPlatform, cb);
     relay->Open();
 }

@@ -48,6 +48,9 @@ struct RelayEvents {
     std::vector<Relayed> relayed;
     int handedBack = 0;
     std::vector<bool> gone;  // handedBack flag per module that went away
+    // The saved games the module handed over, in order (the latest is what a main client
+    // writes out when the module dies).
+    std::vector<gk::SavedGameFrame> savedGames;
 };
 
 struct RigOptions {
@@ -60,6 +63,8 @@ struct RigOptions {
     // Written into the casino root and the module directory before start.
     std::optional<std::vector<std::uint8_t>> casinoCfg;
     std::optional<std::vector<std::uint8_t>> gameCfg;
+    // Written as the module's "db_savef" before start: a saved game to restore.
+    std::optional<std::vector<std::uint8_t>> saveStore;
 
     static gk::AccountRecord DefaultAccount();  // "Alice", "OFFLINE", 1234.5
 };

@@ -32,6 +32,7 @@ rig::RigOptions RigOptionsOf(const SessionOptions& options) {
     out.verbose = options.verbose;
     out.casinoCfg = options.casinoCfg;
     out.gameCfg = options.gameCfg;
+    out.saveStore = options.saveStore;
     return out;
 }
 
@@ -53,7 +54,8 @@ std::optional<std::string> CheckGame(const SessionOptions& options) {
 Session::Session(SessionOptions options)
     : rig_(RigOptionsOf(options),
            [&options](plat::Platform& p) { return CheckedModule(options).makeGame(p); }),
-      game_(TableOf(rig_)) {
+      game_(TableOf(rig_)),
+      showCommand_(options.showCommand) {
     if (options.seed)
         game_.SetSeed(*options.seed);
     if (options.money != nullptr)
@@ -63,7 +65,7 @@ Session::Session(SessionOptions options)
 }
 
 bool Session::Start() {
-    return rig_.Start(plat::SW_SHOWNORMAL);
+    return rig_.Start(showCommand_);
 }
 
 }  // namespace shot

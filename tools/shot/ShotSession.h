@@ -27,6 +27,9 @@ struct SessionOptions {
     std::optional<std::vector<std::uint8_t>> gameCfg;
     gk::MoneyOps* money = nullptr;  // an account of the caller's instead of the local one
     gk::ServerFactory server;       // a server of the caller's instead of the built-in one
+    // A saved game to restore ("db_savef"), and the show command: 0 is the restore mode.
+    std::optional<std::vector<std::uint8_t>> saveStore;
+    int showCommand = plat::SW_SHOWNORMAL;
 };
 
 using rig::CommandOf;
@@ -71,6 +74,7 @@ class Session {
     const std::vector<Relayed>& relayed() const { return rig_.events.relayed; }
     std::vector<std::string> Commands() const { return rig_.Commands(); }
     const std::vector<gk::AccountRecord>& balances() const { return rig_.events.balances; }
+    const std::vector<gk::SavedGameFrame>& savedGames() const { return rig_.events.savedGames; }
     std::filesystem::path root() const { return rig_.Root(); }
     std::filesystem::path moduleDir() const { return rig_.ModuleDir(); }
     int PictureAt(int x, int y) const { return rig_.PictureAt(x, y); }
@@ -78,6 +82,7 @@ class Session {
   private:
     rig::ModuleRig rig_;
     gk::TableGame& game_;
+    int showCommand_;
 };
 
 }  // namespace shot
