@@ -168,8 +168,12 @@ void ServerRecording::ResetAtBeginPlay() {
 // --- the two stages -----------------------------------------------------------------------
 
 void ServerRestore::RestoreCheck(int user) {
-    if (LoadPlayback(user) == -1)
-        LoadSavedState(user);
+    if (LoadPlayback(user) != -1)
+        return;
+    LoadSavedState(user);
+    // The state is in already: a replay that follows ends without loading it again, which
+    // would find the store emptied and end in an error box.
+    packets.stateLoaded = true;
 }
 
 int ServerRestore::LoadPlayback(int user) {
@@ -239,7 +243,8 @@ int ServerRestore::GameServerLoadComm(int user) {
          "GameServerLoadComm: dbRead returned error (trying to read sendAllocated)"},
         {kCommRecvAllocated,
          "GameServerLoadComm: dbRead returned error (trying to read recvAllocated)"},
-        {kCommWantToSleep, "GameServerLoadComm: dbRead returned error (trying to read wantToSleep)"},
+        {kCommWantToSleep,
+         "GameServerLoadComm: dbRead returned error (trying to read wantToSleep)"},
     };
     std::int32_t values[4] = {};
     std::vector<std::uint8_t> data;
@@ -263,7 +268,8 @@ int ServerRestore::GameServerLoadComm(int user) {
     if (values[1] == Endpoint::kSendComposing) {
         const int rc = store_.dbRead(user, game_.c_str(), kCommKey, kCommSendBuffer, &data);
         if (rc != DB_OK) {
-            Show(boxes_, "GameServerLoadComm: dbRead returned error (trying to read comm send buffer)",
+            Show(boxes_,
+                 "GameServerLoadComm: dbRead returned error (trying to read comm send buffer)",
                  user, game_, kCommSendBuffer, rc);
             return rc;
         }
@@ -272,7 +278,8 @@ int ServerRestore::GameServerLoadComm(int user) {
     if (values[2] == Endpoint::kRecvHolding) {
         const int rc = store_.dbRead(user, game_.c_str(), kCommKey, kCommRecvBuffer, &data);
         if (rc != DB_OK) {
-            Show(boxes_, "GameServerLoadComm: dbRead returned error (trying to read comm recv buffer)",
+            Show(boxes_,
+                 "GameServerLoadComm: dbRead returned error (trying to read comm recv buffer)",
                  user, game_, kCommRecvBuffer, rc);
             return rc;
         }
@@ -354,7 +361,8 @@ void ServerRestore::ReplayStep(int user) {
                 packets.state = CPacketPlaybackServer::kLoadState;
                 break;
             case CPacketPlaybackServer::kLoadState:
-                LoadSavedState(user);
+                if (!packets.stateLoaded)
+                    LoadSavedState(user);
                 packets.state = CPacketPlaybackServer::kInactive;
                 return;
             default:
@@ -383,11 +391,13 @@ std::vector<std::uint8_t> ComposeSavedGame(int user, std::string_view game,
                                            const SavedGameParts& parts) {
     std::vector<std::uint8_t> bytes;
     AppendInt(bytes, user, game, kExistanceFlagKey, 0, parts.existenceFlag);
-    AppendInt(bytes, user, game, kNumButtonsKey, 0, static_cast<std::int32_t>(parts.buttons.size()));
+    AppendInt(bytes, user, game, kNumButtonsKey, 0,
+              static_cast<std::int32_t>(parts.buttons.size()));
     for (std::size_t i = 0; i < parts.buttons.size(); ++i)
         AppendSaveRecord(bytes, user, game, kButtonLogKey, static_cast<int>(i), &parts.buttons[i],
                          sizeof(btnLog));
-    AppendInt(bytes, user, game, kNumPacketsKey, 0, static_cast<std::int32_t>(parts.packets.size()));
+    AppendInt(bytes, user, game, kNumPacketsKey, 0,
+              static_cast<std::int32_t>(parts.packets.size()));
     for (std::size_t i = 0; i < parts.packets.size(); ++i) {
         const std::string& text = parts.packets[i];
         std::vector<std::uint8_t> record(4 + text.size() + 1, 0);

@@ -57,10 +57,12 @@ class CPacketPlaybackServer {
     void Empty() {
         answers.clear();
         state = kInactive;
+        stateLoaded = false;
     }
     std::deque<std::string> answers;  // encoded messages, without their terminator
     int state = kInactive;
-    int existenceFlag = 0;  // 1: one more request follows the answers; 2: none
+    bool stateLoaded = false;  // an abandoned game's state came in before the replay
+    int existenceFlag = 0;     // 1: one more request follows the answers; 2: none
 };
 
 // What the server side records while it plays: the presses the client sent since the last

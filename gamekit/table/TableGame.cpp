@@ -63,20 +63,21 @@ bool TableGame::ServerInit(ModuleContext& ctx) {
     MoneyOps& money = externalMoney_ != nullptr ? *externalMoney_ : *table_.money;
     const PlaybackBoxes boxes = Boxes(ctx);
     TableContext& table = table_;
-    table_.serverEnv = std::make_unique<ServerEnv>(ServerEnv{
-        money, table_.random,
-        [&table] {
-            if (table.restore)
-                table.restore->ResetAtBeginPlay();
-        },
-        boxes.error});
+    table_.serverEnv =
+        std::make_unique<ServerEnv>(ServerEnv{money, table_.random,
+                                              [&table] {
+                                                  if (table.restore)
+                                                      table.restore->ResetAtBeginPlay();
+                                              },
+                                              boxes.error});
     const ServerFactory& make = serverFactory_ ? serverFactory_ : description_.serverInit;
     table_.server = make ? make(ctx.params.gameId, *table_.serverEnv) : nullptr;
     if (table_.server == nullptr)
         return false;
     table_.saveStore = std::make_unique<SaveStore>(ctx.platform.files());
-    table_.restore = std::make_unique<ServerRestore>(*table_.server, ctx.serverEndpoint,
-                                                     *table_.saveStore, std::string(ctx.params.gameId), boxes);
+    table_.restore =
+        std::make_unique<ServerRestore>(*table_.server, ctx.serverEndpoint, *table_.saveStore,
+                                        std::string(ctx.params.gameId), boxes);
     return true;
 }
 

@@ -25,8 +25,9 @@ PlaybackBoxes TableGame::Boxes(ModuleContext& ctx) {
     PlaybackBoxes boxes;
     boxes.error = [&ctx](std::string_view message, int user, std::string_view game, int index,
                          int error) {
-        ctx.platform.MessageBox(ctx.mainWindow, PlaybackErrorText(message, user, game, index, error),
-                                "INFO", kPlaybackBoxStyle);
+        ctx.platform.MessageBox(ctx.mainWindow,
+                                PlaybackErrorText(message, user, game, index, error), "INFO",
+                                kPlaybackBoxStyle);
     };
     boxes.info = [&ctx](std::string_view message, int user, std::string_view game) {
         ctx.platform.MessageBox(ctx.mainWindow, PlaybackInfoText(message, user, game), "INFO",
@@ -122,8 +123,8 @@ void TableGame::CloseRestoreWindow(ModuleContext& ctx) {
     ctx.casinoOptions.animations = animationsBefore_;
     ctx.casinoOptions.soundEffects = effectsBefore_;
     table_.options.voiceSamples = voiceBefore_;
-    p.ShowWindow(ctx.mainWindow, ctx.casinoOptions.maximised == 1 ? plat::SW_SHOWMAXIMIZED
-                                                                  : plat::SW_SHOWNORMAL);
+    p.ShowWindow(ctx.mainWindow,
+                 ctx.casinoOptions.maximised == 1 ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL);
     p.UpdateWindow(ctx.mainWindow);
     if (restoreText_ != 0)
         p.DestroyWindow(restoreText_);

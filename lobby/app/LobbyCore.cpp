@@ -8,11 +8,13 @@
 #include <cstring>
 #include <utility>
 
+#include "gamekit/messaging/ButtonTriples.h"
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/messaging/TagList.h"
 #include "gamekit/server/FrameTexts.h"
+#include "gamekit/server/SaveStore.h"
 #include "gamekit/shell/CasinoOptions.h"
 #include "gamekit/shell/ModuleLaunch.h"
 #include "lobby/app/LobbyTexts.h"
@@ -54,6 +56,13 @@ LobbyCore::LobbyCore(plat::Platform& platform, Wallet& wallet, const CasinoLayou
                      std::filesystem::path lobbyDir)
     : platform_(platform), wallet_(wallet), layout_(layout), lobbyDir_(std::move(lobbyDir)) {
     relay_ = std::make_unique<RelayCore>(platform_, Callbacks());
+    // A saved game of a game that was between rounds when the lobby died is no round to
+    // resume.
+    std::string error;
+    for (const std::string& code : wallet_.SavedModules())
+        if (const SavedGame* save = wallet_.SaveOf(code);
+            save != nullptr && !save->position.roundOpen)
+            wallet_.DropSave(code, &error);
 }
 
 LobbyCore::~LobbyCore() {
@@ -68,12 +77,18 @@ bool LobbyCore::Open() {
 
 RelayCore::Callbacks LobbyCore::Callbacks() {
     RelayCore::Callbacks callbacks;
-    callbacks.accountFor = [this](plat::HWND) {
+    callbacks.accountFor = [this](plat::HWND module) {
         gk::AccountRecord record;
         std::strncpy(record.user, wallet_.player().c_str(), sizeof record.user - 1);
         std::strncpy(record.mode, std::string(gk::kOfflineMode).c_str(), sizeof record.mode - 1);
-        record.balance = wallet_.balance();
+        // A resumed game goes on from its own balance of the moment it was saved.
+        const Session* session = SessionOf(module);
+        record.balance =
+            session != nullptr && session->resumed ? session->resumed->balance : wallet_.balance();
         return record;
+    };
+    callbacks.onSavedGame = [this](plat::HWND module, const gk::SavedGameFrame& frame) {
+        OnSavedGame(module, frame);
     };
     callbacks.onBound = [this](plat::HWND module) { OnBound(module); };
     callbacks.onBalance = [this](plat::HWND module, const gk::AccountRecord& record) {
@@ -137,9 +152,16 @@ void LobbyCore::OnBound(plat::HWND module) {
     if (newest == nullptr)
         return;  // a module the lobby did not start: relayed, its balance not kept
     newest->window = module;
-    // Handed what the player may spend, as its balance.
-    newest->last = newest->lastSettled = wallet_.balance();
-    newest->roundOpen = false;
+    if (newest->resumed) {
+        // Where it stood with the wallet when it died.
+        newest->last = newest->resumed->position.last;
+        newest->lastSettled = newest->resumed->position.lastSettled;
+        newest->roundOpen = newest->resumed->position.roundOpen;
+    } else {
+        // Handed what the player may spend, as its balance.
+        newest->last = newest->lastSettled = wallet_.balance();
+        newest->roundOpen = false;
+    }
     Log(Text(newest->game->title()) + " bound");
 }
 
@@ -161,6 +183,10 @@ void LobbyCore::OnAnswer(Session& session, std::string_view text) {
     message.Decode(text);
     const std::string* command = message.ValueOf(gk::msg::kCommand);
     if (command == nullptr)
+        return;
+    // A replayed answer moved the wallet when it was first given.
+    if (message.ValueOf(gk::kPlaybackTag) != nullptr ||
+        message.ValueOf(gk::kPlaybackDoneTag) != nullptr)
         return;
     if (gk::EqualsNoCase(*command, gk::frame::kEndPlayAnswer)) {
         session.roundOpen = false;
@@ -250,14 +276,109 @@ void LobbyCore::OnFinished(const GameEntry& game, bool crashed) {
     session.process->deleteLater();
     sessions_.erase(it);
     emit GamesChanged();
+    if (Interrupted(game))
+        emit RoundInterrupted(&game);
+}
+
+bool LobbyCore::Interrupted(const GameEntry& game) const {
+    const SavedGame* save = wallet_.SaveOf(game.code);
+    return save != nullptr && save->position.roundOpen && sessions_.count(game.code) == 0;
+}
+
+std::vector<const GameEntry*> LobbyCore::InterruptedGames() const {
+    std::vector<const GameEntry*> games;
+    for (const std::string& code : wallet_.SavedModules())
+        if (const GameEntry* game = FindGame(code); game != nullptr && Interrupted(*game))
+            games.push_back(game);
+    return games;
+}
+
+double LobbyCore::StakeOut(const GameEntry& game) const {
+    const SavedGame* save = wallet_.SaveOf(game.code);
+    return save == nullptr ? 0 : std::max(0.0, save->position.lastSettled - save->position.last);
+}
+
+bool LobbyCore::WriteSaveStore(const GameEntry& game, const SavedGame& save,
+                               std::string* error) const {
+    if (!layout_.Prepare({std::string(game.code)}, error))
+        return false;
+    plat::PosixFiles files(layout_.ModuleDir(game.code).string());
+    if (files.Write(gk::kSaveStoreFile, save.store))
+        return true;
+    *error = "the saved game could not be written";
+    return false;
+}
+
+void LobbyCore::Resume(const GameEntry& game) {
+    const SavedGame* save = wallet_.SaveOf(game.code);
+    if (save == nullptr || !Interrupted(game))
+        return Start(game);
+    std::string error;
+    if (!WriteSaveStore(game, *save, &error)) {
+        emit Told(Fill(texts::kCannotStart, {Text(game.title()), QString::fromStdString(error)}),
+                  true);
+        return;
+    }
+    Log("resuming " + Text(game.title()));
+    // Show command 0: the restore window, then the table where the round stopped.
+    Launch(game, plat::SW_HIDE, *save);
+}
+
+void LobbyCore::Abandon(const GameEntry& game) {
+    const SavedGame* save = wallet_.SaveOf(game.code);
+    if (save == nullptr || !Interrupted(game))
+        return;
+    // The stake is out of the balance already: only the settled balance takes the loss.
+    const double settled =
+        SettledBalance(wallet_.settled(), save->position.lastSettled, save->position.last);
+    const QString stake = Dollars(StakeOut(game));
+    std::string error;
+    if (wallet_.Store(wallet_.balance(), settled, game.code, Wallet::kReasonAbandoned, &error) ==
+        Wallet::Stored::kRefused) {
+        emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
+        return;
+    }
+    wallet_.DropSave(game.code, &error);
+    plat::PosixFiles files(layout_.ModuleDir(game.code).string());
+    files.Remove(gk::kSaveStoreFile);
+    Log(QString("abandoned the round of %1, its stake of %2 lost").arg(Text(game.title()), stake));
+    emit BalanceChanged();
+}
+
+void LobbyCore::OnSavedGame(plat::HWND module, const gk::SavedGameFrame& frame) {
+    Session* session = SessionOf(module);
+    if (session == nullptr || session->ended)
+        return;
+    std::string error;
+    if (wallet_.KeepSave(
+            {std::string(session->game->code), frame.store, frame.balance, PositionOf(*session)},
+            &error) == Wallet::Stored::kRefused)
+        Log(QString::fromStdString(error));
+}
+
+GamePosition LobbyCore::PositionOf(const Session& session) const {
+    return {session.last, session.lastSettled, session.roundOpen};
 }
 
 void LobbyCore::End(Session& session, bool unexpected) {
     if (session.ended)
         return;
     session.ended = true;
+    std::string error;
+    const SavedGame* save = wallet_.SaveOf(session.game->code);
     const QString title = Text(session.game->title());
     const QString balance = Dollars(wallet_.balance());
+    if (save != nullptr && unexpected && session.roundOpen) {
+        // Offered to the player once the game's process is gone.
+        const QString text =
+            Fill(texts::kInterrupted,
+                 {title, balance, Dollars(std::max(0.0, session.lastSettled - session.last))});
+        Log(text);
+        emit Told(text, false);
+        return;
+    }
+    if (save != nullptr)
+        wallet_.DropSave(session.game->code, &error);
     if (unexpected) {
         QString text = Fill(texts::kEndedUnexpectedly, {title, balance});
         Log(text);
@@ -276,7 +397,9 @@ void LobbyCore::Store(Session& session, double moneyLeft, bool settled, std::str
         settled ? SettledBalance(wallet_.settled(), session.lastSettled, moneyLeft)
                 : wallet_.settled();
     std::string error;
-    const Wallet::Stored stored = wallet_.Store(next, nextSettled, code, reason, &error);
+    const GamePosition position{moneyLeft, settled ? moneyLeft : session.lastSettled,
+                                session.roundOpen};
+    const Wallet::Stored stored = wallet_.Store(next, nextSettled, code, reason, &error, &position);
     if (stored == Wallet::Stored::kRefused) {
         Log(QString::fromStdString(error));
         emit Told(Text(texts::kWalletError) + ": " + QString::fromStdString(error), true);
@@ -370,6 +493,14 @@ void LobbyCore::Start(const GameEntry& game) {
         BringForward(it->second);
         return;
     }
+    if (Interrupted(game)) {
+        emit RoundInterrupted(&game);  // the player chooses first
+        return;
+    }
+    Launch(game, -1, std::nullopt);
+}
+
+void LobbyCore::Launch(const GameEntry& game, int showCommand, std::optional<SavedGame> resumed) {
     const QString title = Text(game.title());
     std::filesystem::path program = LocateProgram(game, lobbyDir_);
     std::string error;
@@ -381,14 +512,15 @@ void LobbyCore::Start(const GameEntry& game) {
     const std::filesystem::path dir = layout_.ModuleDir(game.code);
     plat::PosixFiles files(dir.string());
     const bool maximised = gk::LoadCasinoOptions(files).maximised == 1;
+    if (showCommand < 0)
+        showCommand = maximised ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL;
 
     auto* process = new QProcess(this);
     process->setProgram(QString::fromStdString(program.string()));
     process->setWorkingDirectory(QString::fromStdString(dir.string()));
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(gk::kShowCommandVariable,
-               QString::number(maximised ? plat::SW_SHOWMAXIMIZED : plat::SW_SHOWNORMAL));
+    env.insert(gk::kShowCommandVariable, QString::number(showCommand));
     env.insert(gk::kScalingVariable, QString::fromUtf8(plat::TextOf(scaling_)));
     process->setProcessEnvironment(env);
     const GameEntry* entry = &game;
@@ -411,6 +543,7 @@ void LobbyCore::Start(const GameEntry& game) {
     session.game = &game;
     session.process = process;
     session.started = ++starts_;
+    session.resumed = std::move(resumed);
     process->start();
     Log(QString("started %1 in %2 (pid %3)")
             .arg(title, QString::fromStdString(dir.string()))
@@ -424,6 +557,8 @@ bool LobbyCore::ResetPlayMoney(QString* why) {
         return false;
     }
     std::string error;
+    // Rounds left unfinished are of the money reset away.
+    for (const std::string& code : wallet_.SavedModules()) wallet_.DropSave(code, &error);
     if (wallet_.Reset(&error) == Wallet::Stored::kKept && !std::exchange(toldKept_, true))
         emit Told(Text(texts::kWalletBusy), true);
     Log("play money reset to " + Dollars(wallet_.balance()));

@@ -49,6 +49,15 @@ class LobbyCore : public QObject {
     bool AnyRunning() const;
     // Starts the game, or brings its window forward when it runs already.
     void Start(const GameEntry& game);
+    // A game that died in the middle of a round waits for the player's word: resumed where
+    // it stopped (started on its saved game, behind its restore window), or abandoned (its
+    // stake, out of the balance already, is lost).
+    bool Interrupted(const GameEntry& game) const;
+    std::vector<const GameEntry*> InterruptedGames() const;
+    // What abandoning the round costs: the stake out.
+    double StakeOut(const GameEntry& game) const;
+    void Resume(const GameEntry& game);
+    void Abandon(const GameEntry& game);
     // False with the reason when a game runs or the wallet cannot be written.
     bool ResetPlayMoney(QString* why);
     // Fetches the running games' balances, as the lobby closes, and writes what the
@@ -68,6 +77,8 @@ class LobbyCore : public QObject {
     void GamesChanged();
     // Something the player is told; problem marks the unwelcome news.
     void Told(const QString& text, bool problem);
+    // A game died in the middle of a round: the player is to choose Resume or Abandon.
+    void RoundInterrupted(const GameEntry* game);
 
   private:
     struct Session {
@@ -86,6 +97,8 @@ class LobbyCore : public QObject {
         bool ended = false;  // told and done with
         bool toldBadAmount = false;
         std::uint64_t started = 0;  // the order the games were started in
+        // Started on its saved game: the balance it had then, and where it stood.
+        std::optional<SavedGame> resumed;
     };
 
     RelayCore::Callbacks Callbacks();
@@ -97,6 +110,12 @@ class LobbyCore : public QObject {
     void OnHandedBack(plat::HWND module);
     void OnGone(plat::HWND module, bool handedBack);
     void OnFinished(const GameEntry& game, bool crashed);
+    void OnSavedGame(plat::HWND module, const gk::SavedGameFrame& frame);
+    // Starts the game's program with that show command.
+    void Launch(const GameEntry& game, int showCommand, std::optional<SavedGame> resumed);
+    // Writes the game's saved game where it reads it; false with the reason.
+    bool WriteSaveStore(const GameEntry& game, const SavedGame& save, std::string* error) const;
+    GamePosition PositionOf(const Session& session) const;
     // The end of a game's run: told once, the session dropped.
     void End(Session& session, bool unexpected);
     // A figure the game told that the wallet cannot hold: told once, nothing stored.

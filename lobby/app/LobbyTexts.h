@@ -35,6 +35,14 @@ inline constexpr std::string_view kResetDone = "Your play money was reset to %s.
 inline constexpr std::string_view kEndedUnexpectedly =
     "%s ended unexpectedly. Your balance is %s; stakes placed in a round left unfinished are "
     "not refunded.";
+inline constexpr std::string_view kInterrupted =
+    "%s ended in the middle of a round. Your balance is %s; the round's stake of %s waits for "
+    "it to be resumed or abandoned.";
+inline constexpr std::string_view kResumeQuestion =
+    "%s ended in the middle of a round.\n\nResume the round where it stopped, with the same "
+    "cards and stake, or abandon it and lose its stake of %s?";
+inline constexpr std::string_view kResumeButton = "Resume";
+inline constexpr std::string_view kAbandonButton = "Abandon";
 inline constexpr std::string_view kCannotStart = "%s could not be started: %s";
 inline constexpr std::string_view kLeftNormally = "%s closed. Your balance is %s.";
 inline constexpr std::string_view kWalletError = "The wallet could not be used";

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -87,9 +88,46 @@ LobbyWindow::LobbyWindow(LobbyCore& core, std::filesystem::path dataDir)
     connect(&core_, &LobbyCore::BalanceChanged, this, &LobbyWindow::ShowBalance);
     connect(&core_, &LobbyCore::GamesChanged, this, &LobbyWindow::ShowGames);
     connect(&core_, &LobbyCore::Told, this, &LobbyWindow::ShowNews);
+    connect(&core_, &LobbyCore::RoundInterrupted, this, &LobbyWindow::AskResume);
     ShowBalance();
     ShowGames();
     resize(940, 500);
+    // Rounds a lobby that died left unfinished, once the window is there to ask from.
+    QTimer::singleShot(0, this, [this] {
+        for (const GameEntry* game : core_.InterruptedGames()) AskResume(game);
+    });
+}
+
+void LobbyWindow::AskResume(const GameEntry* game) {
+    if (game == nullptr || !core_.Interrupted(*game))
+        return;
+    const QString name =
+        QString::fromUtf8(game->code.data(), static_cast<qsizetype>(game->code.size()));
+    if (QMessageBox* open = findChild<QMessageBox*>("resume-" + name)) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    // Not modal: the lobby goes on relaying for the other games meanwhile.
+    auto* box = new QMessageBox(
+        QMessageBox::Question, Text(texts::kWindowTitle),
+        Fill(texts::kResumeQuestion, {Text(game->title()), Dollars(core_.StakeOut(*game))}),
+        QMessageBox::NoButton, this);
+    box->setObjectName("resume-" + name);
+    QPushButton* resume = box->addButton(Text(texts::kResumeButton), QMessageBox::AcceptRole);
+    QPushButton* abandon =
+        box->addButton(Text(texts::kAbandonButton), QMessageBox::DestructiveRole);
+    box->setDefaultButton(resume);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    connect(box, &QMessageBox::buttonClicked, this,
+            [this, game, resume, abandon](QAbstractButton* b) {
+                if (b == resume)
+                    core_.Resume(*game);
+                else if (b == abandon)
+                    core_.Abandon(*game);
+            });
+    box->show();
 }
 
 QWidget* LobbyWindow::MakeHeader() {
@@ -166,6 +204,14 @@ void LobbyWindow::ShowBalance() {
 }
 
 void LobbyWindow::ShowGames() {
+    // A question answered some other way (the game resumed or abandoned) goes.
+    for (QMessageBox* box : findChildren<QMessageBox*>()) {
+        if (!box->objectName().startsWith("resume-"))
+            continue;
+        const lobby::GameEntry* game = FindGame(box->objectName().mid(7).toStdString());
+        if (game == nullptr || !core_.Interrupted(*game))
+            box->close();
+    }
     for (const GameEntry& game : Games()) {
         if (game.testOnly)
             continue;

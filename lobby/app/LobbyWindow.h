@@ -39,6 +39,8 @@ class LobbyWindow : public QMainWindow {
     void ShowGames();
     void ShowNews(const QString& text, bool problem);
     void AskReset();
+    // Resume or Abandon, for a game that died in the middle of a round.
+    void AskResume(const GameEntry* game);
     void ShowHistory();
 
     LobbyCore& core_;

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 struct Settings {
     fs::path data;           // --data: the generated casino tree
     std::string start;       // --start CODE: a game to start at once
+    std::string resume;      // --resume CODE: its interrupted round resumed at once
+    std::string abandon;     // --abandon CODE: its interrupted round abandoned at once
     std::string screenshot;  // --screenshot FILE: the window as a picture once shown
     bool verbose = false;    // --verbose: every relayed message on standard output
     bool help = false;
@@ -48,7 +50,7 @@ struct Settings {
 void Usage() {
     std::fprintf(stderr,
                  "usage: casino-lobby [--data DIR] [--start BJ|CS|VP|Cash] [--screenshot FILE]\n"
-                 "                    [--verbose]\n"
+                 "                    [--resume BJ|CS|VP] [--abandon BJ|CS|VP] [--verbose]\n"
                  "Opens the casino lobby; the wallet and the casino directory live in\n"
                  "$XDG_DATA_HOME/casino (else ~/.local/share/casino).\n");
 }
@@ -71,6 +73,10 @@ bool ParseArgs(const QStringList& args, Settings* settings) {
             settings->data = value;
         else if (arg == "--start" && lobby::FindGame(value) != nullptr)
             settings->start = value;
+        else if (arg == "--resume" && lobby::FindGame(value) != nullptr)
+            settings->resume = value;
+        else if (arg == "--abandon" && lobby::FindGame(value) != nullptr)
+            settings->abandon = value;
         else if (arg == "--screenshot")
             settings->screenshot = value;
         else
@@ -237,6 +243,10 @@ int main(int argc, char** argv) {
             wallet->balance(), layout.root().c_str());
         if (!settings.screenshot.empty())
             window.grab().save(QString::fromStdString(settings.screenshot));
+        if (const lobby::GameEntry* game = lobby::FindGame(settings.abandon))
+            core.Abandon(*game);
+        if (const lobby::GameEntry* game = lobby::FindGame(settings.resume))
+            core.Resume(*game);
         if (const lobby::GameEntry* game = lobby::FindGame(settings.start))
             core.Start(*game);
     });

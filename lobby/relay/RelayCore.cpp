@@ -63,14 +63,15 @@ plat::LRESULT RelayCore::OnSingle(plat::WPARAM wParam, plat::LPARAM lParam) {
             return 0;
         sessions_[module] = Session{};
         sessions_[module].id = nextSession_++;
+        // Told first, so the record can be the one this module is to have.
+        if (callbacks_.onBound)
+            callbacks_.onBound(module);
         gk::AccountRecord record;
         if (callbacks_.accountFor)
             record = callbacks_.accountFor(module);
         Enqueue(module, gk::kKindAccount, &record, sizeof record);
         // Delivered once the bind has returned, from our own loop.
         platform_.PostMessage(window_, wakeId_, 0, 0);
-        if (callbacks_.onBound)
-            callbacks_.onBound(module);
         return 1;
     }
     if (wParam == gk::kSingleHandBack && lParam == gk::kHandBackLParam) {

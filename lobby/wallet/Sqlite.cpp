@@ -61,6 +61,16 @@ bool Statement::Run() {
     return !failed_;
 }
 
+Statement& Statement::Bind(int index, const std::vector<std::uint8_t>& bytes) {
+    // An empty blob is still a blob, never NULL.
+    static const std::uint8_t kNone = 0;
+    const void* data = bytes.empty() ? &kNone : bytes.data();
+    if (stmt_ == nullptr || sqlite3_bind_blob(stmt_, index, data, static_cast<int>(bytes.size()),
+                                              SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail();
+    return *this;
+}
+
 double Statement::Double(int column) const {
     return sqlite3_column_double(stmt_, column);
 }
@@ -72,6 +82,13 @@ std::int64_t Statement::Int(int column) const {
 std::string Statement::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+std::vector<std::uint8_t> Statement::Blob(int column) const {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return data == nullptr || size <= 0 ? std::vector<std::uint8_t>()
+                                        : std::vector<std::uint8_t>(data, data + size);
 }
 
 Connection::Connection(const std::string& path, bool create) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +28,7 @@ class Statement {
     Statement& Bind(int index, double value);
     Statement& Bind(int index, std::int64_t value);
     Statement& Bind(int index, std::string_view value);
+    Statement& Bind(int index, const std::vector<std::uint8_t>& bytes);
     // True while a row is there; false at the end or on an error (see Failed).
     bool Step();
     // Runs a statement that returns no rows.
@@ -36,6 +38,7 @@ class Statement {
     double Double(int column) const;
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
+    std::vector<std::uint8_t> Blob(int column) const;
 
   private:
     bool Fail();

@@ -27,6 +27,14 @@ CREATE TABLE history (
     reason  TEXT NOT NULL,
     settled REAL NOT NULL
 );
+CREATE TABLE saved_game (
+    module       TEXT PRIMARY KEY,
+    store        BLOB NOT NULL,
+    balance      REAL NOT NULL,
+    last         REAL NOT NULL,
+    last_settled REAL NOT NULL,
+    round_open   INTEGER NOT NULL
+);
 )";
 // A wallet of the first version had the balance only: it was settled.
 constexpr std::string_view kUpgradeFrom1 = R"(
@@ -35,14 +43,36 @@ UPDATE wallet SET settled = balance;
 ALTER TABLE history ADD COLUMN settled REAL NOT NULL DEFAULT 0;
 UPDATE history SET settled = balance;
 )";
+// The second version kept no saved games.
+constexpr std::string_view kUpgradeFrom2 = R"(
+CREATE TABLE saved_game (
+    module       TEXT PRIMARY KEY,
+    store        BLOB NOT NULL,
+    balance      REAL NOT NULL,
+    last         REAL NOT NULL,
+    last_settled REAL NOT NULL,
+    round_open   INTEGER NOT NULL
+);
+)";
 
+struct Column {
+    std::string_view name;
+    int since = 1;  // the version that added it
+};
 struct Columns {
     std::string_view table;
-    std::vector<std::string_view> names;
+    std::vector<Column> names;
 };
 const Columns kColumns[] = {
-    {"wallet", {"id", "player", "balance", "settled"}},
-    {"history", {"id", "at_ms", "module", "balance", "reason", "settled"}},
+    {"wallet", {{"id"}, {"player"}, {"balance"}, {"settled", 2}}},
+    {"history", {{"id"}, {"at_ms"}, {"module"}, {"balance"}, {"reason"}, {"settled", 2}}},
+    {"saved_game",
+     {{"module", 3},
+      {"store", 3},
+      {"balance", 3},
+      {"last", 3},
+      {"last_settled", 3},
+      {"round_open", 3}}},
 };
 
 std::int64_t NowMs() {
@@ -250,7 +280,7 @@ bool Wallet::Upgrade(bool* upgrading, std::string* error) {
         return false;  // only the new columns may be missing, checked after
     if (!db_->Exec("BEGIN IMMEDIATE"))
         return Fail("The wallet could not be brought up to date", error);
-    if (db_->Exec(kUpgradeFrom1) &&
+    if ((found > 1 || db_->Exec(kUpgradeFrom1)) && db_->Exec(kUpgradeFrom2) &&
         db_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion))) {
         *upgrading = true;  // committed once the checks passed
         return true;
@@ -272,13 +302,14 @@ bool Wallet::SchemaComplete(std::string* error) const {
         columns.Bind(1, table.table);
         std::vector<std::string> found;
         while (columns.Step()) found.push_back(columns.Text(0));
-        for (std::string_view name : table.names) {
-            if (name == "settled" && version < kSchemaVersion)
+        for (const Column& column : table.names) {
+            if (column.since > version)
                 continue;  // added by the upgrade
-            if (std::find(found.begin(), found.end(), name) == found.end())
+            if (std::find(found.begin(), found.end(), column.name) == found.end())
                 return FailBecause(
                     "The wallet is incomplete and was left as it is",
-                    std::string(table.table) + "." + std::string(name) + " is missing", error);
+                    std::string(table.table) + "." + std::string(column.name) + " is missing",
+                    error);
         }
     }
     return true;
@@ -297,6 +328,21 @@ bool Wallet::Load(std::string* error) {
     if (row.Text(3) != "real" || row.Text(4) != "real" || !IsAmount(balance_) ||
         !IsAmount(settled_))
         return Fail("The wallet's balance is no amount and was left as it is", error, false);
+    sql::Statement saves(*db_,
+                         "SELECT module, store, balance, last, last_settled, round_open "
+                         "FROM saved_game");
+    while (saves.Step()) {
+        SavedGame save{saves.Text(0),
+                       saves.Blob(1),
+                       saves.Double(2),
+                       {saves.Double(3), saves.Double(4), saves.Int(5) != 0}};
+        // One that holds no amount is no game to resume: it is left out.
+        if (IsAmount(save.balance) && IsAmount(save.position.last) &&
+            IsAmount(save.position.lastSettled))
+            saves_[save.module] = std::move(save);
+    }
+    if (saves.Failed())
+        return Fail("The wallet's saved games cannot be read", error);
     return true;
 }
 
@@ -316,9 +362,10 @@ bool Wallet::Writable(std::string* error) const {
     // The probe makes both writes a change makes, rolled back: a file can pass the integrity
     // check and still fail the history insert (a damaged sequence table, say).
     std::string cause;
-    const bool ok = db_->Exec("BEGIN IMMEDIATE") &&
-                    db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1") &&
-                    AddHistory(*db_, WalletEntry{0, {}, balance_, std::string(kReasonRound), settled_});
+    const bool ok =
+        db_->Exec("BEGIN IMMEDIATE") &&
+        db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1") &&
+        AddHistory(*db_, WalletEntry{0, {}, balance_, std::string(kReasonRound), settled_});
     if (!ok)
         cause = db_->LastError();
     db_->Rollback();
@@ -326,7 +373,8 @@ bool Wallet::Writable(std::string* error) const {
 }
 
 Wallet::Stored Wallet::Store(double balance, double settled, std::string_view module,
-                             std::string_view reason, std::string* error) {
+                             std::string_view reason, std::string* error,
+                             const GamePosition* position) {
     if (!IsAmount(balance) || !IsAmount(settled)) {
         if (error != nullptr)
             *error = "A balance that is no amount was reported and not stored";
@@ -335,7 +383,72 @@ Wallet::Stored Wallet::Store(double balance, double settled, std::string_view mo
     kept_.push_back({NowMs(), std::string(module), balance, std::string(reason), settled});
     balance_ = balance;
     settled_ = settled;
+    if (position != nullptr)
+        if (auto it = saves_.find(module); it != saves_.end()) {
+            it->second.position = *position;
+            dirtySaves_.insert(std::string(module));
+        }
     return Flush(error) ? Stored::kWritten : Stored::kKept;
+}
+
+Wallet::Stored Wallet::KeepSave(SavedGame save, std::string* error) {
+    if (!IsAmount(save.balance) || !IsAmount(save.position.last) ||
+        !IsAmount(save.position.lastSettled)) {
+        if (error != nullptr)
+            *error = "A saved game that holds no amount was handed over and not kept";
+        return Stored::kRefused;
+    }
+    const std::string module = save.module;
+    saves_[module] = std::move(save);
+    dirtySaves_.insert(module);
+    return Flush(error) ? Stored::kWritten : Stored::kKept;
+}
+
+Wallet::Stored Wallet::DropSave(std::string_view module, std::string* error) {
+    auto it = saves_.find(module);
+    if (it == saves_.end() && dirtySaves_.count(module) == 0)
+        return Stored::kWritten;
+    if (it != saves_.end())
+        saves_.erase(it);
+    dirtySaves_.insert(std::string(module));
+    return Flush(error) ? Stored::kWritten : Stored::kKept;
+}
+
+const SavedGame* Wallet::SaveOf(std::string_view module) const {
+    auto it = saves_.find(module);
+    return it == saves_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Wallet::SavedModules() const {
+    std::vector<std::string> modules;
+    for (const auto& [module, save] : saves_) modules.push_back(module);
+    return modules;
+}
+
+bool Wallet::WriteSaves() {
+    for (const std::string& module : dirtySaves_) {
+        auto it = saves_.find(module);
+        if (it == saves_.end()) {
+            sql::Statement drop(*db_, "DELETE FROM saved_game WHERE module = ?1");
+            if (!drop.Bind(1, module).Run())
+                return false;
+            continue;
+        }
+        const SavedGame& save = it->second;
+        sql::Statement put(*db_,
+                           "INSERT OR REPLACE INTO saved_game "
+                           "(module, store, balance, last, last_settled, round_open) "
+                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        if (!put.Bind(1, module)
+                 .Bind(2, save.store)
+                 .Bind(3, save.balance)
+                 .Bind(4, save.position.last)
+                 .Bind(5, save.position.lastSettled)
+                 .Bind(6, static_cast<std::int64_t>(save.position.roundOpen ? 1 : 0))
+                 .Run())
+            return false;
+    }
+    return true;
 }
 
 Wallet::Stored Wallet::Reset(std::string* error) {
@@ -343,7 +456,7 @@ Wallet::Stored Wallet::Reset(std::string* error) {
 }
 
 bool Wallet::Flush(std::string* error, int waitMs) {
-    if (kept_.empty())
+    if (kept_.empty() && dirtySaves_.empty())
         return true;
     if (waitMs > 0)
         SetBusyTimeout(*db_, waitMs);
@@ -354,7 +467,7 @@ bool Wallet::Flush(std::string* error, int waitMs) {
             for (const WalletEntry& entry : kept_)
                 if (!AddHistory(*db_, entry))
                     return false;
-            return SetBalances(*db_, balance_, settled_);
+            return SetBalances(*db_, balance_, settled_) && WriteSaves();
         },
         &cause);
     if (waitMs > 0)
@@ -362,6 +475,7 @@ bool Wallet::Flush(std::string* error, int waitMs) {
     if (!ok)
         return FailBecause("The balance could not be stored yet", cause, error);
     kept_.clear();
+    dirtySaves_.clear();
     return true;
 }
 

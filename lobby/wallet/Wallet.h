@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,22 @@ struct WalletEntry {
     double settled = 0.0;  // the settled balance stored with it
 };
 
+// A game that died in the middle of a round, as it can be resumed: the saved game its
+// server side handed over last ("db_savef"), the balance it had then, and where the game
+// stood with the wallet: what it last told and was last settled at, and whether a stake of
+// it is out.
+struct GamePosition {
+    double last = 0.0;
+    double lastSettled = 0.0;
+    bool roundOpen = false;
+};
+struct SavedGame {
+    std::string module;
+    std::vector<std::uint8_t> store;
+    double balance = 0.0;
+    GamePosition position;
+};
+
 class Wallet {
   public:
     // What a new wallet and a reset hold, as the relay daemon starts with.
@@ -40,12 +58,13 @@ class Wallet {
     // The most a wallet holds: far beyond any play, and every cent of it still exact in a
     // double and shown whole.
     static constexpr double kMaxBalance = 1e12;
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static constexpr std::string_view kReasonStart = "start";
     static constexpr std::string_view kReasonRound = "round";
     static constexpr std::string_view kReasonStake = "stake";
     static constexpr std::string_view kReasonLeft = "left";
     static constexpr std::string_view kReasonReset = "reset";
+    static constexpr std::string_view kReasonAbandoned = "abandoned";
 
     struct Options {
         // How long opening waits for another connection's lock on the file; changes
@@ -79,14 +98,22 @@ class Wallet {
     enum class Stored { kRefused, kWritten, kKept };
     // Changes both figures. Amounts that are no amount are refused and change nothing;
     // otherwise the change is made, and written now or kept for a later Flush.
+    // With a position, the module's saved game (if it has one) is moved to it in the same
+    // write, so a lobby that dies between the two never finds them apart.
     Stored Store(double balance, double settled, std::string_view module, std::string_view reason,
-                 std::string* error);
+                 std::string* error, const GamePosition* position = nullptr);
+    // The saved game of a module: kept (replacing its earlier one) or dropped; written in
+    // order with the balances.
+    Stored KeepSave(SavedGame save, std::string* error);
+    Stored DropSave(std::string_view module, std::string* error);
+    const SavedGame* SaveOf(std::string_view module) const;
+    std::vector<std::string> SavedModules() const;
     // Back to the starting balance.
     Stored Reset(std::string* error);
     // Writes the kept changes, waiting at most waitMs for another connection's lock;
     // true when none is left.
     bool Flush(std::string* error, int waitMs = 0);
-    std::size_t Kept() const { return kept_.size(); }
+    std::size_t Kept() const { return kept_.size() + dirtySaves_.size(); }
     // The latest entries written, newest first.
     std::vector<WalletEntry> Recent(std::size_t count, std::string* error);
 
@@ -111,7 +138,10 @@ class Wallet {
     std::string player_;
     double balance_ = 0.0;
     double settled_ = 0.0;
+    bool WriteSaves();
     std::vector<WalletEntry> kept_;  // made, not written yet, oldest first
+    std::map<std::string, SavedGame, std::less<>> saves_;
+    std::set<std::string, std::less<>> dirtySaves_;  // changed or dropped, not written yet
 };
 
 }  // namespace lobby

@@ -39,7 +39,7 @@ const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from CS \(left\))");
 const std::regex kClosed("Caribbean Poker closed");
 const std::regex kStarted(R"(started Caribbean Poker in .* \(pid ([0-9]+)\))");
 const std::regex kUnexpected(
-    R"(Caribbean Poker ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+    R"(Caribbean Poker ended (?:unexpectedly|in the middle of a round)\. Your balance is \$([0-9,.]+);)");
 const std::regex kAnteTaken(R"(answer command=FIRSTDEALANSWER&.*MONEYLEFT=([0-9.]+))");
 
 class CsEndToEnd : public ::testing::Test {
@@ -71,9 +71,10 @@ class CsEndToEnd : public ::testing::Test {
         }
     }
 
+    // A round a kill left unfinished is abandoned first: its stake stays lost.
     std::unique_ptr<Program> StartLobby(pid_t* game) {
         auto lobby = std::make_unique<Program>(std::vector<std::string>{
-            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "CS", "--verbose"});
+            LOBBY_PROGRAM, "--data", CASINO_DATA, "--abandon", "CS", "--start", "CS", "--verbose"});
         shown_ = lobby->WaitFor(kShown, 20s).value_or("");
         auto started = lobby->WaitFor(kStarted, 20s);
         EXPECT_TRUE(started) << lobby->Output();

@@ -51,8 +51,9 @@ const std::regex kStoredRound(R"(stored balance ([0-9.]+) from BJ \(round\))");
 const std::regex kStoredLeft(R"(stored balance ([0-9.]+) from BJ \(left\))");
 const std::regex kClosed("Black Jack closed");
 const std::regex kStarted(R"(started Black Jack in .* \(pid ([0-9]+)\))");
+// Between rounds, or in the middle of one (its stake then waits to be resumed or abandoned).
 const std::regex kUnexpected(
-    R"(Black Jack ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+    R"(Black Jack ended (?:unexpectedly|in the middle of a round)\. Your balance is \$([0-9,.]+);)");
 // An answer that places or moves a stake, as the lobby relays it: what may still be spent.
 std::regex MoneyLeftOf(const std::string& answer) {
     return std::regex("answer command=" + answer + "&.*MONEYLEFT=([0-9.]+)");
@@ -85,9 +86,10 @@ class LobbyEndToEnd : public ::testing::Test {
     }
 
     // The lobby, started with the game; the game's process.
-    std::unique_ptr<Program> StartLobby(pid_t* game) {
+    // A round a kill left unfinished is abandoned first: its stake stays lost.
+    std::unique_ptr<Program> StartLobby(pid_t* game, const char* interrupted = "--abandon") {
         auto lobby = std::make_unique<Program>(std::vector<std::string>{
-            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "BJ", "--verbose"});
+            LOBBY_PROGRAM, "--data", CASINO_DATA, interrupted, "BJ", "--start", "BJ", "--verbose"});
         shown_ = lobby->WaitFor(kShown, 20s).value_or("");
         auto started = lobby->WaitFor(kStarted, 20s);
         EXPECT_TRUE(started) << lobby->Output();

@@ -99,13 +99,11 @@ TEST(ResumeAfterAKill, CaribbeanStudFinishesTheRoundWithTheSameCardsAndMoney) {
 }
 
 TEST(ResumeAfterAKill, VideoPokerFinishesTheRoundWithTheSameCardsAndMoney) {
-    for (std::uint32_t seed : {7u, 608u})
-        CheckEveryBoundary(Options("VP", seed), PlayVideoPoker);
+    for (std::uint32_t seed : {7u, 608u}) CheckEveryBoundary(Options("VP", seed), PlayVideoPoker);
 }
 
 TEST(ResumeAfterAKill, BlackJackFinishesTheRoundWithTheSameCardsAndMoney) {
-    for (std::uint32_t seed : {7u, 608u})
-        CheckEveryBoundary(Options("BJ", seed), PlayBlackJack);
+    for (std::uint32_t seed : {7u, 608u}) CheckEveryBoundary(Options("BJ", seed), PlayBlackJack);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ const std::regex kSettled(R"(answer command=FINALDEALANSWER&.*MONEYLEFT=([0-9.]+
 const std::regex kStoredRound(R"(stored balance ([0-9.]+) from VP \(round\))");
 const std::regex kStoredStake(R"(stored balance ([0-9.]+) from VP \(stake\))");
 const std::regex kUnexpected(
-    R"(Video Poker ended unexpectedly\. Your balance is \$([0-9,.]+); stakes placed)");
+    R"(Video Poker ended (?:unexpectedly|in the middle of a round)\. Your balance is \$([0-9,.]+);)");
 
 double Amount(const std::string& text) {
     return std::stod(std::regex_replace(text, std::regex(","), ""));
@@ -43,9 +43,10 @@ class VpEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { lobby_processes::PrepareCasino(home_, runtime_, root_ / "games/VP"); }
 
+    // A round a kill left unfinished is abandoned first: its stake stays lost.
     std::unique_ptr<Program> StartLobby(pid_t* game) {
         auto lobby = std::make_unique<Program>(std::vector<std::string>{
-            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "VP", "--verbose"});
+            LOBBY_PROGRAM, "--data", CASINO_DATA, "--abandon", "VP", "--start", "VP", "--verbose"});
         auto started = lobby->WaitFor(kStarted, 20s);
         EXPECT_TRUE(started) << lobby->Output();
         *game = started ? std::stoi(*started) : -1;
