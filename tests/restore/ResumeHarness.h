@@ -19,7 +19,7 @@ namespace restoretest {
 
 // One move of the player for what the table shows now (a click, a key, or frames to wait).
 // Acting on what is shown, it makes the same moves again after a resume.
-using Policy = std::function<void(shot::Session&)>;
+using Policy = std::function<void(rig::ModuleRig&)>;
 
 struct Played {
     std::vector<std::string> answers;  // as first given: no replay markers, no presses
@@ -44,8 +44,8 @@ inline std::string AsFirstGiven(const std::string& text) {
     return out;
 }
 
-inline bool Replayed(const shot::Session& s) {
-    for (const shot::Relayed& r : s.relayed())
+inline bool Replayed(const std::vector<shot::Relayed>& relayed) {
+    for (const shot::Relayed& r : relayed)
         if (r.kind == 2 && r.text.find("&PLAYBACKDONE=") != std::string::npos)
             return true;
     return false;
@@ -71,7 +71,7 @@ inline Played Play(shot::Session& s, const Policy& act, std::optional<std::size_
             played.finished = true;
             break;
         }
-        act(s);
+        act(s.rig());
     }
     for (const shot::Relayed& r : s.relayed())
         if (r.kind == 2)
@@ -110,7 +110,7 @@ inline void CheckEveryBoundary(const shot::SessionOptions& options, const Policy
         ASSERT_TRUE(after.finished);
         // The answers given before the kill came from the saved game, marked as replayed.
         if (before.answers.size() >= 2) {
-            EXPECT_TRUE(Replayed(resumed));
+            EXPECT_TRUE(Replayed(resumed.relayed()));
         }
         EXPECT_EQ(after.answers, uninterrupted.answers);
         EXPECT_DOUBLE_EQ(after.balance, uninterrupted.balance);

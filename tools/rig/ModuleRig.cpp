@@ -102,6 +102,12 @@ ModuleRig::~ModuleRig() {
     relayPlatform.reset();
 }
 
+void ModuleRig::Kill() {
+    ctx.reset();
+    game_.reset();
+    platform.reset();
+}
+
 void ModuleRig::LayOut() {
     const fs::path dir = ModuleDir();
     fs::create_directories(dir);

@@ -107,6 +107,9 @@ class ModuleRig {
     std::optional<std::string> RunScript(std::istream& in, const std::filesystem::path& outDir);
 
     gk::Game& Game() { return *game_; }
+    // The module's process ends without a word, as in a crash or a kill: its windows,
+    // game and platform go, nothing of its ending runs.
+    void Kill();
     std::vector<std::string> Commands() const;  // the command of every relayed message
     std::filesystem::path Root() const { return root.path(); }
     std::filesystem::path ModuleDir() const { return root.path() / "games" / options.code; }

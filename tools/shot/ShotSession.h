@@ -78,6 +78,7 @@ class Session {
     std::filesystem::path root() const { return rig_.Root(); }
     std::filesystem::path moduleDir() const { return rig_.ModuleDir(); }
     int PictureAt(int x, int y) const { return rig_.PictureAt(x, y); }
+    rig::ModuleRig& rig() { return rig_; }
 
   private:
     rig::ModuleRig rig_;
