@@ -112,8 +112,9 @@ inline constexpr int kDialogPanelWidth = 128;
 inline constexpr Rect kDialogTabs = {168, 49, 361, 366};
 inline constexpr int kDialogButtonsTop = 420;
 
-// The card types' pictures of the payment dialog's list, res\Bitmap<id>.png, transparent
-// outside the card: VISA, MasterCard, American Express, JCB.
+// The card types' pictures of the payment dialog's list, res\Bitmap<id>.bmp, on the
+// palette of res\Data.bmp and transparent where they have the colour of their top-left
+// pixel: VISA, MasterCard, American Express, JCB.
 inline constexpr Size kCardTypePicture = {28, 17};
 inline constexpr std::array<int, 4> kCardTypePictureIds = {145, 146, 147, 149};
 

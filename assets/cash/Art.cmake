@@ -5,8 +5,8 @@ casino_add_module_art(NAME cash
     SOURCES cash/DialogPainter.cpp cash/PicturesPainter.cpp cash/Preview.cpp
             cash/ScreenPainter.cpp cash/SheetPainter.cpp
     OUTPUTS games/Cash/res/Data.bmp games/Cash/res/BGround.bmp
-            games/Cash/res/Bitmap145.png games/Cash/res/Bitmap146.png
-            games/Cash/res/Bitmap147.png games/Cash/res/Bitmap149.png
+            games/Cash/res/Bitmap145.bmp games/Cash/res/Bitmap146.bmp
+            games/Cash/res/Bitmap147.bmp games/Cash/res/Bitmap149.bmp
             games/Cash/res/Cursor131.png games/Cash/res/Cursor131.hot
             games/Cash/res/Icon101.png
     PREVIEW CashScreen-preview.png

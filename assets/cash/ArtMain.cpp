@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/cash/CashArt.h"
+#include "assets/paint/Icons.h"
 
 namespace {
 
@@ -42,18 +43,21 @@ int main(int argc, char** argv) {
         const std::string res = std::string(argv[2]) + "/games/Cash/res";
         const art::Canvas sheet = cashart::PaintSheet(fonts);
         const art::Canvas background = cashart::PaintDialogBackground(fonts);
-        // The module remaps the dialog's background to the screen's palette: both share it.
-        const auto written =
-            paint::WriteSheetSet({{&sheet, res + "/Data.bmp"}, {&background, res + "/BGround.bmp"}},
-                                 {.spriteKeyShown = cashart::kFrame});
+        // The module remaps the dialog's pictures to the screen's palette: all share it.
+        std::vector<art::Canvas> cards;
         for (std::size_t row = 0; row < L::kCardTypePictureIds.size(); ++row)
-            paint::WritePicture(
-                res + "/Bitmap" + std::to_string(L::kCardTypePictureIds[row]) + ".png",
-                cashart::PaintCardType(fonts, static_cast<int>(row)));
+            cards.push_back(cashart::PaintCardType(fonts, static_cast<int>(row)));
+        std::vector<paint::PictureFile> files = {{&sheet, res + "/Data.bmp"},
+                                                 {&background, res + "/BGround.bmp"}};
+        for (std::size_t row = 0; row < cards.size(); ++row)
+            files.push_back(
+                {&cards[row],
+                 res + "/Bitmap" + std::to_string(L::kCardTypePictureIds[row]) + ".bmp"});
+        const auto written = paint::WriteSheetSet(files, {.spriteKeyShown = cashart::kFrame});
         paint::WriteCursor(res + "/Cursor131", paint::PaintCursor(32));
         paint::WritePicture(res + "/Icon101.png", paint::PaintCashierIcon(64));
         if (argc > 3)
-            cashart::WritePreview(argv[3], fonts, written[0], written[1], kPreviewTexts);
+            cashart::WritePreview(argv[3], written, kPreviewTexts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casino-art-cash: %s\n", e.what());
         return 1;

@@ -8,7 +8,6 @@
 
 #include "Cash/screen/ScreenLayout.h"
 #include "assets/art/Canvas.h"
-#include "assets/paint/Icons.h"
 #include "assets/paint/SheetFiles.h"
 #include "assets/paint/Style.h"
 
@@ -51,8 +50,8 @@ art::Canvas PaintSheet(const Fonts& fonts);
 art::Canvas PaintDialogBackground(const Fonts& fonts);
 
 // The card type of the dialog's list, by its place in the card table (0 VISA, 1
-// MasterCard, 2 American Express, 3 JCB).
-paint::Picture PaintCardType(const Fonts& fonts, int row);
+// MasterCard, 2 American Express, 3 JCB), 28 × 17, keyed outside its rounded corners.
+art::Canvas PaintCardType(const Fonts& fonts, int row);
 
 // What the module shows: the main screen with each icon selected, the waiting screen with
 // a result and every frame of the animation, beside the sheet and the dialog's pictures.
@@ -65,7 +64,8 @@ struct PreviewTexts {
     std::string panelText;
     std::string transactionLine;
 };
-void WritePreview(const std::string& path, const Fonts& fonts, const paint::IndexedPicture& sheet,
-                  const paint::IndexedPicture& background, const PreviewTexts& texts);
+// The pictures as written: the sheet, the dialog's background, then the card types.
+void WritePreview(const std::string& path, const std::vector<paint::IndexedPicture>& written,
+                  const PreviewTexts& texts);
 
 }  // namespace cashart

@@ -41,8 +41,10 @@ void Panel(art::Canvas& c, const Fonts& fonts) {
     const auto& p = kPanel;
     art::Shape outer = art::RoundRect(p.x, p.y, p.width, p.height, 8);
     c.FillShape(all, art::RoundRect(p.x + 2, p.y + 3, p.width, p.height, 8), {0, 10, 4}, 0.5);
-    c.PaintShape(all, outer, [&](int, int py) {
-        return art::Mix({22, 40, 34}, {8, 16, 14}, (py - p.y) / double(p.height));
+    // Grained, so the few colours the long gradient gets show no bands.
+    c.PaintShape(all, outer, [&](int px, int py) {
+        return art::Scale(art::Mix({22, 40, 34}, {8, 16, 14}, (py - p.y) / double(p.height)),
+                          1.0 + 0.06 * paint::Grain(px, py));
     });
     c.FillShape(
         all,
@@ -74,9 +76,10 @@ art::Canvas PaintDialogBackground(const Fonts& fonts) {
     return c;
 }
 
-paint::Picture PaintCardType(const Fonts& fonts, int row) {
+art::Canvas PaintCardType(const Fonts& fonts, int row) {
     const int w = L::kCardTypePicture.width, h = L::kCardTypePicture.height;
-    art::Canvas c(w, h);
+    // On the white of the list it is mostly shown on, so its edge blends into that.
+    art::Canvas c(w, h, {250, 250, 250});
     const art::Rect all{0, 0, w, h};
     const art::Shape card = art::RoundRect(0, 0, w, h, 2.5);
     const Rgb white{250, 250, 250};
@@ -112,9 +115,12 @@ paint::Picture PaintCardType(const Fonts& fonts, int row) {
             throw std::invalid_argument("no card type in row " + std::to_string(row));
     }
     // A thin edge, so a light card stands out on a light list.
-    c.FillShape(all, art::Minus(card, art::RoundRect(0.8, 0.8, w - 1.6, h - 1.6, 1.8)),
-                {90, 90, 100});
-    return paint::CutOut(c, card);
+    art::Canvas out(w, h, {250, 250, 250});
+    out.PaintShape(all, card, [&](int x, int y) { return c.At(x, y); });
+    out.FillShape(all, art::Minus(card, art::RoundRect(0.8, 0.8, w - 1.6, h - 1.6, 1.8)),
+                  {90, 90, 100});
+    out.KeyOutside(all, card, paint::kSpriteKey);
+    return out;
 }
 
 }  // namespace cashart

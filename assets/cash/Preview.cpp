@@ -151,8 +151,10 @@ class Board {
 
 }  // namespace
 
-void WritePreview(const std::string& path, const Fonts& fonts, const paint::IndexedPicture& sheet,
-                  const paint::IndexedPicture& background, const PreviewTexts& texts) {
+void WritePreview(const std::string& path, const std::vector<paint::IndexedPicture>& written,
+                  const PreviewTexts& texts) {
+    const paint::IndexedPicture& sheet = written.at(0);
+    const paint::IndexedPicture& background = written.at(1);
     constexpr int kGap = 10;
     const int screenX = L::kSheet.width + kGap, sideX = screenX + L::kScreen.width + kGap;
     const int h = L::kScreen.height;
@@ -177,10 +179,15 @@ void WritePreview(const std::string& path, const Fonts& fonts, const paint::Inde
     const auto& c = L::kCardTypePicture;
     board.Fill(sideX, cardsY, 4 * (3 * c.width + kGap) + kGap, 3 * c.height + 2 * kGap,
                {240, 240, 240, 255});
-    for (int row = 0; row < 4; ++row) {
-        const paint::Picture card = PaintCardType(fonts, row);
-        board.Put(card.pixels, card.width, card.height, sideX + kGap + row * (3 * c.width + kGap),
-                  cardsY + kGap, 3);
+    for (std::size_t row = 0; row < L::kCardTypePictureIds.size(); ++row) {
+        const paint::IndexedPicture& card = written.at(2 + row);
+        // Transparent where the corner's colour is, as the list draws it.
+        std::vector<art::Rgba> rgba = paint::Shown(card);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            if (card.indices[i] == card.indices[0])
+                rgba[i].a = 0;
+        board.Put(rgba, card.width, card.height,
+                  sideX + kGap + static_cast<int>(row) * (3 * c.width + kGap), cardsY + kGap, 3);
     }
     board.Write(path);
 }

@@ -4,6 +4,7 @@
 #include "assets/art/Shapes.h"
 #include "assets/cash/CashArt.h"
 #include "assets/paint/Fields.h"
+#include "assets/paint/Icons.h"
 #include "assets/paint/TableParts.h"
 
 namespace cashart {

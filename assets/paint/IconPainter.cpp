@@ -41,18 +41,6 @@ art::Shape Hand() {
 
 }  // namespace
 
-Picture CutOut(const art::Canvas& canvas, const art::Shape& inside) {
-    Picture out{canvas.Width(), canvas.Height(), {}};
-    out.pixels.reserve(canvas.Pixels().size());
-    for (int y = 0; y < canvas.Height(); ++y)
-        for (int x = 0; x < canvas.Width(); ++x) {
-            Rgb c = canvas.At(x, y);
-            auto a = static_cast<std::uint8_t>(std::lround(255 * art::Coverage(inside, x, y)));
-            out.pixels.push_back({c.r, c.g, c.b, a});
-        }
-    return out;
-}
-
 Cursor PaintCursor(int size) {
     // Drawn at 32 × 32 with the finger's tip at (14, 1).
     const Scale s(32, 32, size, size);

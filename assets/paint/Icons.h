@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "assets/art/Canvas.h"
 #include "assets/art/Png.h"
 
 namespace paint {
@@ -19,10 +18,6 @@ struct Cursor {
     int hotX;  // the finger's tip
     int hotY;
 };
-
-// The canvas's pixels, opaque where the shape covers them and fading out along its edge:
-// a picture that lies on whatever it is drawn over.
-Picture CutOut(const art::Canvas& canvas, const art::Shape& inside);
 
 // Both throw std::invalid_argument for a size that is not positive.
 // A white pointing hand with a black outline, drawn at 32 × 32 and scaled.

@@ -1,13 +1,10 @@
-// A sheet written with the pictures its module remaps to its palette, and pictures cut out
-// of a canvas by a shape.
+// A sheet written with the pictures its module remaps to its palette.
 #include <filesystem>
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "assets/art/Shapes.h"
-#include "assets/paint/Icons.h"
 #include "assets/paint/SheetFiles.h"
 #include "gamekit/graphics/DibImage.h"
 #include "gamekit/graphics/GamePalette.h"
@@ -53,20 +50,6 @@ TEST_F(SheetSetTest, ThePicturesShareOnePaletteThatHoldsEachOnesColours) {
     std::vector<std::uint8_t> before(b.Bits().begin(), b.Bits().end());
     ASSERT_EQ(gk::Remap(b, palette), 1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), b.Bits().begin()));
-}
-
-TEST(CutOut, IsOpaqueInsideTheShapeClearOutsideAndSoftOnItsEdge) {
-    art::Canvas c(20, 10, {250, 200, 10});
-    const paint::Picture p = paint::CutOut(c, art::Ellipse(10, 5, 6.3, 4.3));
-    ASSERT_EQ(p.width, 20);
-    ASSERT_EQ(p.pixels.size(), 200u);
-    auto alpha = [&](int x, int y) { return p.pixels[static_cast<std::size_t>(y * 20 + x)].a; };
-    EXPECT_EQ(alpha(10, 5), 255);
-    EXPECT_EQ(alpha(0, 0), 0);
-    EXPECT_EQ(alpha(19, 9), 0);
-    EXPECT_GT(alpha(16, 5), 0);
-    EXPECT_LT(alpha(16, 5), 255);
-    EXPECT_EQ(p.pixels[55].r, 250);
 }
 
 }  // namespace

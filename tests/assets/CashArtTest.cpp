@@ -1,6 +1,7 @@
-// The Cashier's generated data read back as the module reads it: the screen's sheet and the
-// dialog's background on one palette, every region of the layout in its place, the text
-// colour, the icons' key, the animation, and the generator's bytes the same every run.
+// The Cashier's generated data read back as the module reads it: the screen's sheet, the
+// dialog's background and the card types' pictures on one palette, every region of the layout in
+// its place, the text colour, the icons' key, the animation, and the generator's bytes the same
+// every run.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +150,38 @@ TEST_F(CashSheetTest, BothPicturesAreEightBitOnOnePaletteThatMapsOntoItself) {
     std::set<int> colours;
     for (std::uint8_t v : background_->Bits()) colours.insert(v);
     EXPECT_GE(colours.size(), 40u);
+}
+
+TEST_F(CashSheetTest, CardTypePicturesAreCardsOnTheSheetsPaletteCutOutAtTheirCorners) {
+    std::set<std::string> looks;
+    for (int id : L::kCardTypePictureIds) {
+        SCOPED_TRACE(id);
+        gk::DibImage card;
+        ASSERT_EQ(card.LoadFromBytes(ReadFile(kRes + "/Bitmap" + std::to_string(id) + ".bmp")), 1);
+        EXPECT_EQ(card.Width(), L::kCardTypePicture.width);
+        EXPECT_EQ(card.Height(), L::kCardTypePicture.height);
+        EXPECT_EQ(card.BitCount(), 8);
+        std::vector<std::uint8_t> before(card.Bits().begin(), card.Bits().end());
+        ASSERT_EQ(gk::Remap(card, *palette_), 1);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), card.Bits().begin()));
+        // Transparent where the corner's colour is: all four corners, not the middle.
+        const int w = card.Width(), h = card.Height();
+        const std::uint8_t key = *card.PixelAddress(0, 0);
+        EXPECT_EQ(*card.PixelAddress(w - 1, 0), key);
+        EXPECT_EQ(*card.PixelAddress(0, h - 1), key);
+        EXPECT_EQ(*card.PixelAddress(w - 1, h - 1), key);
+        std::set<int> colours;
+        int transparent = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                colours.insert(*card.PixelAddress(x, y));
+                transparent += *card.PixelAddress(x, y) == key;
+            }
+        EXPECT_LT(transparent, 16);
+        EXPECT_GE(colours.size(), 8u);
+        looks.insert(std::string(before.begin(), before.end()));
+    }
+    EXPECT_EQ(looks.size(), L::kCardTypePictureIds.size());
 }
 
 TEST_F(CashSheetTest, EveryRegionLiesInItsPictureAndNoneOverlapsAnother) {
@@ -304,8 +337,8 @@ class CashGenerator : public ::testing::Test {
 TEST_F(CashGenerator, WritesTheSameBytesEveryTime) {
     ASSERT_EQ(Run("'" + std::string(CASINO_FONT_DIR) + "' '" + dir_.string() + "'"), 0);
     for (const char* f :
-         {"Data.bmp", "BGround.bmp", "Bitmap145.png", "Bitmap146.png", "Bitmap147.png",
-          "Bitmap149.png", "Cursor131.png", "Cursor131.hot", "Icon101.png"}) {
+         {"Data.bmp", "BGround.bmp", "Bitmap145.bmp", "Bitmap146.bmp", "Bitmap147.bmp",
+          "Bitmap149.bmp", "Cursor131.png", "Cursor131.hot", "Icon101.png"}) {
         const auto fresh = ReadFile((dir_ / "games/Cash/res" / f).string());
         EXPECT_FALSE(fresh.empty()) << f;
         EXPECT_EQ(fresh, ReadFile(kRes + "/" + f)) << f;

@@ -1,8 +1,7 @@
-// The Cashier's cursor, icon and card types' pictures as the desktop backend loads them
-// from the generated res folder.
+// The Cashier's cursor and icon as the desktop backend loads them from the generated res
+// folder.
 #include <QImage>
 #include <QPixmap>
-#include <set>
 
 #include "Cash/screen/ScreenLayout.h"
 #include "tests/qt/QtTestSupport.h"
@@ -71,25 +70,6 @@ TEST_F(CashArtQtTest, TheWindowShowsTheCashiersIcon) {
     ASSERT_EQ(file.size(), QSize(64, 64));
     EXPECT_EQ(shown.pixel(40, 50), file.pixel(40, 50));
     EXPECT_GT(qAlpha(file.pixel(40, 50)), 200);
-}
-
-TEST_F(CashArtQtTest, CardTypePicturesAreCardsCutOutOfTheirCorners) {
-    std::set<QByteArray> looks;
-    for (int id : L::kCardTypePictureIds) {
-        SCOPED_TRACE(id);
-        const QImage card = Picture("Bitmap" + std::to_string(id) + ".png");
-        ASSERT_EQ(card.size(), QSize(L::kCardTypePicture.width, L::kCardTypePicture.height));
-        EXPECT_LT(qAlpha(card.pixel(0, 0)), 128);
-        EXPECT_LT(qAlpha(card.pixel(card.width() - 1, card.height() - 1)), 128);
-        EXPECT_EQ(qAlpha(card.pixel(card.width() / 2, card.height() / 2)), 255);
-        std::set<QRgb> colours;
-        for (int y = 0; y < card.height(); ++y)
-            for (int x = 0; x < card.width(); ++x) colours.insert(card.pixel(x, y));
-        EXPECT_GE(colours.size(), 8u);
-        looks.insert(QByteArray(reinterpret_cast<const char*>(card.constBits()),
-                                static_cast<qsizetype>(card.sizeInBytes())));
-    }
-    EXPECT_EQ(looks.size(), L::kCardTypePictureIds.size());
 }
 
 }  // namespace
