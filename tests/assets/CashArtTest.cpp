@@ -17,6 +17,7 @@
 #include "Cash/screen/ScreenLayout.h"
 #include "gamekit/graphics/DibImage.h"
 #include "gamekit/graphics/GamePalette.h"
+#include "tests/assets/SheetPixels.h"
 
 namespace {
 
@@ -69,17 +70,10 @@ class CashSheetTest : public ::testing::Test {
     static int Key() { return At(L::kIconKeyPixel); }
     static int Ink() { return At(L::kTextColourPixel); }
     static std::set<int> Colours(const L::Rect& r) {
-        std::set<int> out;
-        for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x) out.insert(At(x, y));
-        return out;
+        return sheet_test::Colours(*sheet_, {r.x, r.y}, {r.width, r.height});
     }
-    // Pixels in which two rectangles of the sheet of the same size differ.
     static int Differences(L::Point a, L::Point b, L::Size s) {
-        int n = 0;
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x) n += At(a.x + x, a.y + y) != At(b.x + x, b.y + y);
-        return n;
+        return sheet_test::Differences(*sheet_, a, b, s);
     }
     // Rec. 601 brightness of a palette entry, 0..255.
     static double Brightness(int index) {
