@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         paint::WriteCursor(res + "/Cursor131", paint::PaintCursor(32));
         paint::WritePicture(res + "/Icon101.png", paint::PaintCashierIcon(64));
         if (argc > 3)
-            cashart::WritePreview(argv[3], written, kPreviewTexts);
+            cashart::WritePreview(argv[3], fonts, written, kPreviewTexts);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "casino-art-cash: %s\n", e.what());
         return 1;

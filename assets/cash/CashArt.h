@@ -54,7 +54,8 @@ art::Canvas PaintDialogBackground(const Fonts& fonts);
 art::Canvas PaintCardType(const Fonts& fonts, int row);
 
 // What the module shows: the main screen with each icon selected, the waiting screen with
-// a result and every frame of the animation, beside the sheet and the dialog's pictures.
+// a result and every frame of the animation, the payment dialog over its background,
+// beside the sheet and the card types.
 struct PreviewTexts {
     std::string userName;
     std::string balance;
@@ -65,7 +66,7 @@ struct PreviewTexts {
     std::string transactionLine;
 };
 // The pictures as written: the sheet, the dialog's background, then the card types.
-void WritePreview(const std::string& path, const std::vector<paint::IndexedPicture>& written,
-                  const PreviewTexts& texts);
+void WritePreview(const std::string& path, const Fonts& fonts,
+                  const std::vector<paint::IndexedPicture>& written, const PreviewTexts& texts);
 
 }  // namespace cashart

@@ -120,6 +120,9 @@ class Board {
   public:
     Board(int width, int height)
         : width_(width), pixels_(static_cast<std::size_t>(width * height), {40, 40, 44, 255}) {}
+    void Put(const std::vector<art::Rgba>& rgba, int x0, int y0) {
+        Put(rgba, L::kDialogBackground.width, L::kDialogBackground.height, x0, y0);
+    }
     void Put(const paint::IndexedPicture& p, int x0, int y0, int zoom = 1) {
         const auto rgba = paint::Shown(p);
         Put(rgba, p.width, p.height, x0, y0, zoom);
@@ -149,10 +152,37 @@ class Board {
     std::vector<art::Rgba> pixels_;
 };
 
+// The payment dialog over its background as the dialog paints it: the account's figures
+// and the panel's texts in white, the tab control's page and the buttons in light grey.
+std::vector<art::Rgba> Dialog(const Fonts& fonts, const paint::IndexedPicture& background,
+                              const PreviewTexts& texts) {
+    art::Canvas c(background.width, background.height);
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) c.Set(x, y, background.palette[background.At(x, y)]);
+    const Rgb white{255, 255, 255}, grey{212, 208, 200};
+    const int ascent = 11;  // of the dialog's 14-pixel text
+    fonts.sans.Draw(c, texts.userName, L::kDialogUserName.x, L::kDialogUserName.y + ascent, 12,
+                    white);
+    fonts.sans.Draw(c, texts.balance, L::kDialogBalance.x, L::kDialogBalance.y + ascent, 12, white);
+    int y = L::kDialogPanelText.y + ascent;
+    for (const char* label : {"Amount:", "Time:", "Service charge:"}) {
+        fonts.sansBold.Draw(c, label, L::kDialogPanelText.x, y, 11, white);
+        fonts.sans.Draw(c, "-", L::kDialogPanelText.x, y + 14, 11, white);
+        y += 14 * 2 + 4;
+    }
+    const auto& t = L::kDialogTabs;
+    c.FillRect({t.x, t.y + 20, t.width, t.height - 20}, grey);
+    c.FillRect({t.x, t.y, 92, 21}, grey);
+    for (int x : {t.x, t.x + 141, t.x + 283}) c.FillRect({x, L::kDialogButtonsTop, 78, 21}, grey);
+    std::vector<art::Rgba> rgba;
+    for (const Rgb& p : c.Pixels()) rgba.push_back({p.r, p.g, p.b, 255});
+    return rgba;
+}
+
 }  // namespace
 
-void WritePreview(const std::string& path, const std::vector<paint::IndexedPicture>& written,
-                  const PreviewTexts& texts) {
+void WritePreview(const std::string& path, const Fonts& fonts,
+                  const std::vector<paint::IndexedPicture>& written, const PreviewTexts& texts) {
     const paint::IndexedPicture& sheet = written.at(0);
     const paint::IndexedPicture& background = written.at(1);
     constexpr int kGap = 10;
@@ -164,7 +194,7 @@ void WritePreview(const std::string& path, const std::vector<paint::IndexedPictu
     board.Put(MainScreen(sheet, texts, L::kWithdrawIcon, true).picture, screenX, h + kGap);
     board.Put(WaitingScreen(sheet, texts, 3).picture, screenX, 2 * (h + kGap));
     board.Put(WaitingScreen(sheet, texts, -1).picture, screenX, 3 * (h + kGap));
-    board.Put(background, sideX, 0);
+    board.Put(Dialog(fonts, background, texts), sideX, 0);
     // Every frame of the animation twice its size, two rows of four.
     const int frameY = L::kDialogBackground.height + kGap;
     for (int k = 0; k < L::kAnimationFrames; ++k) {
