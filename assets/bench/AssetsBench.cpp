@@ -1,9 +1,10 @@
-// What the build spends on each generated file: painting the sheet, reducing it to 256
+// What the build spends on each generated file: painting the sheets, reducing it to 256
 // colours, the hit map, the icons, the effects and a tune; and a shared painter at other sizes.
 #include <benchmark/benchmark.h>
 
 #include "assets/art/Palette.h"
 #include "assets/bj/BjArt.h"
+#include "assets/cash/CashArt.h"
 #include "assets/music/Tune.h"
 #include "assets/paint/Cards.h"
 #include "assets/paint/Icons.h"
@@ -20,6 +21,15 @@ void BM_PaintSheet(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(bjart::PaintSheet(TheFonts()));
 }
 BENCHMARK(BM_PaintSheet)->Unit(benchmark::kMillisecond);
+
+// The Cashier's screen sheet and its dialog's background, which share one palette.
+void BM_PaintCashierPictures(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cashart::PaintSheet(TheFonts()));
+        benchmark::DoNotOptimize(cashart::PaintDialogBackground(TheFonts()));
+    }
+}
+BENCHMARK(BM_PaintCashierPictures)->Unit(benchmark::kMillisecond);
 
 void BM_PaletteAndQuantise(benchmark::State& state) {
     art::Canvas sheet = bjart::PaintSheet(TheFonts());

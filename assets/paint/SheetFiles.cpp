@@ -1,5 +1,7 @@
 #include "assets/paint/SheetFiles.h"
 
+#include <algorithm>
+
 #include "assets/art/Bmp.h"
 #include "assets/art/Palette.h"
 #include "assets/art/Png.h"
@@ -16,17 +18,6 @@ const std::vector<art::Rgb> kReserved = {kFontKey, kSpriteKey, kFontInk, kCardWh
                                          kBlack,   kCardRed,   kGold};
 constexpr int kFirstVisible = 2;
 
-void WritePreview(const std::string& path, int width, int height,
-                  const std::vector<std::uint8_t>& indices, const art::Palette& palette) {
-    std::vector<art::Rgba> rgba;
-    rgba.reserve(indices.size());
-    for (std::uint8_t i : indices) {
-        art::Rgb c = palette[i];
-        rgba.push_back({c.r, c.g, c.b, 255});
-    }
-    art::WritePngRgba(path, width, height, rgba);
-}
-
 void WriteText(const std::string& path, const std::string& text) {
     assets::WriteFileAtomically(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
@@ -34,14 +25,50 @@ void WriteText(const std::string& path, const std::string& text) {
 }  // namespace
 
 void WriteSheet(const art::Canvas& sheet, const std::string& path, const std::string& previewPath) {
-    art::Palette palette = art::BuildPalette(sheet, kReserved);
-    std::vector<std::uint8_t> indices = art::Quantise(sheet, palette, kFirstVisible);
-    art::Recolour(palette, 0, kFontKeyShown);
-    art::Recolour(palette, 1, kSpriteKeyShown);
-    assets::WriteFileAtomically(path,
-                                art::EncodeBmp8(sheet.Width(), sheet.Height(), indices, palette));
+    IndexedPicture written = WriteSheetSet({{&sheet, path}}).front();
     if (!previewPath.empty())
-        WritePreview(previewPath, sheet.Width(), sheet.Height(), indices, palette);
+        art::WritePngRgba(previewPath, written.width, written.height, Shown(written));
+}
+
+std::vector<IndexedPicture> WriteSheetSet(const std::vector<PictureFile>& files,
+                                          const SheetLook& look) {
+    // One palette for all: chosen from the pictures stacked, the gaps in a reserved colour
+    // so they count for nothing.
+    int width = 0, height = 0;
+    for (const PictureFile& f : files) {
+        width = std::max(width, f.picture->Width());
+        height += f.picture->Height();
+    }
+    art::Canvas all(width, height, kFontKey);
+    for (int y = 0; const PictureFile& f : files) {
+        all.Paste(*f.picture, 0, y);
+        y += f.picture->Height();
+    }
+    art::Palette palette = art::BuildPalette(all, kReserved);
+    std::vector<IndexedPicture> out;
+    for (const PictureFile& f : files)
+        out.push_back({f.picture->Width(),
+                       f.picture->Height(),
+                       art::Quantise(*f.picture, palette, kFirstVisible),
+                       {}});
+    art::Recolour(palette, 0, kFontKeyShown);
+    art::Recolour(palette, 1, look.spriteKeyShown);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        out[i].palette = palette;
+        assets::WriteFileAtomically(
+            files[i].path, art::EncodeBmp8(out[i].width, out[i].height, out[i].indices, palette));
+    }
+    return out;
+}
+
+std::vector<art::Rgba> Shown(const IndexedPicture& picture) {
+    std::vector<art::Rgba> rgba;
+    rgba.reserve(picture.indices.size());
+    for (std::uint8_t i : picture.indices) {
+        art::Rgb c = picture.palette[i];
+        rgba.push_back({c.r, c.g, c.b, 255});
+    }
+    return rgba;
 }
 
 void WriteHitMap(const std::string& path, const HitMapSize& size,

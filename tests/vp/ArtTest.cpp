@@ -15,6 +15,7 @@
 #include "gamekit/graphics/DibImage.h"
 #include "gamekit/graphics/GamePalette.h"
 #include "gamekit/graphics/ScreenBuffer.h"
+#include "tests/assets/SheetPixels.h"
 
 namespace {
 
@@ -44,17 +45,11 @@ class VpSheetTest : public ::testing::Test {
     static int At(L::Point p) { return At(p.x, p.y); }
     static int Key() { return At(L::kSpriteKeyPixel); }
     static std::set<int> Colours(L::Point p, L::Size s) {
-        std::set<int> out;
-        for (int y = p.y; y < p.y + s.height; ++y)
-            for (int x = p.x; x < p.x + s.width; ++x) out.insert(At(x, y));
-        return out;
+        return sheet_test::Colours(*sheet_, p, s);
     }
     // Pixels in which the two rectangles differ.
     static int Differences(L::Point a, L::Point b, L::Size s) {
-        int n = 0;
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x) n += At(a.x + x, a.y + y) != At(b.x + x, b.y + y);
-        return n;
+        return sheet_test::Differences(*sheet_, a, b, s);
     }
     static gk::DibImage* sheet_;
     static bool remapChanged_;
