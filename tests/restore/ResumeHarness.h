@@ -122,4 +122,49 @@ inline void CheckEveryBoundary(const shot::SessionOptions& options, const Policy
     }
 }
 
+// The table's picture, index by index.
+inline std::vector<int> Picture(const shot::Session& s) {
+    std::vector<int> pixels;
+    const gk::ModuleParams& params = const_cast<shot::Session&>(s).context().params;
+    for (int y = 0; y < params.pictureHeight; ++y)
+        for (int x = 0; x < params.pictureWidth; ++x) pixels.push_back(s.PictureAt(x, y));
+    return pixels;
+}
+
+// Played to a state where the table rests, killed there and resumed: once the restore
+// window has gone, the table shows exactly what it showed before the kill.
+inline void CheckTableComesBack(const shot::SessionOptions& options, const Policy& act,
+                                int restingState, const std::filesystem::path& shots = {}) {
+    shot::Session before(options);
+    ASSERT_TRUE(before.Start());
+    for (int move = 0; move < 3000 && before.state() != restingState; ++move) act(before.rig());
+    ASSERT_EQ(before.state(), restingState);
+    before.Frames(150);
+    const std::vector<int> shown = Picture(before);
+    ASSERT_FALSE(before.savedGames().empty());
+
+    shot::SessionOptions again = options;
+    again.saveStore = before.savedGames().back().store;
+    again.balance = before.savedGames().back().balance;
+    again.showCommand = 0;
+    shot::Session resumed(again);
+    ASSERT_TRUE(resumed.Start());
+    EXPECT_TRUE(resumed.context().restoreWindowOpen);
+    for (int frame = 0; frame < 3000 && (resumed.context().restoreWindowOpen ||
+                                         resumed.state() != restingState);
+         ++frame)
+        resumed.Frames(1);
+    EXPECT_FALSE(resumed.context().restoreWindowOpen);
+    ASSERT_EQ(resumed.state(), restingState);
+    resumed.Frames(150);
+    if (!shots.empty()) {
+        before.Shot(shots / (options.game + "-before-kill.png"));
+        resumed.Shot(shots / (options.game + "-resumed.png"));
+    }
+    const std::vector<int> back = Picture(resumed);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != back[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+}
+
 }  // namespace restoretest

@@ -26,5 +26,15 @@ TEST(ResumeAfterAKill, BlackJackFinishesTheRoundWithTheSameCardsAndMoney) {
     for (std::uint32_t seed : {7u, 608u}) CheckEveryBoundary(Options("BJ", seed), PlayBlackJack);
 }
 
+// Where each table rests with a stake out: the player's turn, the choice, the holds.
+TEST(ResumeAfterAKill, TheTableComesBackAsItWasBeforeTheKill) {
+    CheckTableComesBack(Options("BJ", 7), PlayBlackJack,
+                        static_cast<int>(bj::ClientState::kPlayerTurn));
+    CheckTableComesBack(Options("CS", 7), PlayCaribbeanStud,
+                        static_cast<int>(cs::ClientState::kChoice));
+    CheckTableComesBack(Options("VP", 7), PlayVideoPoker,
+                        static_cast<int>(vp::ClientState::kHolding));
+}
+
 }  // namespace
 }  // namespace restoretest
