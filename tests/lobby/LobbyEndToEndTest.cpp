@@ -253,6 +253,57 @@ TEST_F(LobbyEndToEnd, KillAfterEachMoneyMovingAnswerLeavesTheBalanceAfterIt) {
     KillAndExpect(*lobby, game, Amount(*played));
 }
 
+// Killed after the deal took the stake, the game is resumed by the next lobby: it replays
+// the round behind its restore window and is played on to the dealer's answer, which
+// settles the one stake the deal took.
+TEST_F(LobbyEndToEnd, AKilledRoundResumedByTheNextLobbySettlesItsStakeOnce) {
+    pid_t game = -1;
+    auto lobby = StartLobby(&game);
+    Player player(runtime_);
+    const double dealt = BetAndDeal(*lobby, player);
+    ASSERT_GT(dealt, 0) << lobby->Output();
+    const double stake = 1000.0 - dealt;
+    kill(game, SIGKILL);
+    ASSERT_TRUE(lobby->WaitFor(std::regex("Black Jack ended in the middle of a round"), 10s))
+        << lobby->Output();
+    EXPECT_EQ(WalletBalance(), dealt);
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+
+    lobby = StartLobby(&game, "--resume");
+    EXPECT_NE(lobby->Output().find("resuming Black Jack"), std::string::npos) << lobby->Output();
+    // The answers before the kill come back replayed, then the deal's answer again.
+    EXPECT_NE(lobby->Output().find("answer command=BEGINPLAYANSWER&answer=ok&MONEYAMOUNT=1000"),
+              std::string::npos);
+    auto redealt = lobby->WaitFor(MoneyLeftOf("FIRSTDEALANSWER"), 20s);
+    ASSERT_TRUE(redealt) << lobby->Output();
+    EXPECT_EQ(Amount(*redealt), dealt);
+    EXPECT_NE(lobby->Output().find("PLAYBACKDONE="), std::string::npos) << lobby->Output();
+    Player again(runtime_);
+    ASSERT_TRUE(again.FindTable("Black Jack"));
+    std::optional<std::string> played;
+    for (int i = 0; i < 40 && !played; ++i) {
+        again.Key('S');
+        played = lobby->WaitFor(MoneyLeftOf("WANTDEALERCARDSANSWER"), 500ms);
+    }
+    ASSERT_TRUE(played) << lobby->Output();
+    // Lost, pushed, won or won with a natural: the stake of the deal, and no other.
+    const double after = Amount(*played);
+    EXPECT_TRUE(after == dealt || after == dealt + stake || after == dealt + 2 * stake ||
+                after == dealt + 2.5 * stake)
+        << after;
+    std::optional<std::string> settled;
+    for (int i = 0; i < 40 && !settled; ++i) {
+        again.Key('N');
+        settled = lobby->WaitFor(kStoredRound, 500ms);
+    }
+    ASSERT_TRUE(settled) << lobby->Output();
+    EXPECT_EQ(Amount(*settled), after);
+    EXPECT_EQ(WalletBalance(), after);
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+}
+
 TEST_F(LobbyEndToEnd, SecondLobbyOnTheSameWalletRefusesToStart) {
     Program first({LOBBY_PROGRAM, "--data", CASINO_DATA});
     ASSERT_TRUE(first.WaitFor(kShown, 20s)) << first.Output();
