@@ -59,6 +59,7 @@ struct ModuleContext {
     int endingResult = 0;
     bool serverFailed = false;
     bool restoreWindowOpen = false;
+    int framesSinceMessage = 0;  // frames run since a message was last dispatched
 };
 
 }  // namespace gk

@@ -121,7 +121,13 @@ std::uint32_t NextHeartbeatDue(ModuleContext& ctx, std::uint32_t now) {
     return Until(now, ctx.lastHeartbeat + ctx.params.heartbeatAfterMs + 1);
 }
 
+bool RestoreRushing(const ModuleContext& ctx) {
+    return ctx.restoreWindowOpen && ctx.framesSinceMessage < kRestoreRushFrames;
+}
+
 std::uint32_t NextDue(ModuleContext& ctx, std::uint32_t now) {
+    if (RestoreRushing(ctx))
+        return 0;
     return std::min(Until(now, ctx.lastFrame + kFrameMs), NextHeartbeatDue(ctx, now));
 }
 
@@ -302,9 +308,11 @@ void IdleTick(ModuleContext& ctx) {
         ctx.game.RestartMusicIfEnded(ctx);
     HeartbeatIfDue(ctx, now);
 
-    if (now - ctx.lastFrame < kFrameMs)
+    const bool rushing = RestoreRushing(ctx);
+    if (now - ctx.lastFrame < kFrameMs && !rushing)
         return;
-    auto over = static_cast<std::int64_t>(now - ctx.lastFrame) - kFrameMs;
+    ++ctx.framesSinceMessage;
+    auto over = rushing ? 0 : static_cast<std::int64_t>(now - ctx.lastFrame) - kFrameMs;
     switch (ctx.params.catchUp) {
         case FrameCatchUp::kCappedAt40:
             ctx.lastFrame = now - static_cast<std::uint32_t>(std::min<std::int64_t>(over, 40));
@@ -479,6 +487,7 @@ std::optional<plat::LRESULT> MainClientMessage(ModuleContext& ctx, plat::HWND hw
         const auto* cds = reinterpret_cast<const plat::COPYDATASTRUCT*>(lParam);
         if (cds == nullptr)
             return 0;
+        ctx.framesSinceMessage = 0;
         switch (cds->dwData) {
             case kKindClient:
                 return ctx.clientEndpoint.Receive(ReceivedText(cds->lpData, cds->cbData));

@@ -15,6 +15,10 @@ inline constexpr int kLocalUser = 1;
 inline constexpr int kAcceleratorTableId = 103;
 inline constexpr int kHelpCommand = 104;
 inline constexpr std::uint32_t kFrameMs = 20;
+// Behind the restore window the replay's frames follow each other at once (a replayed round
+// is instant), for at most this many frames after the last message: a replay that stalls
+// goes back to the frame pace instead of spinning.
+inline constexpr int kRestoreRushFrames = 200;
 inline constexpr std::size_t kReportSize = 160;  // fatal-error report, terminator included
 
 // StartModule, MainLoop, FinishModule.

@@ -12,6 +12,9 @@
 
 namespace restoretest {
 
+// One move of the player for what the table shows now (a click, a key, or frames to wait).
+using Policy = void (*)(rig::ModuleRig&);
+
 // Black Jack: a $25 chip, the deal, hits below 17, then on to the next round.
 inline void PlayBlackJack(rig::ModuleRig& s) {
     auto& game = static_cast<bj::BjGame&>(s.Game());

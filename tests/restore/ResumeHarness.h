@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "gamekit/server/FrameTexts.h"
+#include "tests/restore/Policies.h"
 #include "tools/shot/ShotSession.h"
 
 namespace restoretest {
-
-// One move of the player for what the table shows now (a click, a key, or frames to wait).
-// Acting on what is shown, it makes the same moves again after a resume.
-using Policy = std::function<void(rig::ModuleRig&)>;
 
 struct Played {
     std::vector<std::string> answers;  // as first given: no replay markers, no presses
@@ -150,8 +147,8 @@ inline void CheckTableComesBack(const shot::SessionOptions& options, const Polic
     shot::Session resumed(again);
     ASSERT_TRUE(resumed.Start());
     EXPECT_TRUE(resumed.context().restoreWindowOpen);
-    for (int frame = 0; frame < 3000 && (resumed.context().restoreWindowOpen ||
-                                         resumed.state() != restingState);
+    for (int frame = 0;
+         frame < 3000 && (resumed.context().restoreWindowOpen || resumed.state() != restingState);
          ++frame)
         resumed.Frames(1);
     EXPECT_FALSE(resumed.context().restoreWindowOpen);
