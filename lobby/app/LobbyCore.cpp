@@ -320,6 +320,7 @@ void LobbyCore::Resume(const GameEntry& game) {
         return;
     }
     Log("resuming " + Text(game.title()));
+    emit Told(Fill(texts::kResumed, {Text(game.title())}), false);
     // Show command 0: the restore window, then the table where the round stopped.
     Launch(game, plat::SW_HIDE, *save);
 }
@@ -342,6 +343,8 @@ void LobbyCore::Abandon(const GameEntry& game) {
     plat::PosixFiles files(layout_.ModuleDir(game.code).string());
     files.Remove(gk::kSaveStoreFile);
     Log(QString("abandoned the round of %1, its stake of %2 lost").arg(Text(game.title()), stake));
+    emit Told(Fill(texts::kAbandoned, {Text(game.title()), stake, Dollars(wallet_.balance())}),
+              false);
     emit BalanceChanged();
 }
 

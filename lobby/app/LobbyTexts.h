@@ -41,6 +41,9 @@ inline constexpr std::string_view kInterrupted =
 inline constexpr std::string_view kResumeQuestion =
     "%s ended in the middle of a round.\n\nResume the round where it stopped, with the same "
     "cards and stake, or abandon it and lose its stake of %s?";
+inline constexpr std::string_view kResumed = "%s is resuming its round where it stopped.";
+inline constexpr std::string_view kAbandoned =
+    "The round of %s was abandoned; its stake of %s is lost. Your balance is %s.";
 inline constexpr std::string_view kResumeButton = "Resume";
 inline constexpr std::string_view kAbandonButton = "Abandon";
 inline constexpr std::string_view kCannotStart = "%s could not be started: %s";
