@@ -27,14 +27,6 @@ CREATE TABLE history (
     reason  TEXT NOT NULL,
     settled REAL NOT NULL
 );
-CREATE TABLE saved_game (
-    module       TEXT PRIMARY KEY,
-    store        BLOB NOT NULL,
-    balance      REAL NOT NULL,
-    last         REAL NOT NULL,
-    last_settled REAL NOT NULL,
-    round_open   INTEGER NOT NULL
-);
 )";
 // A wallet of the first version had the balance only: it was settled.
 constexpr std::string_view kUpgradeFrom1 = R"(
@@ -43,8 +35,8 @@ UPDATE wallet SET settled = balance;
 ALTER TABLE history ADD COLUMN settled REAL NOT NULL DEFAULT 0;
 UPDATE history SET settled = balance;
 )";
-// The second version kept no saved games.
-constexpr std::string_view kUpgradeFrom2 = R"(
+// The saved games: part of every new wallet, added to one of the second version or older.
+constexpr std::string_view kSavedGameTable = R"(
 CREATE TABLE saved_game (
     module       TEXT PRIMARY KEY,
     store        BLOB NOT NULL,
@@ -124,7 +116,7 @@ bool Build(const std::string& file, std::string_view player, std::string* cause)
         InTransaction(
             db,
             [&] {
-                if (!db.Exec(kSchema))
+                if (!db.Exec(kSchema) || !db.Exec(kSavedGameTable))
                     return false;
                 sql::Statement insert(
                     db, "INSERT INTO wallet (id, player, balance, settled) VALUES (1, ?1, ?2, ?2)");
@@ -280,7 +272,7 @@ bool Wallet::Upgrade(bool* upgrading, std::string* error) {
         return false;  // only the new columns may be missing, checked after
     if (!db_->Exec("BEGIN IMMEDIATE"))
         return Fail("The wallet could not be brought up to date", error);
-    if ((found > 1 || db_->Exec(kUpgradeFrom1)) && db_->Exec(kUpgradeFrom2) &&
+    if ((found > 1 || db_->Exec(kUpgradeFrom1)) && db_->Exec(kSavedGameTable) &&
         db_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion))) {
         *upgrading = true;  // committed once the checks passed
         return true;

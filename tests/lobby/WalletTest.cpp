@@ -279,6 +279,60 @@ TEST_F(WalletTest, WalletOfTheFirstVersionIsBroughtUpToDateWithItsBalance) {
     EXPECT_EQ(lobby_fixtures::ReadFile(path_), before);
 }
 
+// A saved game is kept with where its game stood, moves with every balance that game stores
+// (in the same write), survives reopening, and goes when dropped.
+TEST_F(WalletTest, SavedGamesAreKeptWithTheirGamesPosition) {
+    auto wallet = Open();
+    std::string error;
+    const std::vector<std::uint8_t> store = {0, 1, 2, 255, 0, 7};
+    ASSERT_EQ(wallet->KeepSave({"BJ", store, 1000.0, {1000.0, 1000.0, false}}, &error),
+              Wallet::Stored::kWritten)
+        << error;
+    const lobby::GamePosition afterDeal{975.0, 1000.0, true};
+    ASSERT_EQ(wallet->Store(975.0, 1000.0, "BJ", Wallet::kReasonStake, &error, &afterDeal),
+              Wallet::Stored::kWritten);
+    // Another game's position does not move this one.
+    const lobby::GamePosition other{5.0, 5.0, true};
+    wallet->Store(975.0, 1000.0, "VP", Wallet::kReasonStake, &error, &other);
+    EXPECT_EQ(wallet->KeepSave({"CS", {}, -1.0, {}}, &error), Wallet::Stored::kRefused);
+    wallet.reset();
+
+    wallet = Open();
+    ASSERT_NE(wallet->SaveOf("BJ"), nullptr);
+    EXPECT_EQ(wallet->SaveOf("BJ")->store, store);
+    EXPECT_EQ(wallet->SaveOf("BJ")->balance, 1000.0);
+    EXPECT_EQ(wallet->SaveOf("BJ")->position.last, 975.0);
+    EXPECT_TRUE(wallet->SaveOf("BJ")->position.roundOpen);
+    EXPECT_EQ(wallet->SavedModules(), std::vector<std::string>{"BJ"});
+    EXPECT_EQ(wallet->DropSave("BJ", &error), Wallet::Stored::kWritten);
+    wallet.reset();
+    EXPECT_EQ(Open()->SaveOf("BJ"), nullptr);
+}
+
+// A wallet of the second version has no saved games: it gets their table and keeps its
+// figures; one of the first version gets both upgrades.
+TEST_F(WalletTest, WalletsOfEarlierVersionsGetTheSavedGames) {
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 1234.5);
+    Sql("ALTER TABLE wallet ADD COLUMN settled REAL NOT NULL DEFAULT 0;"
+        "UPDATE wallet SET settled = balance;"
+        "ALTER TABLE history ADD COLUMN settled REAL NOT NULL DEFAULT 0;"
+        "UPDATE history SET settled = balance;"
+        "PRAGMA user_version = 2;");
+    std::string error;
+    {
+        auto wallet = Open();
+        EXPECT_EQ(wallet->balance(), 1234.5);
+        EXPECT_EQ(wallet->KeepSave({"BJ", {1}, 1234.5, {}}, &error), Wallet::Stored::kWritten)
+            << error;
+    }
+    EXPECT_NE(Open()->SaveOf("BJ"), nullptr);
+    fs::remove(path_);
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 99.0, 99.0);
+    auto first = Open();
+    EXPECT_EQ(first->settled(), 99.0);
+    EXPECT_EQ(first->KeepSave({"BJ", {1}, 99.0, {}}, &error), Wallet::Stored::kWritten) << error;
+}
+
 TEST_F(WalletTest, OneHolderAtATime) {
     auto first = Open();
     std::string error;

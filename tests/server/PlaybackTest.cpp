@@ -33,6 +33,15 @@ class SavedServer final : public gk::GameServer {
     std::vector<int> forfeitedFor;
 };
 
+class PlaybackTest;
+
+// A saved game written with one fault, and the box the load shows for it.
+struct FaultCase {
+    const char* name;
+    std::function<void(PlaybackTest&)> write;
+    std::string box;
+};
+
 class PlaybackTest : public ::testing::Test {
   public:
     PlaybackTest()
@@ -56,6 +65,20 @@ class PlaybackTest : public ::testing::Test {
             parts.record = {'s', 'a', 'v', 'e', 'd', '!', '!', '!'};
         const std::vector<std::uint8_t> bytes = gk::ComposeSavedGame(1, game, parts);
         ASSERT_TRUE(files.Write(gk::kSaveStoreFile, bytes));
+    }
+    // A store holding only what the case writes; the boxes seen so far forgotten.
+    void Write(const FaultCase& c) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        files.Remove(gk::kSaveStoreFile);
+        c.write(*this);
+    }
+    // The endpoint's four numbers, as a saved game holds them.
+    void AddComm(std::int32_t sendAllocated, std::int32_t recvAllocated) {
+        AddInt("COMM", 2, 0);
+        AddInt("COMM", 3, sendAllocated);
+        AddInt("COMM", 4, recvAllocated);
+        AddInt("COMM", 5, 0);
     }
     void AddInt(std::string_view key, int index, std::int32_t value) {
         store.Append(1, "XX", key, index, &value, sizeof value);
@@ -92,12 +115,7 @@ TEST_F(PlaybackTest, NoSavedGameShowsNothingAndReplaysNothing) {
 }
 
 TEST_F(PlaybackTest, FaultsOfTheFirstStageEachShowTheirBoxAndClearTheStore) {
-    struct Case {
-        const char* name;
-        std::function<void(PlaybackTest&)> write;
-        std::string box;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"another game's save", [](PlaybackTest& t) { t.Save({}, "CS"); },
          "Playback error: error: 0 Userid: 1 Game: XX, dbindex: 0\n"
          "LoadPlayback: The saved game is not this game"},
@@ -152,11 +170,8 @@ TEST_F(PlaybackTest, FaultsOfTheFirstStageEachShowTheirBoxAndClearTheStore) {
          "Playback error: error: -18 Userid: 1 Game: XX, dbindex: 1\n"
          "CBtnPlaybackServer::Load: dbRead retuned error (button playback)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.clear();
-        files.Remove(gk::kSaveStoreFile);
-        c.write(*this);
+    for (const FaultCase& c : cases) {
+        Write(c);
         restore.RestoreCheck(1);
         EXPECT_THAT(boxes, ElementsAre(c.box));
         EXPECT_FALSE(restore.ReplayActive());
@@ -244,51 +259,25 @@ TEST_F(PlaybackTest, BothSavedEndpointListsComeBack) {
 }
 
 TEST_F(PlaybackTest, FaultsOfTheSecondStageShowTheirBoxAndLeaveTheRecord) {
-    struct Case {
-        const char* name;
-        std::function<void(PlaybackTest&)> write;
-        std::string box;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"no wantToSleep",
          [](PlaybackTest& t) {
              for (int index : {2, 3, 4}) t.AddInt("COMM", index, index == 3 ? 1 : 2);
          },
          "Playback error: error: -18 Userid: 1 Game: XX, dbindex: 5\n"
          "GameServerLoadComm: dbRead returned error (trying to read wantToSleep)"},
-        {"a send buffer missing",
-         [](PlaybackTest& t) {
-             t.AddInt("COMM", 2, 0);
-             t.AddInt("COMM", 3, 3);
-             t.AddInt("COMM", 4, 2);
-             t.AddInt("COMM", 5, 0);
-         },
+        {"a send buffer missing", [](PlaybackTest& t) { t.AddComm(3, 2); },
          "Playback error: error: -18 Userid: 1 Game: XX, dbindex: 0\n"
          "GameServerLoadComm: dbRead returned error (trying to read comm send buffer)"},
-        {"a send side in no state",
-         [](PlaybackTest& t) {
-             t.AddInt("COMM", 2, 0);
-             t.AddInt("COMM", 3, 7);
-             t.AddInt("COMM", 4, 2);
-             t.AddInt("COMM", 5, 0);
-         },
+        {"a send side in no state", [](PlaybackTest& t) { t.AddComm(7, 2); },
          "Playback error: error: -1 Userid: 1 Game: XX, dbindex: 3\n"
          "GameServerLoadComm: invalid endpoint state (trying to read sendAllocated)"},
-        {"no record",
-         [](PlaybackTest& t) {
-             t.AddInt("COMM", 2, 0);
-             t.AddInt("COMM", 3, 1);
-             t.AddInt("COMM", 4, 2);
-             t.AddInt("COMM", 5, 0);
-         },
+        {"no record", [](PlaybackTest& t) { t.AddComm(1, 2); },
          "Playback error: error: -18 Userid: 1 Game: XX, dbindex: 0\n"
          "GameServerLoad: dbRead returned error (trying to load game data)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxes.clear();
-        files.Remove(gk::kSaveStoreFile);
-        c.write(*this);
+    for (const FaultCase& c : cases) {
+        Write(c);
         restore.LoadSavedState(1);
         EXPECT_THAT(boxes, ElementsAre(c.box));
         EXPECT_TRUE(StoreEmpty());
