@@ -498,7 +498,8 @@ void CashierSession::Idle() {
     if (viewLogRequest_) {
         view_.EnableButtons({});
         ClearRequests();
-        next = S::kComposeGetOrderLog;
+        // The account log is the casino's: offline there is none to ask for.
+        next = Online() ? S::kComposeGetOrderLog : S::kMainScreen;
     }
     // Only the end request overrides one handled before it.
     if (endRequest_)

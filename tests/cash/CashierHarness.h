@@ -243,7 +243,13 @@ class CashierRig {
     std::optional<double> BalanceReported() {
         if (rig.events.bound.empty() || !rig.relay->RequestBalance(rig.events.bound.back()))
             return std::nullopt;
-        return rig.events.balances.back().balance;
+        const double balance = rig.events.balances.back().balance;
+        return balance;
+    }
+    // The balance the module's account record holds now (a packed field, read by value).
+    double Balance() const {
+        const double balance = rig.ctx->account.balance;
+        return balance;
     }
 
     rig::ModuleRig rig;

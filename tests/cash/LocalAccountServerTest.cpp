@@ -40,6 +40,8 @@ class ServerFixture : public ::testing::Test {
         }
         return std::nullopt;
     }
+    // The record's balance, by value (the record is packed).
+    double Balance() const { return account.balance; }
     // The answer's tags as "name=value" texts, in order.
     static std::vector<std::string> Tags(const gk::TagList& answer) {
         std::vector<std::string> out;
@@ -102,7 +104,7 @@ TEST_P(Transfers, MoveTheBalanceAsTheRulesSay) {
     auto answer = Ask(c.request);
     ASSERT_TRUE(answer);
     EXPECT_EQ(Tags(*answer), c.answer);
-    EXPECT_DOUBLE_EQ(account.balance, c.balanceAfter);
+    EXPECT_DOUBLE_EQ(Balance(), c.balanceAfter);
     EXPECT_EQ(lastResult, c.result);
 }
 
@@ -180,7 +182,7 @@ TEST_F(ServerFixture, ARefusedWithdrawalLeavesTheServerAnsweringTheNextRequest) 
     auto answer = Ask("command=DEPOSIT&amount=5");
     ASSERT_TRUE(answer);
     EXPECT_EQ(Tags(*answer), kDeposited);
-    EXPECT_DOUBLE_EQ(account.balance, 15);
+    EXPECT_DOUBLE_EQ(Balance(), 15);
 }
 
 TEST_F(ServerFixture, AFailedServerAnswersNothingMoreAndKeepsReportingFailed) {
@@ -227,13 +229,13 @@ TEST_F(ServerFixture, AnAnswerTheClientCannotTakeYetIsOfferedAgain) {
     ASSERT_EQ(client.Send(), 1);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(server.Step(serverEp), cash::kServerRunning);
     EXPECT_EQ(server.state(), LocalServerState::kAnswerComposed);
-    EXPECT_DOUBLE_EQ(account.balance, 1020);  // applied once, when it was composed
+    EXPECT_DOUBLE_EQ(Balance(), 1020);  // applied once, when it was composed
     client.ReleaseMessage();
     server.Step(serverEp);
     ASSERT_EQ(client.recvAllocated(), gk::Endpoint::kRecvHolding);
     EXPECT_EQ(*client.recvList().ValueOf("command"), "DEPOSIT");
     EXPECT_EQ(server.state(), LocalServerState::kWaiting);
-    EXPECT_DOUBLE_EQ(account.balance, 1020);
+    EXPECT_DOUBLE_EQ(Balance(), 1020);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(Offline, ADepositOf20GoesThroughAndTheBalanceFollows) {
     EXPECT_EQ(v.buttons, cash::ButtonSet{ScreenButton::kOk});
     EXPECT_FALSE(v.animated);
 
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1254.5);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1254.5);
     EXPECT_DOUBLE_EQ(t.session().figures().balance, 1254.5);
     EXPECT_EQ(t.BalanceReported(), 1254.5);
     Continue();
@@ -88,7 +88,7 @@ TEST_F(Offline, AWithdrawalSendsTheAmountAloneAndTheBalanceFollows) {
     EXPECT_EQ(*withdraw.ValueOf("AMOUNT"), "234.5");
     ASSERT_FALSE(t.view().panels.empty());
     EXPECT_EQ(t.view().panels.back().text, "\n\n" + std::string(cash::txt::kWithdrawn));
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1000);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1000);
     EXPECT_EQ(t.BalanceReported(), 1000);
     Continue();
     EXPECT_EQ(t.view().mainScreens.back().balanceText, "$1000.00");
@@ -100,11 +100,11 @@ TEST_F(Offline, AWithdrawalOverTheBalanceIsShownAsARefusalAndMovesNothing) {
     EXPECT_EQ(t.view().panels.back().title, "INFO");
     EXPECT_EQ(t.view().panels.back().text, "You don't have enough money to take out that much");
     EXPECT_EQ(t.view().buttons, cash::ButtonSet{ScreenButton::kOk});
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1234.5);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1234.5);
     Continue();
     // Nothing failed: no box, and the next deposit is answered.
     Transfer(true, Order(DialogResult::kAccepted, cash::kPageCreditCard, "10"));
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1244.5);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1244.5);
     EXPECT_TRUE(t.Boxes().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(Offline, DialogsThatLeadToNothingSendNothing) {
     }
     std::vector<std::string> expected(cases.size(), "GETCREDITCARDINFO");
     EXPECT_EQ(t.Requests(), expected);
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1234.5);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1234.5);
 }
 
 TEST_F(Offline, ADialogThatCannotOpenSaysSoAndReturnsToTheMainScreen) {
@@ -169,7 +169,19 @@ TEST_F(Offline, ClosingDuringAFlowWaitsForTheMainScreenAndOverridesARequestOfThe
     EXPECT_TRUE(t.rig.ended);
     EXPECT_EQ(t.Requests(), (std::vector<std::string>{"GETCREDITCARDINFO", "DEPOSIT",
                                                       "GETACCOUNTINFO", "ENDMODULE"}));
-    EXPECT_DOUBLE_EQ(t.rig.ctx->account.balance, 1254.5);
+    EXPECT_DOUBLE_EQ(t.Balance(), 1254.5);
+}
+
+TEST_F(Offline, TheEndRequestOverridesADepositAskedInTheSameStepAndTheLogIsNeverAsked) {
+    t.session().RequestViewLog();
+    t.rig.Frames(5);
+    ASSERT_TRUE(t.ToMainScreen());
+    t.session().RequestDeposit();
+    t.session().RequestEnd();
+    t.rig.Frames(30);
+    EXPECT_TRUE(t.rig.ended);
+    EXPECT_EQ(t.Requests(), std::vector<std::string>{"ENDMODULE"});
+    EXPECT_TRUE(t.view().dialogs.empty());
 }
 
 TEST_F(Offline, AFailedLocalServerShowsItsBoxOnce) {
