@@ -32,6 +32,29 @@ bool HasLetterOrDigit(std::string_view text) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// The limit tags of an order type and the limit each sets.
+constexpr std::array<std::pair<std::string_view, double OrderTypeLimits::*>, 6> kLimitTags{{
+    {txt::kDepositService, &OrderTypeLimits::depositService},
+    {txt::kMinDeposit, &OrderTypeLimits::minDeposit},
+    {txt::kMaxDepositLimit, &OrderTypeLimits::maxDeposit},
+    {txt::kWithdrawService, &OrderTypeLimits::withdrawService},
+    {txt::kMinWithdraw, &OrderTypeLimits::minWithdraw},
+    {txt::kMaxWithdrawLimit, &OrderTypeLimits::maxWithdraw},
+}};
+
+// Every page takes the limits of the first page of its type: the withdrawal pages get what
+// was given for the deposit pages of the same type.
+void ShareLimitsByType(PageLimits& limits) {
+    for (std::size_t page = 0; page < kPageCount; ++page) {
+        for (std::size_t first = 0; first < page; ++first) {
+            if (kPaymentPages[first].typeText == kPaymentPages[page].typeText) {
+                limits[page] = limits[first];
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 CashierSession::CashierSession(gk::ModuleContext& ctx, CashierView& view)
@@ -392,30 +415,14 @@ void CashierSession::ReadOrderTypeInfo() {
         }
         if (selected == nullptr)
             continue;
-        const std::array<std::pair<std::string_view, double OrderTypeLimits::*>, 6> fields{{
-            {txt::kDepositService, &OrderTypeLimits::depositService},
-            {txt::kMinDeposit, &OrderTypeLimits::minDeposit},
-            {txt::kMaxDepositLimit, &OrderTypeLimits::maxDeposit},
-            {txt::kWithdrawService, &OrderTypeLimits::withdrawService},
-            {txt::kMinWithdraw, &OrderTypeLimits::minWithdraw},
-            {txt::kMaxWithdrawLimit, &OrderTypeLimits::maxWithdraw},
-        }};
-        for (const auto& [tag, field] : fields) {
+        for (const auto& [tag, field] : kLimitTags) {
             if (!gk::EqualsNoCase(name, tag))
                 continue;
             if (!gk::ParseMoney(value, &(selected->*field)))
                 return Fail(txt::kLimitsNoInfo);
         }
     }
-    // Pages of one type share its limits: the withdrawal pages get the deposit pages' type's.
-    for (std::size_t page = 0; page < kPageCount; ++page) {
-        for (std::size_t first = 0; first < page; ++first) {
-            if (kPaymentPages[first].typeText == kPaymentPages[page].typeText) {
-                limits[page] = limits[first];
-                break;
-            }
-        }
-    }
+    ShareLimitsByType(limits);
     limits_ = limits;
     returnState_ = S::kMainScreen;
     Release(S::kComposeGetCreditCardInfo);
