@@ -392,6 +392,17 @@ TEST_F(Online, ASecurityCodeRequestIsSentAfterTheDialogAndItsMessageShown) {
     ASSERT_TRUE(t.WaitState(SessionState::kWaitForOk));
     EXPECT_EQ(t.Requests(), After({"GETCREDITCARDINFO", "REQUESTSECURITYCODE", "GETCREDITCARDINFO",
                                    "REQUESTSECURITYCODE", "DEPOSIT", "GETACCOUNTINFO"}));
+
+    // Each dialog starts without a request: one the player does not make is not sent.
+    t.session().RequestContinue();
+    ASSERT_TRUE(t.ToMainScreen());
+    Dialog(true, [](const cash::PaymentDialogRequest&, cash::OrderForm& f) {
+        EXPECT_FALSE(f.securityCodeRequest);
+        f.page = cash::kPageSecurityCode;
+        return DialogResult::kNotAccepted;
+    });
+    ASSERT_TRUE(t.ToMainScreen());
+    EXPECT_EQ(t.Requests().back(), "GETCREDITCARDINFO");
 }
 
 TEST_F(Online, ASecurityCodeAnswerWithoutMessageEndsTheModule) {
