@@ -65,7 +65,8 @@ struct MainScreenFigures {
 enum class DialogMode { kDeposit, kWithdrawal };
 enum class DialogResult { kAccepted, kNotAccepted, kNotShown };
 
-// What the payment dialog shows and checks the order against.
+// What the payment dialog shows and checks the order against; its pages' texts are built
+// from these limits (all zero offline).
 struct PaymentDialogRequest {
     DialogMode mode;
     bool offline;
