@@ -1,0 +1,258 @@
+// The cashier's client and a server in a module on the rig: the shell, a main client that
+// relays every message, the account record on bind, and a view that keeps what the client
+// asked it to show and answers the payment dialog as each test scripts it. The server is
+// the local account server, or a scripted casino server answering by command.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Cash/client/CashierSession.h"
+#include "Cash/client/CashierView.h"
+#include "Cash/module/Registration.h"
+#include "Cash/server/LocalAccountServer.h"
+#include "gamekit/messaging/Endpoint.h"
+#include "gamekit/messaging/TagList.h"
+#include "gamekit/shell/Game.h"
+#include "gamekit/shell/ModuleContext.h"
+#include "tools/rig/ModuleRig.h"
+
+namespace cashtest {
+
+// What the client asked the view to show, in order.
+class FakeView final : public cash::CashierView {
+  public:
+    struct Panel {
+        std::string title, text;
+    };
+    struct DialogSeen {
+        cash::DialogMode mode;
+        bool offline;
+        std::string userName;
+        cash::AccountFigures figures;
+        cash::PageLimits limits;
+        cash::AcceptedCards accepted;
+        std::string pin, address2, state;
+        bool cardOnFile;
+    };
+    using DialogScript =
+        std::function<cash::DialogResult(const cash::PaymentDialogRequest&, cash::OrderForm&)>;
+
+    void ShowMainScreen(const cash::MainScreenFigures& f) override {
+        mainScreens.push_back(f);
+        waiting = false;
+        animated = false;
+    }
+    void EnableButtons(cash::ButtonSet b) override { buttons = b; }
+    void StartWaiting(bool withAnimation) override {
+        waiting = true;
+        animated = withAnimation;
+    }
+    void StopAnimation() override { animated = false; }
+    void ShowPanel(std::string_view title, std::string_view text) override {
+        panels.push_back({std::string(title), std::string(text)});
+        countdown = 50;
+    }
+    void ShowTransactionLine(std::string_view text) override {
+        transactionLines.emplace_back(text);
+    }
+    void SetCountdown(int frames) override { countdown = frames; }
+    int Countdown() const override { return countdown; }
+    cash::DialogResult ShowPaymentDialog(const cash::PaymentDialogRequest& r,
+                                         cash::OrderForm& form) override {
+        dialogs.push_back({r.mode, r.offline, std::string(r.userName), r.figures, r.limits,
+                           r.acceptedCards, std::string(r.user.pin.view()),
+                           std::string(r.user.address2.view()), std::string(r.user.state.view()),
+                           form.cardOnFile});
+        if (scripts.empty())
+            return cash::DialogResult::kNotAccepted;
+        DialogScript script = std::move(scripts.front());
+        scripts.pop_front();
+        return script(r, form);
+    }
+    void ShowAccountLog(const cash::AccountLogView& log) override { logs.push_back(log); }
+
+    // One frame of the screen's animation.
+    void Tick() {
+        if (countdown > 0)
+            --countdown;
+    }
+
+    std::vector<cash::MainScreenFigures> mainScreens;
+    cash::ButtonSet buttons{cash::ScreenButton::kHelp};  // none disabled yet
+    bool waiting = false;
+    bool animated = false;
+    std::vector<Panel> panels;
+    std::vector<std::string> transactionLines;
+    int countdown = 0;
+    std::vector<DialogSeen> dialogs;
+    std::deque<DialogScript> scripts;
+    std::vector<cash::AccountLogView> logs;
+};
+
+// The dialog ends on `page` with these fields saved.
+inline FakeView::DialogScript Order(cash::DialogResult result, int page, std::string amount,
+                                    std::function<void(cash::OrderForm&)> fill = {}) {
+    return [=](const cash::PaymentDialogRequest&, cash::OrderForm& form) {
+        form.page = page;
+        form.amount = amount;
+        if (fill)
+            fill(form);
+        return result;
+    };
+}
+
+// The casino's server as the tests script it: each command is answered with the next
+// text queued for it; a command with nothing queued is not answered.
+class ScriptedCasino {
+  public:
+    std::map<std::string, std::deque<std::string>> answers;
+    std::vector<gk::TagList> requests;
+
+    int Step(gk::Endpoint& ep) {
+        ep.RetryWake();
+        if (sending_) {
+            sending_ = ep.Send() != 1;
+            return 0;
+        }
+        if (ep.CanSend() == 0 || ep.HasMessage() == 0)
+            return 0;
+        const std::string* command = ep.recvList().ValueOf("command");
+        auto queued = answers.find(command != nullptr ? *command : std::string());
+        if (queued == answers.end() || queued->second.empty())
+            return 0;
+        requests.push_back(ep.recvList());
+        ep.ReleaseMessage();
+        ep.BeginMessage();
+        ep.ReplaceSendList(queued->second.front());
+        queued->second.pop_front();
+        sending_ = ep.Send() != 1;
+        return 0;
+    }
+
+  private:
+    bool sending_ = false;
+};
+
+class CashierTestGame final : public gk::Game {
+  public:
+    explicit CashierTestGame(ScriptedCasino* casino) : casino_(casino) {}
+
+    bool CreateClientState(gk::ModuleContext& ctx) override {
+        session = std::make_unique<cash::CashierSession>(ctx, view);
+        return true;
+    }
+    int ClientStep(gk::ModuleContext&) override { return session->Step(); }
+    bool ServerInit(gk::ModuleContext& ctx) override {
+        server = std::make_unique<cash::LocalAccountServer>(ctx.account);
+        return true;
+    }
+    int ServerStep(gk::ModuleContext& ctx, int) override {
+        return casino_ != nullptr ? casino_->Step(ctx.serverEndpoint)
+                                  : server->Step(ctx.serverEndpoint);
+    }
+    void AccountRecordArrived(gk::ModuleContext&) override { session->AccountRecordArrived(); }
+    void SetQuitRequest(gk::ModuleContext&, bool on) override {
+        if (on)
+            session->RequestEnd();
+    }
+    void AnimateAndPresent(gk::ModuleContext&) override { view.Tick(); }
+
+    FakeView view;
+    std::unique_ptr<cash::CashierSession> session;
+    std::unique_ptr<cash::LocalAccountServer> server;
+
+  private:
+    ScriptedCasino* casino_;
+};
+
+// A parameterised case's name.
+template <typename Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
+
+inline gk::AccountRecord Account(const char* user, const char* mode, double balance) {
+    gk::AccountRecord record;
+    std::strncpy(record.user, user, sizeof record.user - 1);
+    std::strncpy(record.mode, mode, sizeof record.mode - 1);
+    record.balance = balance;
+    return record;
+}
+
+// A cashier module on the rig: offline against its own server, or online against `casino`.
+class CashierRig {
+  public:
+    explicit CashierRig(gk::AccountRecord account, ScriptedCasino* casino = nullptr)
+        : rig(Options(account),
+              [casino](plat::Platform&) { return std::make_unique<CashierTestGame>(casino); }) {}
+
+    static rig::RigOptions Options(const gk::AccountRecord& account) {
+        rig::RigOptions options;
+        options.params = cash::kCashierParams;
+        options.code = "Cash";
+        options.account = account;
+        return options;
+    }
+
+    CashierTestGame& game() { return static_cast<CashierTestGame&>(rig.Game()); }
+    cash::CashierSession& session() { return *game().session; }
+    FakeView& view() { return game().view; }
+    cash::SessionState state() { return session().state(); }
+
+    bool Start() { return rig.Start(); }
+    // Frames until the session is in `state`; false when it never gets there.
+    bool WaitState(cash::SessionState want, int maxFrames = 500) {
+        for (int i = 0; i < maxFrames && !rig.ended; ++i) {
+            if (state() == want)
+                return true;
+            rig.Frames(1);
+        }
+        return !rig.ended && state() == want;
+    }
+    bool ToMainScreen() { return WaitState(cash::SessionState::kIdle); }
+    // The requests the module sent, by command.
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> out;
+        for (const rig::Relayed& r : rig.events.relayed)
+            if (r.kind == 1)
+                out.push_back(rig::CommandOf(r.text));
+        return out;
+    }
+    // The last request with this command, decoded.
+    gk::TagList Sent(const std::string& command) const {
+        gk::TagList found;
+        for (const rig::Relayed& r : rig.events.relayed) {
+            if (r.kind == 1 && rig::CommandOf(r.text) == command) {
+                found = gk::TagList();
+                found.Decode(r.text);
+            }
+        }
+        return found;
+    }
+    const std::vector<plat::MessageBoxRecord>& Boxes() { return rig.platform->MessageBoxes(); }
+    // What the main client reads back when it asks for the balance.
+    std::optional<double> BalanceReported() {
+        if (rig.events.bound.empty() || !rig.relay->RequestBalance(rig.events.bound.back()))
+            return std::nullopt;
+        const double balance = rig.events.balances.back().balance;
+        return balance;
+    }
+    // The balance the module's account record holds now (a packed field, read by value).
+    double Balance() const {
+        const double balance = rig.ctx->account.balance;
+        return balance;
+    }
+
+    rig::ModuleRig rig;
+};
+
+}  // namespace cashtest
