@@ -1,5 +1,7 @@
 #include "Cash/module/Registration.h"
 
+#include "Cash/protocol/Secrets.h"
+
 namespace cash {
 
 const gk::ModuleParams kCashierParams{
@@ -36,6 +38,7 @@ CASINO_MODULE(Cash) {
         .program = "cashier",
         .blurb = "Deposits, withdrawals and your account",
         .serverInit = nullptr,
+        .maskForLog = &cash::MaskSecrets,
     };
     return info;
 }

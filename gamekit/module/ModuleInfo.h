@@ -30,6 +30,9 @@ using RobotMaker = std::unique_ptr<RoundRobot> (*)(GameServer& server, Endpoint&
 // "MONEYLEFT"; none when the answer does not tell it.
 using MoneyLeftReader = std::optional<double> (*)(const TagList& answer);
 
+// A message's text as it may be logged: the module's secrets hidden.
+using LogMask = std::string (*)(std::string_view text);
+
 // The module's game as the shell runs it, on the given platform.
 using GameMaker = std::unique_ptr<Game> (*)(plat::Platform& platform);
 
@@ -42,6 +45,7 @@ struct ModuleInfo {
     ServerMaker serverInit = nullptr;  // none for a module without a game server
     RobotMaker robot = nullptr;        // none when no robot plays it
     MoneyLeftReader moneyLeftIn = nullptr;
+    LogMask maskForLog = nullptr;  // none for a module whose messages hold no secret
     // Gets the robots ready for a run of that many rounds in that many threads.
     void (*prepareRobots)(const RobotSettings& settings, long long rounds, int threads) = nullptr;
     bool testOnly = false;  // built for the tests: players never see it
@@ -57,6 +61,9 @@ const std::vector<RegisteredModule>& RegisteredModules();
 const RegisteredModule* FindModule(std::string_view code);
 // The module whose game server has that id ("BJ"); none when no module serves it.
 const ModuleInfo* FindGame(std::string_view gameId);
+// A relayed message's text as a log may show it: every registered module's secrets hidden,
+// whichever module sent it.
+std::string MaskedForLog(std::string_view text);
 // The ids of the registered game servers, separated by "|" ("BJ|CS|VP").
 std::string GameIds();
 // The ids of the games a robot plays, separated by "|".

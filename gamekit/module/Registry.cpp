@@ -36,6 +36,14 @@ const ModuleInfo* FindGame(std::string_view gameId) {
     return nullptr;
 }
 
+std::string MaskedForLog(std::string_view text) {
+    std::string masked(text);
+    for (const RegisteredModule& m : RegisteredModules())
+        if (m.info->maskForLog != nullptr)
+            masked = m.info->maskForLog(masked);
+    return masked;
+}
+
 std::string GameIds() {
     return JoinIds([](const ModuleInfo& m) { return m.serverInit != nullptr; });
 }

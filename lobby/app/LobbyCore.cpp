@@ -13,6 +13,7 @@
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/NumberText.h"
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/module/ModuleInfo.h"
 #include "gamekit/server/FrameTexts.h"
 #include "gamekit/server/SaveStore.h"
 #include "gamekit/shell/CasinoOptions.h"
@@ -170,7 +171,7 @@ void LobbyCore::OnRelayed(plat::HWND module, std::uintptr_t kind, std::string_vi
         Log(QString("%1 %2 %3")
                 .arg(module)
                 .arg(kind == gk::kKindClient ? "request" : "answer")
-                .arg(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
+                .arg(QString::fromStdString(gk::MaskedForLog(text))));
     Session* session = SessionOf(module);
     if (kind == gk::kKindServer && session != nullptr)
         OnAnswer(*session, text);  // before the answer reaches the player

@@ -13,6 +13,7 @@
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/messaging/MessageTags.h"
 #include "gamekit/messaging/TagList.h"
+#include "gamekit/module/ModuleInfo.h"
 #include "gamekit/server/FrameTexts.h"
 #include "lobby/relay/RelayCore.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -99,9 +100,8 @@ int main(int argc, char** argv) {
     callbacks.onRelayed = [&wantBalance, &settings](plat::HWND module, std::uintptr_t kind,
                                                     std::string_view text) {
         if (settings.verbose)
-            std::printf("module %u %s %.*s\n", module,
-                        kind == gk::kKindClient ? "request" : "answer",
-                        static_cast<int>(text.size()), text.data());
+            std::printf("module %u %s %s\n", module, kind == gk::kKindClient ? "request" : "answer",
+                        gk::MaskedForLog(text).c_str());
         if (kind != gk::kKindServer)
             return;  // only an answer settles a round
         gk::TagList message;

@@ -2,6 +2,8 @@
 // nowhere else: not into a file, a box, the screen or the module's output.
 #include <gtest/gtest.h>
 
+#include "gamekit/module/ModuleInfo.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -120,6 +122,15 @@ TEST(Secrets, AreMaskedInAMessagesLogText) {
         {"command=GETACCOUNTINFO", "command=GETACCOUNTINFO"},
     };
     for (const Case& c : cases) EXPECT_EQ(cash::MaskSecrets(c.text), c.masked) << c.text;
+}
+
+// What the lobby and the relay daemon print of every relayed message, whichever module sent it.
+TEST(Secrets, AreHiddenInTheRelaysVerboseOutput) {
+    EXPECT_EQ(gk::MaskedForLog("command=DEPOSIT&AMOUNT=20&number=4111111111111111&pin=1234"
+                               "&securitycode=77AB"),
+              "command=DEPOSIT&AMOUNT=20&number=****************&pin=****&securitycode=****");
+    const std::string deal = "command=FIRSTDEALANSWER&answer=ok&MONEYLEFT=975.000000";
+    EXPECT_EQ(gk::MaskedForLog(deal), deal);
 }
 
 }  // namespace
