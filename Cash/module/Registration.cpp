@@ -1,5 +1,6 @@
 #include "Cash/module/Registration.h"
 
+#include "Cash/protocol/AnswerMoney.h"
 #include "Cash/protocol/Secrets.h"
 
 namespace cash {
@@ -38,6 +39,7 @@ CASINO_MODULE(Cash) {
         .program = "cashier",
         .blurb = "Deposits, withdrawals and your account",
         .serverInit = nullptr,
+        .balanceIn = &cash::BalanceIn,
         .maskForLog = &cash::MaskSecrets,
     };
     return info;

@@ -45,6 +45,8 @@ struct ModuleInfo {
     ServerMaker serverInit = nullptr;  // none for a module without a game server
     RobotMaker robot = nullptr;        // none when no robot plays it
     MoneyLeftReader moneyLeftIn = nullptr;
+    // The balance an answer tells as settled, outside any round (the cashier's account).
+    MoneyLeftReader balanceIn = nullptr;
     LogMask maskForLog = nullptr;  // none for a module whose messages hold no secret
     // Gets the robots ready for a run of that many rounds in that many threads.
     void (*prepareRobots)(const RobotSettings& settings, long long rounds, int threads) = nullptr;

@@ -194,6 +194,14 @@ void LobbyCore::OnAnswer(Session& session, std::string_view text) {
         wantBalance_.insert(session.window);  // asked once this delivery has gone
         return;
     }
+    // The cashier's account after a deposit or withdrawal: settled money, kept at once.
+    if (session.game->info != nullptr && session.game->info->balanceIn != nullptr) {
+        if (const std::optional<double> balance = session.game->info->balanceIn(message)) {
+            if (CheckAmount(session, *balance))
+                Store(session, *balance, true, Wallet::kReasonCashier);
+            return;
+        }
+    }
     if (const std::string* left = message.ValueOf(gk::frame::kMoneyLeft)) {
         double amount = 0;
         if (!gk::ParseMoney(*left, &amount) || !CheckAmount(session, amount))

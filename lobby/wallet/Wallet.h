@@ -65,6 +65,7 @@ class Wallet {
     static constexpr std::string_view kReasonLeft = "left";
     static constexpr std::string_view kReasonReset = "reset";
     static constexpr std::string_view kReasonAbandoned = "abandoned";
+    static constexpr std::string_view kReasonCashier = "cashier";
 
     struct Options {
         // How long opening waits for another connection's lock on the file; changes

@@ -191,15 +191,18 @@ inline gk::AccountRecord Account(const char* user, const char* mode, double bala
 // A cashier module on the rig: offline against its own server, or online against `casino`.
 class CashierRig {
   public:
-    explicit CashierRig(gk::AccountRecord account, ScriptedCasino* casino = nullptr)
-        : rig(Options(account),
+    // Without its own relay, the rig's transport is for a main client of the test's.
+    explicit CashierRig(gk::AccountRecord account, ScriptedCasino* casino = nullptr,
+                        bool withRelay = true)
+        : rig(Options(account, withRelay),
               [casino](plat::Platform&) { return std::make_unique<CashierTestGame>(casino); }) {}
 
-    static rig::RigOptions Options(const gk::AccountRecord& account) {
+    static rig::RigOptions Options(const gk::AccountRecord& account, bool withRelay = true) {
         rig::RigOptions options;
         options.params = cash::kCashierParams;
         options.code = "Cash";
         options.account = account;
+        options.withRelay = withRelay;
         return options;
     }
 

@@ -1,0 +1,101 @@
+// The lobby and the cashier in this process: each deposit or withdrawal the cashier's own
+// server answered is in the wallet at once, and stays there when the module dies before
+// the next one or before it hands back.
+// The cashier first: Qt's keyword macros would change names in the module's headers.
+#include "tests/cash/CashierHarness.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QApplication>
+
+#include "lobby/app/GameCatalog.h"
+#include "lobby/app/LobbyCore.h"
+#include "lobby/layout/CasinoLayout.h"
+#include "lobby/wallet/Wallet.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/lobby/LobbyFixtures.h"
+#include "tests/lobby/LobbyQtApp.h"
+
+namespace cashtest {
+namespace {
+
+namespace fs = std::filesystem;
+using lobby::Wallet;
+
+class LobbyCashier : public ::testing::Test {
+  protected:
+    LobbyCashier() {
+        // The cashier's program: a stand-in that waits, so the lobby has a game running.
+        lobby_fixtures::WriteFile(dir_.path() / "cashier", "#!/bin/sh\nexec sleep 30\n");
+        fs::permissions(dir_.path() / "cashier", fs::perms::owner_all);
+        std::string error;
+        wallet_ = Wallet::Open((dir_.path() / "wallet.sqlite3").string(), "Ann", &error);
+        EXPECT_NE(wallet_, nullptr) << error;
+        plat::HeadlessPlatform::Options options;
+        options.transport = cashier_.rig.relayTransport.get();
+        relayPlatform_ = std::make_unique<plat::HeadlessPlatform>(options);
+        core_ = std::make_unique<lobby::LobbyCore>(*relayPlatform_, *wallet_, layout_, dir_.path());
+        EXPECT_TRUE(core_->Open());
+        cashier_.rig.platform->SetIdleHook([this] { Serve(); });
+        core_->Start(Cashier());
+    }
+    ~LobbyCashier() override {
+        cashier_.rig.Kill();
+        core_.reset();
+        relayPlatform_.reset();
+    }
+    static const lobby::GameEntry& Cashier() { return *lobby::FindGame("Cash"); }
+    void Serve() {
+        plat::MSG msg;
+        while (relayPlatform_->PeekMessage(&msg, true)) relayPlatform_->DispatchMessage(msg);
+        core_->Service();
+        QApplication::processEvents();
+    }
+    void Transfer(bool deposit, const char* amount) {
+        cashier_.view().scripts.push_back(
+            Order(cash::DialogResult::kAccepted,
+                  deposit ? cash::kPageCreditCard : cash::kPageBankDraft, amount));
+        deposit ? cashier_.session().RequestDeposit() : cashier_.session().RequestWithdrawal();
+        ASSERT_TRUE(cashier_.WaitState(cash::SessionState::kWaitForOk));
+        cashier_.rig.Frames(1);
+        cashier_.session().RequestContinue();
+        ASSERT_TRUE(cashier_.ToMainScreen());
+    }
+
+    lobby_fixtures::ScratchDir dir_;
+    std::unique_ptr<Wallet> wallet_;
+    lobby::CasinoLayout layout_{dir_.path() / "root", dir_.path() / "data"};
+    // The record the cashier gets is the lobby's, whatever the rig would hand over.
+    CashierRig cashier_{Account("unused", "OFFLINE", 0), nullptr, false};
+    std::unique_ptr<plat::HeadlessPlatform> relayPlatform_;
+    std::unique_ptr<lobby::LobbyCore> core_;
+};
+
+TEST_F(LobbyCashier, EachTransferIsInTheWalletAtOnceAndAKillKeepsIt) {
+    ASSERT_TRUE(cashier_.Start());
+    ASSERT_TRUE(cashier_.ToMainScreen());
+    EXPECT_EQ(cashier_.view().mainScreens.back().balanceText, "$1000.00");
+    Transfer(true, "250");
+    EXPECT_EQ(wallet_->balance(), 1250.0);
+    EXPECT_EQ(wallet_->settled(), 1250.0);
+    EXPECT_EQ(wallet_->Recent(1, nullptr)[0].reason, Wallet::kReasonCashier);
+    Transfer(false, "100");
+    EXPECT_EQ(wallet_->balance(), 1150.0);
+
+    // Gone without handing back: what was answered stays, nothing is refunded or redone.
+    cashier_.rig.Kill();
+    if (auto pid = core_->ProcessOf(Cashier()))
+        kill(static_cast<pid_t>(*pid), SIGKILL);
+    for (int i = 0; i < 200 && core_->Running(Cashier()); ++i) {
+        Serve();
+        usleep(5000);
+    }
+    EXPECT_EQ(wallet_->balance(), 1150.0);
+    EXPECT_EQ(wallet_->settled(), 1150.0);
+    EXPECT_FALSE(core_->Interrupted(Cashier()));
+}
+
+}  // namespace
+}  // namespace cashtest
