@@ -139,6 +139,8 @@ class QtDialogTest : public QtModalTest {
     DialogProc Proc(Seen& seen) {
         return [this, &seen](HWND dialog, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
             int id = LoWord(static_cast<LPARAM>(wParam));
+            if (msg == WM_PAINT)
+                return 0;  // whenever the screen asks: not part of the order checked here
             seen.messages.push_back({msg, msg == WM_COMMAND ? id : 0});
             if (msg == WM_INITDIALOG) {
                 platform_->CheckDlgButton(dialog, 1008, BST_CHECKED);
