@@ -97,9 +97,12 @@ bool ControlTable::SetText(int id, std::string_view text) {
     ControlRecord* c = Find(id);
     if (c == nullptr)
         return false;
-    if (c->IsEdit() && c->control.limit > 0)
-        text = text.substr(0, static_cast<std::size_t>(c->control.limit));
-    c->text = std::string(text);
+    std::string kept(text);
+    if (c->IsEdit() && c->Is(ES_MULTILINE))
+        std::erase(kept, '\r');  // lines end in a line feed alone, as the desktop keeps them
+    if (c->IsEdit() && c->control.limit > 0 && kept.size() > static_cast<std::size_t>(c->control.limit))
+        kept.resize(static_cast<std::size_t>(c->control.limit));
+    c->text = std::move(kept);
     return true;
 }
 

@@ -651,6 +651,11 @@ HWND WindowSystem::CreateDialogWindow(const DialogTemplate& dialog, DialogProc p
     w->isDialog = true;
     w->proc = std::move(proc);
     w->controls.Build(dialog, baseX, baseY);
+    // Framed and captioned, its client area the template's size, until the backend places it.
+    SystemInfo si = GetSystemInfo();
+    w->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    w->normalRect = {0, 0, dialog.width * baseX / 4 + 2 * si.frameWidth,
+                     dialog.height * baseY / 8 + 2 * si.frameHeight + si.captionHeight};
     HWND id = w->id;
     windows_[id] = std::move(w);
     return id;

@@ -1,0 +1,322 @@
+// The dialog controls as real widgets: the sample payment dialog's procedure runs on the
+// desktop backend and the test uses it with the keyboard and the mouse as a person would.
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "platform/qt/TabFrame.h"
+#include "platform/qt/TemplateDialog.h"
+#include "tests/platform/SampleDialog.h"
+#include "tests/qt/QtTestSupport.h"
+
+namespace plat::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class QtDialogControlsTest : public QtTest {
+  protected:
+    // Runs the sample dialog; act uses it once it is up and active, then it is cancelled
+    // unless act ended it.
+    LRESULT Run(std::function<void(TemplateDialog&, HWND)> act) {
+        HWND owner = MakeWindow();
+        platform_->ShowWindow(owner, SW_SHOWNORMAL);
+        HWND dialog = 0;
+        WhenShown<QDialog>([&](QDialog* shown) {
+            auto* view = dynamic_cast<TemplateDialog*>(shown);
+            ASSERT_NE(view, nullptr);
+            view->activateWindow();
+            QApplication::setActiveWindow(view);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(view));
+            act(*view, dialog);
+            if (view->isVisible())
+                QTest::keyClick(view, Qt::Key_Escape);
+        });
+        auto proc = sample_.Proc();
+        return platform_->DialogBox(owner, SampleDialog::Template(),
+                                    [&dialog, proc](HWND h, UINT m, WPARAM w, LPARAM l) {
+                                        dialog = h;
+                                        return proc(h, m, w, l);
+                                    });
+    }
+    template <typename T>
+    static T* As(TemplateDialog& view, int id) {
+        return dynamic_cast<T*>(view.Control(id));
+    }
+    // The id of the control holding the focus; -1 for none of ours.
+    static int FocusedId(TemplateDialog& view) {
+        QWidget* focus = QApplication::focusWidget();
+        for (int id : {static_cast<int>(kTabs), IDOK, static_cast<int>(kHelpButton), IDCANCEL,
+                       static_cast<int>(kAmount), static_cast<int>(kCardType),
+                       static_cast<int>(kCardNumber), static_cast<int>(kMode),
+                       static_cast<int>(kRequest), static_cast<int>(kBanks), static_cast<int>(kLog),
+                       static_cast<int>(kSwift), static_cast<int>(kRouting), static_cast<int>(kAba),
+                       static_cast<int>(kBankCode)}) {
+            QWidget* w = view.Control(id);
+            if (w != nullptr && (w == focus || w->isAncestorOf(focus)))
+                return id;
+        }
+        return -1;
+    }
+    static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    std::vector<Notice> Heard(UINT msg, int id) const {
+        std::vector<Notice> found;
+        for (const Notice& n : sample_.notices)
+            if (n.msg == msg && n.id == id)
+                found.push_back(n);
+        return found;
+    }
+
+    SampleDialog sample_{*platform_};
+};
+
+TEST_F(QtDialogControlsTest, TypingRespectsLimitsAndLeavingTheAmountNormalisesIt) {
+    std::string typed, left, number, mode;
+    Run([&](TemplateDialog& view, HWND h) {
+        platform_->SetDlgItemFocus(h, kAmount);
+        Key(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(As<QLineEdit>(view, kAmount), "150.75");
+        typed = platform_->GetDlgItemText(h, kAmount);
+        Key(Qt::Key_Tab);
+        left = platform_->GetDlgItemText(h, kAmount);
+        QTest::keyClicks(As<QLineEdit>(view, kCardNumber), "4111222233334444555566667777888899");
+        number = platform_->GetDlgItemText(h, kCardNumber);
+        QTest::keyClicks(As<QLineEdit>(view, kMode), "REAL");
+        mode = platform_->GetDlgItemText(h, kMode);
+    });
+    EXPECT_EQ(typed, "150.75");
+    EXPECT_EQ(left, "150");
+    EXPECT_EQ(number, "411122223333444455556666777788");
+    EXPECT_EQ(mode, "PLAY FOR FUN MODE");
+    ASSERT_FALSE(Heard(WM_COMMAND, kAmount).empty());
+    EXPECT_EQ(Heard(WM_COMMAND, kAmount)[0].code, EN_KILLFOCUS);
+}
+
+TEST_F(QtDialogControlsTest, TabWalksTheTabStopsAndPassesDisabledAndReadOnlyFields) {
+    std::vector<int> forward, backward, withoutNumber;
+    Run([&](TemplateDialog& view, HWND h) {
+        platform_->SetDlgItemFocus(h, kAmount);
+        for (int i = 0; i < 10; ++i) {
+            Key(Qt::Key_Tab);
+            forward.push_back(FocusedId(view));
+        }
+        for (int i = 0; i < 3; ++i) {
+            Key(Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.push_back(FocusedId(view));
+        }
+        platform_->EnableDlgItem(h, kCardNumber, false);
+        EXPECT_FALSE(platform_->IsDlgItemEnabled(h, kCardNumber));
+        platform_->SetDlgItemFocus(h, kAmount);
+        Key(Qt::Key_Tab);
+        withoutNumber.push_back(FocusedId(view));
+        Key(Qt::Key_Tab);
+        withoutNumber.push_back(FocusedId(view));
+    });
+    EXPECT_THAT(forward, ElementsAre(kCardType, kCardNumber, kRequest, kBanks, kLog, kTabs, IDOK,
+                                     kHelpButton, IDCANCEL, kAmount));
+    EXPECT_THAT(backward, ElementsAre(IDCANCEL, kHelpButton, IDOK));
+    EXPECT_THAT(withoutNumber, ElementsAre(kCardType, kRequest));
+}
+
+TEST_F(QtDialogControlsTest, ClickingATabTellsTheOldTabFirstAndRadioButtonsKeepOneChecked) {
+    std::vector<int> states;
+    int stop = -1;
+    bool page0Gone = false;
+    Run([&](TemplateDialog& view, HWND h) {
+        auto* tabs = dynamic_cast<TabFrame*>(view.Control(kTabs));
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->bar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        page0Gone = view.Control(kCardType) == nullptr;
+        for (QComboBox* box : view.findChildren<QComboBox*>()) page0Gone &= !box->isVisible();
+        auto snapshot = [&] {
+            for (int id : {kSwift, kRouting, kAba}) states.push_back(platform_->IsDlgButtonChecked(h, id));
+        };
+        snapshot();
+        QTest::mouseClick(As<QRadioButton>(view, kRouting), Qt::LeftButton);
+        snapshot();
+        Key(Qt::Key_Right);  // the arrow moves to the group's next button and checks it
+        snapshot();
+        platform_->SetDlgItemFocus(h, kAmount);
+        Key(Qt::Key_Tab);
+        stop = FocusedId(view);
+        platform_->CheckDlgButton(h, kAba, BST_UNCHECKED);  // the procedure may clear them all
+        snapshot();
+    });
+    EXPECT_TRUE(page0Gone);
+    EXPECT_THAT(states, ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0));
+    EXPECT_EQ(stop, kAba);  // the group is entered at its checked button
+    EXPECT_THAT(Heard(WM_NOTIFY, kTabs),
+                ElementsAre(Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGING), 0},
+                            Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGE), 1}));
+    ASSERT_FALSE(Heard(WM_COMMAND, kRouting).empty());
+    EXPECT_EQ(Heard(WM_COMMAND, kRouting)[0].code, BN_CLICKED);
+}
+
+TEST_F(QtDialogControlsTest, TheCardListShowsEachPictureBeforeItsTextAndTellsTheUsersChoice) {
+    QImage row;
+    int baseX = 0, rowHeight = 0;
+    std::string chosen;
+    int noticesBefore = 0, noticesAfter = 0;
+    Run([&](TemplateDialog& view, HWND h) {
+        auto* box = As<QComboBox>(view, kCardType);
+        ASSERT_NE(box, nullptr);
+        baseX = view.baseX();
+        EXPECT_EQ(box->count(), 4);
+        EXPECT_FALSE(box->itemIcon(1).isNull());
+        // A row of the open list, drawn as the list draws it.
+        QStyleOptionViewItem option;
+        option.initFrom(box->view());
+        option.font = box->font();
+        option.fontMetrics = QFontMetrics(box->font());
+        QModelIndex index = box->model()->index(1, 0);
+        rowHeight = box->itemDelegate()->sizeHint(option, index).height();
+        row = QImage(190, rowHeight, QImage::Format_RGB32);
+        option.rect = row.rect();
+        QPainter painter(&row);
+        box->itemDelegate()->paint(&painter, option, index);
+        painter.end();
+
+        noticesBefore = static_cast<int>(Heard(WM_COMMAND, kCardType).size());
+        platform_->ComboBoxSetCurSel(h, kCardType, 2);  // the procedure's choice: no notice
+        platform_->SetDlgItemFocus(h, kCardType);
+        Key(Qt::Key_Down);
+        chosen = platform_->GetDlgItemText(h, kCardType);
+        noticesAfter = static_cast<int>(Heard(WM_COMMAND, kCardType).size());
+        EXPECT_EQ(platform_->ComboBoxGetCurSel(h, kCardType), 3);
+    });
+    EXPECT_GE(rowHeight, 19);
+    // The picture sits a quarter unit plus one from the left, one below the top: its band
+    // of colour in the middle rows, its transparent corner showing the row.
+    int left = baseX / 4 + 1;
+    Rgb band = SamplePictures::BandColour(1);
+    EXPECT_EQ(row.pixel(left + 10, 1 + 8), qRgb(band.r, band.g, band.b));
+    EXPECT_EQ(row.pixel(left, 1), row.pixel(0, 0));
+    EXPECT_EQ(row.pixel(left + 1, 1), qRgb(0, 0, 0));  // its frame
+    // The text starts three units and 28 pixels in: nothing of it before.
+    int textX = 3 * (baseX / 4) + 28;
+    bool inkBefore = false, inkAfter = false;
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = left + SamplePictures::kCardWidth; x < textX - 1; ++x)
+            inkBefore |= row.pixel(x, y) != row.pixel(0, 0);
+        for (int x = textX; x < 180; ++x) inkAfter |= row.pixel(x, y) != row.pixel(0, 0);
+    }
+    EXPECT_FALSE(inkBefore);
+    EXPECT_TRUE(inkAfter);
+    EXPECT_EQ(chosen, "JCB");
+    EXPECT_EQ(noticesAfter - noticesBefore, 1);
+    EXPECT_EQ(Heard(WM_COMMAND, kCardType).back().code, CBN_SELCHANGE);
+}
+
+TEST_F(QtDialogControlsTest, TheLogIsAReportOfColumnsWithTheLastRecordOnTop) {
+    QStringList headers;
+    std::vector<int> widths;
+    std::string top, bottom;
+    int selected = -2;
+    Run([&](TemplateDialog& view, HWND h) {
+        auto* list = As<QTreeWidget>(view, kLog);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->columnCount(); ++i) {
+            headers << list->headerItem()->text(i);
+            widths.push_back(list->columnWidth(i));
+        }
+        top = platform_->ListViewGetItemText(h, kLog, 0, 1);
+        bottom = platform_->ListViewGetItemText(h, kLog, 2, 3);
+        QRect second = list->visualItemRect(list->topLevelItem(1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        selected = platform_->ListViewGetSelection(h, kLog);
+    });
+    EXPECT_EQ(headers, (QStringList{"Date", "Id#", "Amount", "Comment"}));
+    EXPECT_THAT(widths, ElementsAre(105, 35, 60, 120));
+    EXPECT_EQ(top, "3");
+    EXPECT_EQ(bottom, "first deposit");
+    EXPECT_EQ(selected, 1);
+}
+
+TEST_F(QtDialogControlsTest, TheBanksFieldScrollsButTakesNoTyping) {
+    std::string before, after;
+    bool readOnly = false, barShown = false;
+    int scrollRange = 0;
+    Run([&](TemplateDialog& view, HWND h) {
+        auto* banks = As<QPlainTextEdit>(view, kBanks);
+        ASSERT_NE(banks, nullptr);
+        readOnly = banks->isReadOnly();
+        barShown = banks->verticalScrollBar()->isVisible();
+        scrollRange = banks->verticalScrollBar()->maximum();
+        before = platform_->GetDlgItemText(h, kBanks);
+        QTest::keyClicks(banks, "typed");
+        after = platform_->GetDlgItemText(h, kBanks);
+    });
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(barShown);
+    EXPECT_GT(scrollRange, 0);  // more lines than the field shows
+    EXPECT_EQ(before, after);
+    EXPECT_NE(before.find("Harbour Trust, 9 Mill Road, Eastwick\nAccount"), std::string::npos);
+}
+
+// Paints the stretched background, the panel's texts and the page's texts over the tab
+// control; the picture is saved for a person to look at.
+TEST_F(QtDialogControlsTest, TheDialogPaintsItsBackgroundAndTextsAndLooksLikeADialog) {
+    QImage shot;
+    RECT page{};
+    Run([&](TemplateDialog& view, HWND h) {
+        platform_->CheckDlgButton(h, kRequest, BST_CHECKED);
+        platform_->ComboBoxSetCurSel(h, kCardType, 1);
+        platform_->SetDlgItemFocus(h, kCardNumber);
+        QTest::keyClicks(As<QLineEdit>(view, kCardNumber), "4929 1234");
+        platform_->TabCtrlGetPageRect(h, kTabs, &page);
+        QApplication::processEvents();
+        shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    });
+    ASSERT_FALSE(shot.isNull());
+    const char* dir = std::getenv("CASINO_SHOT_DIR");
+    std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) +
+                       "/dialog_controls.png";
+    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+    std::printf("dialog picture: %s\n", path.c_str());
+
+    EXPECT_THAT(sample_.paints, ::testing::Contains(WPARAM{0}));
+    EXPECT_THAT(sample_.paints, ::testing::Contains(WPARAM{kTabs}));
+    // The ramp, stretched over the whole client area, top to bottom.
+    Rgb top = SamplePictures::BackgroundColour(0, SamplePictures::kBackgroundSize);
+    Rgb bottom = SamplePictures::BackgroundColour(SamplePictures::kBackgroundSize - 1,
+                                                  SamplePictures::kBackgroundSize);
+    auto near = [](QRgb got, Rgb want) {
+        return std::abs(qRed(got) - want.r) < 8 && std::abs(qGreen(got) - want.g) < 8 &&
+               std::abs(qBlue(got) - want.b) < 8;
+    };
+    EXPECT_TRUE(near(shot.pixel(2, 2), top));
+    EXPECT_TRUE(near(shot.pixel(2, shot.height() - 3), bottom));
+    // White text in the panel, in more lines than one; dark text over the tab's page.
+    auto inked = [&](QRect area, auto isInk) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) count += isInk(shot.pixel(x, y));
+        return count;
+    };
+    auto white = [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; };
+    auto dark = [](QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; };
+    int panelTop = SampleDialog::kPanelTop;
+    EXPECT_GT(inked(QRect(22, panelTop + 20, 128, 10), white), 10);
+    EXPECT_GT(inked(QRect(22, panelTop + 50, 128, 10), white), 10);
+    EXPECT_GT(sample_.panelTextHeight, 28);
+    EXPECT_EQ(sample_.panelTextHeight, sample_.panelMeasured);
+    EXPECT_GT(inked(QRect(page.left, page.top + 6, page.right - page.left, 16), dark), 20);
+}
+
+}  // namespace
+}  // namespace plat::testing
