@@ -100,7 +100,8 @@ bool ControlTable::SetText(int id, std::string_view text) {
     std::string kept(text);
     if (c->IsEdit() && c->Is(ES_MULTILINE))
         std::erase(kept, '\r');  // lines end in a line feed alone, as the desktop keeps them
-    if (c->IsEdit() && c->control.limit > 0 && kept.size() > static_cast<std::size_t>(c->control.limit))
+    if (c->IsEdit() && c->control.limit > 0 &&
+        kept.size() > static_cast<std::size_t>(c->control.limit))
         kept.resize(static_cast<std::size_t>(c->control.limit));
     c->text = std::move(kept);
     return true;
@@ -208,8 +209,8 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string_view paragraph =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view paragraph = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!paragraph.empty() && paragraph.back() == '\r')
             paragraph.remove_suffix(1);
         if (!wordBreak || measure(paragraph) <= width) {

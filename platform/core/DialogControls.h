@@ -29,7 +29,7 @@ struct ControlRecord {
         std::string header;
         int width = 0;
     };
-    std::vector<Column> columns;                // list view
+    std::vector<Column> columns;                 // list view
     std::vector<std::vector<std::string>> rows;  // list view, one text per column
 
     int id() const { return control.id; }

@@ -134,7 +134,7 @@ class WindowSystem : public Platform, private TransportHandler {
         bool maximized = false;
         WindowProc proc;
         bool isDialog = false;
-        HWND parent = 0;  // a child window's
+        HWND parent = 0;        // a child window's
         ControlTable controls;  // a dialog's, in pixels
         std::optional<LRESULT> dialogResult;
         PaletteEntries palette{};

@@ -292,6 +292,10 @@ bool HeadlessDialog::SelectTab(int controlId, int index) {
     if (Ended() || c == nullptr || c->kind() != ControlKind::TabControl || !c->enabled ||
         index < 0 || static_cast<std::size_t>(index) >= c->items.size())
         return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);  // a click on a tab takes the focus first
+    c = Control(controlId);                       // the focus loss may have changed the page
+    if (Ended() || c == nullptr)
+        return false;
     if (c->current == index)
         return true;
     NMHDR notice{hwnd_, controlId, TCN_SELCHANGING};
@@ -319,7 +323,11 @@ bool HeadlessDialog::SelectItem(int controlId, int index) {
 bool HeadlessDialog::SelectRow(int controlId, int row) {
     ControlRecord* c = platform_.ControlOf(hwnd_, controlId);
     if (Ended() || c == nullptr || c->kind() != ControlKind::ListView || row < 0 ||
-        static_cast<std::size_t>(row) >= c->rows.size())
+        static_cast<std::size_t>(row) >= c->rows.size() || !c->enabled)
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);
+    c = platform_.ControlOf(hwnd_, controlId);
+    if (Ended() || c == nullptr)
         return false;
     c->current = row;
     return true;

@@ -48,8 +48,8 @@ Qt::Alignment AlignmentOf(UINT format) {
     Qt::Alignment align = (format & DT_CENTER)  ? Qt::AlignHCenter
                           : (format & DT_RIGHT) ? Qt::AlignRight
                                                 : Qt::AlignLeft;
-    return align | ((format & DT_SINGLELINE) && (format & DT_VCENTER) ? Qt::AlignVCenter
-                                                                      : Qt::AlignTop);
+    return align |
+           ((format & DT_SINGLELINE) && (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop);
 }
 
 }  // namespace
@@ -103,6 +103,10 @@ bool QtPlatform::SetDlgItemText(HWND dialog, int controlId, std::string_view tex
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
         std::string plain(text);
         std::erase(plain, '\r');
+        const DialogControl* made = DialogOf(dialog)->Description(controlId);
+        if (made != nullptr && made->limit > 0 &&
+            plain.size() > static_cast<std::size_t>(made->limit))
+            plain.resize(static_cast<std::size_t>(made->limit));
         lines->setPlainText(Latin1(plain));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(Latin1(text));
@@ -418,9 +422,7 @@ int QtPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT fo
         return 0;
     QFont qfont = FontOf(font);
     QFontMetrics metrics(qfont);
-    auto measure = [&metrics](std::string_view s) {
-        return metrics.horizontalAdvance(Latin1(s));
-    };
+    auto measure = [&metrics](std::string_view s) { return metrics.horizontalAdvance(Latin1(s)); };
     TextLayout layout = LayoutText(text, *rect, format, metrics.height(), measure);
     if (format & DT_CALCRECT) {
         int widest = 0;
@@ -437,8 +439,8 @@ int QtPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT fo
     painter->setPen(ColourOf(colour));
     Qt::Alignment align = AlignmentOf(format);
     int y = rect->top;
-    int lineBox = (format & DT_SINGLELINE) && (format & DT_VCENTER) ? rect->Height()
-                                                                    : layout.lineHeight;
+    int lineBox =
+        (format & DT_SINGLELINE) && (format & DT_VCENTER) ? rect->Height() : layout.lineHeight;
     for (const std::string& line : layout.lines) {
         QRect box(rect->left, y, rect->Width(), lineBox);
         painter->drawText(box, static_cast<int>(align) | Qt::TextDontClip, Latin1(line));

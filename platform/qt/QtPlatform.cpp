@@ -633,7 +633,6 @@ bool QtPlatform::EndDialog(HWND dialog, LRESULT result) {
     return true;
 }
 
-
 // --- pictures --------------------------------------------------------------------------------
 
 bool QtPlatform::SetPalette(HWND hwnd, const PaletteEntries& palette) {

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include "platform/qt/PictureList.h"
@@ -142,7 +144,8 @@ QWidget* TemplateDialog::Build(const DialogControl& control) {
             box->setItemDelegate(new PictureList(box, baseX_));
             box->setIconSize(QSize(28, 17));
             if (control.dropHeight > 0)
-                box->setMaxVisibleItems(std::max(1, control.dropHeight / PictureList::kMinRowHeight));
+                box->setMaxVisibleItems(
+                    std::max(1, control.dropHeight / PictureList::kMinRowHeight));
             connect(box, &QComboBox::activated, this, [this, id] { Notify(id, CBN_SELCHANGE); });
             return box;
         }
@@ -177,7 +180,17 @@ QWidget* TemplateDialog::BuildEdit(const DialogControl& control) {
     QWidget* field = nullptr;
     if (control.style & ES_MULTILINE) {
         auto* text = new QPlainTextEdit(this);
-        text->setPlainText(Text(control.text));
+        QString initial = Text(control.text).remove(QLatin1Char('\r'));
+        if (control.limit > 0) {
+            initial.truncate(control.limit);
+            // What is typed past the limit is taken back at once.
+            connect(text, &QPlainTextEdit::textChanged, this, [text, limit = control.limit] {
+                QTextCursor cursor = text->textCursor();
+                while (text->document()->characterCount() - 1 > limit && cursor.position() > 0)
+                    cursor.deletePreviousChar();
+            });
+        }
+        text->setPlainText(initial);
         text->setReadOnly(readOnly);
         text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         text->setVerticalScrollBarPolicy((control.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn

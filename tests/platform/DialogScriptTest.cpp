@@ -63,7 +63,7 @@ TEST_F(DialogScriptTest, LimitsReadOnlyAndDisabledFieldsRefuseWhatDoesNotFit) {
     Run([&](HeadlessDialog& d) {
         EXPECT_TRUE(d.Type(kCardNumber, "4111222233334444555566667777888899"));
         EXPECT_EQ(d.Text(kCardNumber), "411122223333444455556666777788");  // 30 kept
-        EXPECT_TRUE(d.Type(kCardNumber, "41112\b3"));                       // an erased digit
+        EXPECT_TRUE(d.Type(kCardNumber, "41112\b3"));                      // an erased digit
         EXPECT_EQ(d.Text(kCardNumber), "41113");
         platform_.SetDlgItemText(d.hwnd(), kCardNumber, std::string(40, '9'));
         EXPECT_EQ(d.Text(kCardNumber), std::string(30, '9'));  // set texts are cut too

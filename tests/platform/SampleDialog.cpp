@@ -32,7 +32,8 @@ SamplePictures::SamplePictures() {
     palette[kKey] = {255, 0, 255};
     palette[kWhiteIndex] = {255, 255, 255};
     palette[kBlackIndex] = {0, 0, 0};
-    for (int row = 0; row < 4; ++row) palette[static_cast<std::size_t>(kBandIndex + row)] = BandColour(row);
+    for (int row = 0; row < 4; ++row)
+        palette[static_cast<std::size_t>(kBandIndex + row)] = BandColour(row);
     for (int y = 0; y < kBackgroundSize; ++y)
         palette[static_cast<std::size_t>(kRampIndex + y)] = BackgroundColour(y, kBackgroundSize);
     for (int row = 0; row < 4; ++row) {
@@ -106,10 +107,12 @@ void SampleDialog::CreatePage(HWND dialog, int which) {
     const int width = page.Width();
     Add(dialog, {kAmount, ControlKind::Edit, "20", 150, 30, 64, 20, WS_TABSTOP, 19});
     if (which == 1) {
-        Add(dialog, {kSwift, ControlKind::RadioButton, "SWIFT", 20, 62, 80, 18, WS_GROUP | WS_TABSTOP});
+        Add(dialog,
+            {kSwift, ControlKind::RadioButton, "SWIFT", 20, 62, 80, 18, WS_GROUP | WS_TABSTOP});
         Add(dialog, {kRouting, ControlKind::RadioButton, "ROUTING#", 110, 62, 100, 18, 0});
         Add(dialog, {kAba, ControlKind::RadioButton, "ABA#", 220, 62, 80, 18, 0});
-        Add(dialog, {kBankCode, ControlKind::Edit, "", 150, 92, 120, 20, WS_GROUP | WS_TABSTOP, 25});
+        Add(dialog,
+            {kBankCode, ControlKind::Edit, "", 150, 92, 120, 20, WS_GROUP | WS_TABSTOP, 25});
         platform_.CheckDlgButton(dialog, kSwift, BST_CHECKED);
         return;
     }
@@ -144,10 +147,9 @@ void SampleDialog::CreatePage(HWND dialog, int which) {
 }
 
 void SampleDialog::DestroyPage(HWND dialog, int which) {
-    std::vector<int> ids = which == 1
-                               ? std::vector<int>{kAmount, kSwift, kRouting, kAba, kBankCode}
-                               : std::vector<int>{kAmount, kCardType, kCardNumber, kMode, kRequest,
-                                                  kBanks, kLog};
+    std::vector<int> ids = which == 1 ? std::vector<int>{kAmount, kSwift, kRouting, kAba, kBankCode}
+                                      : std::vector<int>{kAmount,  kCardType, kCardNumber, kMode,
+                                                         kRequest, kBanks,    kLog};
     for (int id : ids) platform_.DestroyDlgItem(dialog, id);
 }
 
@@ -230,10 +232,10 @@ LRESULT SampleDialog::Handle(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam
             if (id == kAmount && code == EN_KILLFOCUS)
                 NormaliseAmount(dialog);
             if (id == kRequest && code == BN_CLICKED)
-                platform_.CheckDlgButton(dialog, kRequest,
-                                         platform_.IsDlgButtonChecked(dialog, kRequest) == BST_CHECKED
-                                             ? BST_UNCHECKED
-                                             : BST_CHECKED);
+                platform_.CheckDlgButton(
+                    dialog, kRequest,
+                    platform_.IsDlgButtonChecked(dialog, kRequest) == BST_CHECKED ? BST_UNCHECKED
+                                                                                  : BST_CHECKED);
             if ((id == IDOK || id == IDCANCEL) && code == BN_CLICKED)
                 platform_.EndDialog(dialog, id);
             return 1;

@@ -58,12 +58,12 @@ class QtDialogControlsTest : public QtTest {
     // The id of the control holding the focus; -1 for none of ours.
     static int FocusedId(TemplateDialog& view) {
         QWidget* focus = QApplication::focusWidget();
-        for (int id : {static_cast<int>(kTabs), IDOK, static_cast<int>(kHelpButton), IDCANCEL,
-                       static_cast<int>(kAmount), static_cast<int>(kCardType),
-                       static_cast<int>(kCardNumber), static_cast<int>(kMode),
-                       static_cast<int>(kRequest), static_cast<int>(kBanks), static_cast<int>(kLog),
-                       static_cast<int>(kSwift), static_cast<int>(kRouting), static_cast<int>(kAba),
-                       static_cast<int>(kBankCode)}) {
+        for (int id :
+             {static_cast<int>(kTabs), IDOK, static_cast<int>(kHelpButton), IDCANCEL,
+              static_cast<int>(kAmount), static_cast<int>(kCardType), static_cast<int>(kCardNumber),
+              static_cast<int>(kMode), static_cast<int>(kRequest), static_cast<int>(kBanks),
+              static_cast<int>(kLog), static_cast<int>(kSwift), static_cast<int>(kRouting),
+              static_cast<int>(kAba), static_cast<int>(kBankCode)}) {
             QWidget* w = view.Control(id);
             if (w != nullptr && (w == focus || w->isAncestorOf(focus)))
                 return id;
@@ -79,6 +79,15 @@ class QtDialogControlsTest : public QtTest {
             if (n.msg == msg && n.id == id)
                 found.push_back(n);
         return found;
+    }
+
+    // Saved where CASINO_SHOT_DIR says, else in the test's scratch place.
+    static void Save(const QImage& picture, const std::string& name) {
+        const char* dir = std::getenv("CASINO_SHOT_DIR");
+        std::string path =
+            std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
+        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+        std::printf("dialog picture: %s\n", path.c_str());
     }
 
     SampleDialog sample_{*platform_};
@@ -144,7 +153,8 @@ TEST_F(QtDialogControlsTest, ClickingATabTellsTheOldTabFirstAndRadioButtonsKeepO
         page0Gone = view.Control(kCardType) == nullptr;
         for (QComboBox* box : view.findChildren<QComboBox*>()) page0Gone &= !box->isVisible();
         auto snapshot = [&] {
-            for (int id : {kSwift, kRouting, kAba}) states.push_back(platform_->IsDlgButtonChecked(h, id));
+            for (int id : {kSwift, kRouting, kAba})
+                states.push_back(platform_->IsDlgButtonChecked(h, id));
         };
         snapshot();
         QTest::mouseClick(As<QRadioButton>(view, kRouting), Qt::LeftButton);
@@ -281,13 +291,23 @@ TEST_F(QtDialogControlsTest, TheDialogPaintsItsBackgroundAndTextsAndLooksLikeADi
         platform_->TabCtrlGetPageRect(h, kTabs, &page);
         QApplication::processEvents();
         shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The open card list, and the other page, for a person to look at.
+        auto* box = As<QComboBox>(view, kCardType);
+        auto* tabs = dynamic_cast<TabFrame*>(view.Control(kTabs));
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(tabs, nullptr);
+        box->showPopup();
+        QApplication::processEvents();
+        Save(box->view()->window()->grab().toImage(), "dialog_controls_list.png");
+        box->hidePopup();
+        QTest::mouseClick(tabs->bar(), Qt::LeftButton, {}, tabs->bar()->tabRect(1).center());
+        QTest::mouseClick(As<QRadioButton>(view, kRouting), Qt::LeftButton);
+        QTest::keyClicks(As<QLineEdit>(view, kBankCode), "021000021");
+        QApplication::processEvents();
+        Save(view.grab().toImage(), "dialog_controls_wire.png");
     });
     ASSERT_FALSE(shot.isNull());
-    const char* dir = std::getenv("CASINO_SHOT_DIR");
-    std::string path = std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) +
-                       "/dialog_controls.png";
-    EXPECT_TRUE(shot.save(QString::fromStdString(path)));
-    std::printf("dialog picture: %s\n", path.c_str());
+    Save(shot, "dialog_controls.png");
 
     EXPECT_THAT(sample_.paints, ::testing::Contains(WPARAM{0}));
     EXPECT_THAT(sample_.paints, ::testing::Contains(WPARAM{kTabs}));
