@@ -285,6 +285,63 @@ TEST_F(DialogScriptTest, CallsOnMissingControlsFailPlainly) {
     EXPECT_FALSE(platform_.SetDlgItemText(0x10000, kAmount, "x"));  // the dialog has gone
 }
 
+TEST_F(DialogScriptTest, TemplateControlsArePlacedInPixelsOfTheDialogUnits) {
+    RECT frame{}, page{}, client{};
+    Run([&](HeadlessDialog& d) {
+        platform_.GetDlgItemRect(d.hwnd(), kNameFrame, &frame);
+        platform_.TabCtrlGetPageRect(d.hwnd(), kTabs, &page);
+        platform_.GetClientRect(d.hwnd(), &client);
+    });
+    // 4 dialog units across are 6 pixels, 8 down are 13.
+    EXPECT_EQ(frame, (RECT{10, 32, 10 + 145, 32 + 29}));
+    EXPECT_EQ(client, (RECT{0, 0, 540, 453}));
+    EXPECT_GT(page.top, 30 * 13 / 8);
+    EXPECT_LT(page.right, (112 + 241) * 6 / 4);
+    EXPECT_EQ(sample_.page, page);
+}
+
+// A confirmation opened from the dialog's own Ok: the script answers each by its resource.
+TEST(DialogScript, ADialogOpenedFromADialogIsScriptedInItsTurn) {
+    HeadlessPlatform p;
+    DialogTemplate outer;
+    outer.resourceId = 107;
+    outer.controls = {{kAmount, ControlKind::Edit, "20", 10, 10, 40, 12},
+                      {IDOK, ControlKind::DefPushButton, "Ok", 10, 30, 40, 14}};
+    DialogTemplate confirm;
+    confirm.resourceId = 108;
+    confirm.controls = {{IDOK, ControlKind::DefPushButton, "Ok", 10, 30, 40, 14},
+                        {IDCANCEL, ControlKind::PushButton, "Cancel", 60, 30, 40, 14}};
+    int confirmations = 0;
+    auto ends = [&p](HWND h, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == WM_COMMAND && (w == IDOK || w == IDCANCEL))
+            p.EndDialog(h, static_cast<LRESULT>(w));
+        return 1;
+    };
+    auto proc = [&](HWND h, UINT m, WPARAM w, LPARAM) -> LRESULT {
+        if (m == WM_COMMAND && w == IDOK && p.DialogBox(h, confirm, ends) == IDOK) {
+            ++confirmations;
+            p.EndDialog(h, IDOK);
+        }
+        return 1;
+    };
+    std::vector<std::string> amounts;
+    int answer = IDCANCEL;
+    p.SetDialogScript([&](HeadlessDialog& d) {
+        if (d.dialog().resourceId == 108) {
+            d.Click(answer);
+            return;
+        }
+        d.Type(kAmount, "150");
+        d.Click(IDOK);  // the confirmation says Cancel: back here, the amount as typed
+        amounts.push_back(d.Text(kAmount));
+        answer = IDOK;
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(p.DialogBox(0, outer, proc), IDOK);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_THAT(amounts, ElementsAre("150"));
+}
+
 TEST(DialogLayout, LinesBreakAtSpacesWithinTheWidthAndAtLineFeeds) {
     auto measure = [](std::string_view s) { return static_cast<int>(s.size()) * 5; };
     struct Case {
