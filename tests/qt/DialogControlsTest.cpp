@@ -144,11 +144,12 @@ TEST_F(QtDialogControlsTest, TabWalksTheTabStopsAndPassesDisabledAndReadOnlyFiel
 TEST_F(QtDialogControlsTest, ClickingATabTellsTheOldTabFirstAndRadioButtonsKeepOneChecked) {
     std::vector<int> states;
     int stop = -1;
-    bool page0Gone = false;
+    bool page0Gone = false, backOnFirst = false;
     Run([&](TemplateDialog& view, HWND h) {
         auto* tabs = dynamic_cast<TabFrame*>(view.Control(kTabs));
         ASSERT_NE(tabs, nullptr);
         QTabBar* bar = tabs->bar();
+        platform_->SetDlgItemFocus(h, kAmount);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         page0Gone = view.Control(kCardType) == nullptr;
         for (QComboBox* box : view.findChildren<QComboBox*>()) page0Gone &= !box->isVisible();
@@ -166,13 +167,29 @@ TEST_F(QtDialogControlsTest, ClickingATabTellsTheOldTabFirstAndRadioButtonsKeepO
         stop = FocusedId(view);
         platform_->CheckDlgButton(h, kAba, BST_UNCHECKED);  // the procedure may clear them all
         snapshot();
+        // The keyboard changes tabs too: the arrows on the focused tab row.
+        bar->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Left);
+        backOnFirst =
+            platform_->TabCtrlGetCurSel(h, kTabs) == 0 && view.Control(kCardType) != nullptr;
     });
+    EXPECT_TRUE(backOnFirst);
+    // Clicking the tab row took the focus from the amount before the page changed.
+    std::vector<Notice> order;
+    for (const Notice& n : sample_.notices)
+        if (n.id == kAmount || n.id == kTabs)
+            order.push_back(n);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], (Notice{WM_COMMAND, kAmount, EN_KILLFOCUS, 0}));
+    EXPECT_EQ(order[1].code, static_cast<int>(TCN_SELCHANGING));
     EXPECT_TRUE(page0Gone);
     EXPECT_THAT(states, ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0));
     EXPECT_EQ(stop, kAba);  // the group is entered at its checked button
     EXPECT_THAT(Heard(WM_NOTIFY, kTabs),
                 ElementsAre(Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGING), 0},
-                            Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGE), 1}));
+                            Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGE), 1},
+                            Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGING), 1},
+                            Notice{WM_NOTIFY, kTabs, static_cast<int>(TCN_SELCHANGE), 0}));
     ASSERT_FALSE(Heard(WM_COMMAND, kRouting).empty());
     EXPECT_EQ(Heard(WM_COMMAND, kRouting)[0].code, BN_CLICKED);
 }
