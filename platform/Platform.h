@@ -197,8 +197,8 @@ class Platform {
     virtual bool FillRect(HWND dialog, const RECT& rect, Rgb colour) = 0;
     // The whole picture stretched over dst.
     virtual bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) = 0;
-    // Draws the text in the rectangle, transparently; returns the height of the text as
-    // laid out (0 on failure). DT_WORDBREAK wraps at spaces within the width, a line feed
+    // Draws the text in the rectangle, transparently, the first line's character cell at
+    // its top; returns the height of the text as laid out (0 on failure). DT_WORDBREAK wraps at spaces within the width, a line feed
     // always breaks. DT_CALCRECT only measures, at any time.
     virtual int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
                          const FontSpec& font, Rgb colour) = 0;

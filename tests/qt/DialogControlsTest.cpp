@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/qt/TabFrame.h"
 #include "platform/qt/TemplateDialog.h"
@@ -353,6 +355,110 @@ TEST_F(QtDialogControlsTest, TheDialogPaintsItsBackgroundAndTextsAndLooksLikeADi
     EXPECT_GT(sample_.panelTextHeight, 28);
     EXPECT_EQ(sample_.panelTextHeight, sample_.panelMeasured);
     EXPECT_GT(inked(QRect(page.left, page.top + 6, page.right - page.left, 16), dark), 20);
+}
+
+// A confirmation of centred texts with a painted line, and a log of framed boxes over a
+// report: the two smaller dialogs such a cashier shows.
+TEST_F(QtDialogControlsTest, CentredTextsFramesAndAReportMakeTidySmallDialogs) {
+    DialogTemplate confirm;
+    confirm.title = "DEPOSIT CONFIRMATION";
+    confirm.width = 253;
+    confirm.height = 122;
+    confirm.controls = {
+        {-1, ControlKind::Static, "CONFIRM TRANSACTION", 7, 14, 239, 8, SS_CENTER},
+        {-1, ControlKind::Static, "NOTICE", 7, 53, 239, 8, SS_CENTER},
+        {-1, ControlKind::Static,
+         "The processing of the deposited amount will be made in Pound Sterling, therefore a "
+         "small difference may occur due to the exchange rate between our processing bank and "
+         "your issuing bank.",
+         7, 63, 239, 27, SS_CENTER},
+        {IDOK, ControlKind::DefPushButton, "Ok", 78, 101, 41, 14},
+        {IDCANCEL, ControlKind::PushButton, "Cancel", 131, 101, 41, 14}};
+    const FontSpec bold{"Arial", 14, 5, true};
+    const FontSpec normal{"Arial", 14, 5, false};
+    auto paintLine = [&](HWND h, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        if (msg == WM_PAINT && wParam == 0) {
+            RECT client{};
+            platform_->GetClientRect(h, &client);
+            int top = platform_->GetSystemInfo().captionHeight + 29;
+            RECT line{0, top, client.right, top + 20};
+            platform_->DrawText(h, "The amount of $150 will be deposited to your account.", &line,
+                                DT_CENTER | DT_SINGLELINE | DT_VCENTER, normal, {0, 0, 0});
+        }
+        if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))
+            platform_->EndDialog(h, static_cast<LRESULT>(wParam));
+        return 1;
+    };
+    QImage confirmShot;
+    Qt::Alignment noticeAlign;
+    WhenShown<QDialog>([&](QDialog* shown) {
+        confirmShot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        noticeAlign = shown->findChildren<QLabel*>().at(2)->alignment();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(platform_->DialogBox(0, confirm, paintLine), IDCANCEL);
+    ASSERT_FALSE(confirmShot.isNull());
+    Save(confirmShot, "dialog_confirmation.png");
+    EXPECT_TRUE(noticeAlign & Qt::AlignHCenter);
+    // The painted line is centred: as much ink left of the middle as right of it.
+    int top = platform_->GetSystemInfo().captionHeight + 29;
+    int left = confirmShot.width(), right = 0;
+    for (int y = top; y < top + 20; ++y)
+        for (int x = 0; x < confirmShot.width(); ++x)
+            if (qGray(confirmShot.pixel(x, y)) < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    EXPECT_LE(std::abs((left + right) / 2 - confirmShot.width() / 2), 3);
+
+    DialogTemplate log;
+    log.title = "Account log";
+    log.width = 362;
+    log.height = 198;
+    log.controls = {{1042, ControlKind::ListView, "", 7, 30, 348, 140},
+                    {IDOK, ControlKind::DefPushButton, "Close", 159, 178, 43, 13},
+                    {1045, ControlKind::Frame, "", 7, 7, 97, 18, 0},
+                    {1046, ControlKind::Frame, "", 111, 7, 121, 18, 0}};
+    auto logProc = [&](HWND h, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        if (msg == WM_INITDIALOG) {
+            const char* headers[] = {"Date", "Id#", "Type", "State", "Amount", "Charge", "Comment"};
+            const int widths[] = {110, 55, 80, 80, 55, 50, 150};
+            for (int c = 0; c < 7; ++c)
+                platform_->ListViewInsertColumn(h, 1042, c, headers[c], widths[c]);
+            for (const char* id : {"1", "2", "3"}) {
+                platform_->ListViewInsertItem(h, 1042, 0, "2026-12-03 09:05");
+                platform_->ListViewSetItemText(h, 1042, 0, 1, id);
+                platform_->ListViewSetItemText(h, 1042, 0, 2, "deposit");
+                platform_->ListViewSetItemText(h, 1042, 0, 3, "done");
+                platform_->ListViewSetItemText(h, 1042, 0, 4, "$25.00");
+                platform_->ListViewSetItemText(h, 1042, 0, 5, "$0");
+            }
+        }
+        if (msg == WM_PAINT && wParam == 0) {
+            for (auto [box, label, value, gap] :
+                 {std::tuple{1045, "User: ", "Player One", 35},
+                  std::tuple{1046, "Current balance: ", "$1,000.00", 97}}) {
+                RECT r{};
+                platform_->GetDlgItemRect(h, box, &r);
+                RECT at{r.left + 10, r.top + 11 - 7, r.right, r.bottom};
+                platform_->DrawText(h, label, &at, DT_LEFT | DT_SINGLELINE, bold, {0, 0, 0});
+                at.left += gap;
+                platform_->DrawText(h, value, &at, DT_LEFT | DT_SINGLELINE, normal, {0, 0, 0});
+            }
+        }
+        if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))
+            platform_->EndDialog(h, static_cast<LRESULT>(wParam));
+        return 1;
+    };
+    QImage logShot;
+    WhenShown<QDialog>([&](QDialog* shown) {
+        logShot = shown->grab().toImage();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    EXPECT_EQ(platform_->DialogBox(0, log, logProc), IDCANCEL);
+    ASSERT_FALSE(logShot.isNull());
+    Save(logShot, "dialog_account_log.png");
 }
 
 }  // namespace
