@@ -59,10 +59,20 @@ std::string WindowSystem::GetDlgItemText(HWND dialog, int controlId) {
 }
 
 bool WindowSystem::EnableDlgItem(HWND dialog, int controlId, bool enable) {
-    ControlRecord* c = ControlOf(dialog, controlId);
+    ControlTable* table = ControlsOf(dialog);
+    ControlRecord* c = table == nullptr ? nullptr : table->Find(controlId);
     if (c == nullptr)
         return false;
     c->enabled = enable;
+    // A control that loses its input loses the focus too: to the next tab stop.
+    if (!enable && table->focus == controlId) {
+        int next = table->NextTabStop(controlId, false);
+        if (next < 0 || !MoveDialogFocus(dialog, next)) {
+            table->focus = -1;
+            if (c->IsEdit())
+                SendMessage(dialog, WM_COMMAND, MakeWParam(controlId, EN_KILLFOCUS), 0);
+        }
+    }
     return true;
 }
 

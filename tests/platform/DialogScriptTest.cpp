@@ -72,7 +72,8 @@ TEST_F(DialogScriptTest, LimitsReadOnlyAndDisabledFieldsRefuseWhatDoesNotFit) {
         EXPECT_FALSE(d.Type(kMode, "REAL MONEY"));
         EXPECT_EQ(d.Text(kMode), "PLAY FOR FUN MODE");
 
-        platform_.EnableDlgItem(d.hwnd(), kCardNumber, false);
+        platform_.EnableDlgItem(d.hwnd(), kCardNumber, false);  // it had the focus
+        EXPECT_EQ(d.Focused(), kRequest);
         EXPECT_FALSE(d.Enabled(kCardNumber));
         EXPECT_FALSE(platform_.IsDlgItemEnabled(d.hwnd(), kCardNumber));
         EXPECT_FALSE(d.Type(kCardNumber, "1"));
