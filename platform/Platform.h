@@ -16,6 +16,7 @@
 #include "platform/Audio.h"
 #include "platform/Dialog.h"
 #include "platform/Files.h"
+#include "platform/Picture.h"
 #include "platform/Types.h"
 
 namespace plat {
@@ -51,26 +52,6 @@ struct SystemInfo {
     int frameWidth = 4;   // sizing border, each side
     int frameHeight = 4;  // sizing border, top and bottom
     int captionHeight = 19;
-};
-
-struct Rgb {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Rgb&) const = default;
-};
-using PaletteEntries = std::array<Rgb, 256>;
-
-// An 8-bit picture the caller owns; PresentRect copies part of it to a window.
-struct IndexedPicture {
-    const std::uint8_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    int pitch = 0;          // bytes per row
-    bool bottomUp = false;  // rows stored bottom row first, as device-independent bitmaps are
-    // The first byte of row y, counted from the top.
-    const std::uint8_t* Row(int y) const {
-        int stored = bottomUp ? height - 1 - y : y;
-        return pixels + static_cast<std::ptrdiff_t>(stored) * pitch;
-    }
 };
 
 // Accelerator entry: virtual key (no modifiers) -> command id.
@@ -155,8 +136,72 @@ class Platform {
     // dialog could not be shown.
     virtual LRESULT DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) = 0;
     virtual bool EndDialog(HWND dialog, LRESULT result) = 0;
+    // A check box's or radio button's state; checking a radio button clears the others
+    // of its group. False (0) for a control that is none of these.
     virtual bool CheckDlgButton(HWND dialog, int controlId, int state) = 0;
     virtual int IsDlgButtonChecked(HWND dialog, int controlId) = 0;
+
+    // --- Controls of a running dialog, by id --------------------------------------------------
+    // Adds a control at control.x, .y (pixels of the client area), after every control the
+    // dialog has (last in the Tab order, drawn over the others). False when the id is
+    // taken or the dialog is not running.
+    virtual bool CreateDlgItem(HWND dialog, const DialogControl& control) = 0;
+    // Removes it, silently: no notice (EN_KILLFOCUS either) comes from it any more.
+    virtual bool DestroyDlgItem(HWND dialog, int controlId) = 0;
+    // An edit's or static's text, a button's caption; an edit keeps at most its limit.
+    // A combo box's text is its chosen item's.
+    virtual bool SetDlgItemText(HWND dialog, int controlId, std::string_view text) = 0;
+    virtual std::string GetDlgItemText(HWND dialog, int controlId) = 0;
+    // A disabled control takes neither input nor focus.
+    virtual bool EnableDlgItem(HWND dialog, int controlId, bool enable) = 0;
+    virtual bool IsDlgItemEnabled(HWND dialog, int controlId) = 0;
+    virtual bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) = 0;
+    virtual bool SetDlgItemFocus(HWND dialog, int controlId) = 0;
+    // The control's rectangle in pixels of the dialog's client area.
+    virtual bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) = 0;
+
+    // Combo boxes: items in the order added; -1 is "none" and the answer of a failure.
+    // The picture (may be null) is shown before the item's text, in the list and the box.
+    virtual int ComboBoxAddString(HWND dialog, int controlId, std::string_view text,
+                                  const DialogPicture* picture) = 0;
+    virtual bool ComboBoxResetContent(HWND dialog, int controlId) = 0;
+    virtual int ComboBoxGetCount(HWND dialog, int controlId) = 0;
+    virtual std::string ComboBoxGetItemText(HWND dialog, int controlId, int index) = 0;
+    // Setting the choice sends no CBN_SELCHANGE; only the user's choice does.
+    virtual int ComboBoxGetCurSel(HWND dialog, int controlId) = 0;
+    virtual bool ComboBoxSetCurSel(HWND dialog, int controlId, int index) = 0;
+
+    // Tab controls. The user's change of tab sends WM_NOTIFY TCN_SELCHANGING (the old tab
+    // still chosen), then TCN_SELCHANGE; TabCtrlSetCurSel sends neither.
+    virtual int TabCtrlInsertItem(HWND dialog, int controlId, int index, std::string_view text) = 0;
+    virtual int TabCtrlGetItemCount(HWND dialog, int controlId) = 0;
+    virtual int TabCtrlGetCurSel(HWND dialog, int controlId) = 0;
+    virtual bool TabCtrlSetCurSel(HWND dialog, int controlId, int index) = 0;
+    // The page area below the tabs, inside the frame, in pixels of the client area.
+    virtual bool TabCtrlGetPageRect(HWND dialog, int controlId, RECT* rect) = 0;
+
+    // List views (report mode): -1 answers a failure. A row inserted at 0 becomes the top.
+    virtual int ListViewInsertColumn(HWND dialog, int controlId, int column,
+                                     std::string_view header, int width) = 0;
+    virtual int ListViewInsertItem(HWND dialog, int controlId, int row, std::string_view text) = 0;
+    virtual bool ListViewSetItemText(HWND dialog, int controlId, int row, int column,
+                                     std::string_view text) = 0;
+    virtual std::string ListViewGetItemText(HWND dialog, int controlId, int row, int column) = 0;
+    virtual int ListViewGetItemCount(HWND dialog, int controlId) = 0;
+    virtual bool ListViewDeleteAllItems(HWND dialog, int controlId) = 0;
+    // The selected row, -1 for none.
+    virtual int ListViewGetSelection(HWND dialog, int controlId) = 0;
+
+    // --- Painting a dialog, while its procedure handles WM_PAINT -------------------------------
+    // Coordinates are pixels of the client area. False outside WM_PAINT.
+    virtual bool FillRect(HWND dialog, const RECT& rect, Rgb colour) = 0;
+    // The whole picture stretched over dst.
+    virtual bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) = 0;
+    // Draws the text in the rectangle, transparently, the first line's character cell at
+    // its top; returns the height of the text as laid out (0 on failure). DT_WORDBREAK wraps at spaces within the width, a line feed
+    // always breaks. DT_CALCRECT only measures, at any time.
+    virtual int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
+                         const FontSpec& font, Rgb colour) = 0;
 
     // --- Picture ------------------------------------------------------------------------------
     virtual bool SetPalette(HWND hwnd, const PaletteEntries& palette) = 0;

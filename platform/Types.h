@@ -68,6 +68,7 @@ inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_ACTIVATEAPP = 0x001C;
 inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_COPYDATA = 0x004A;
+inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -114,6 +115,16 @@ inline constexpr UINT WS_MINIMIZEBOX = 0x00020000;
 inline constexpr UINT WS_MAXIMIZEBOX = 0x00010000;
 inline constexpr UINT WS_OVERLAPPEDWINDOW =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+// Styles of dialog controls.
+inline constexpr UINT WS_DISABLED = 0x08000000;
+inline constexpr UINT WS_BORDER = 0x00800000;
+inline constexpr UINT WS_VSCROLL = 0x00200000;
+inline constexpr UINT WS_GROUP = 0x00020000;    // starts a group of radio buttons
+inline constexpr UINT WS_TABSTOP = 0x00010000;  // the Tab key stops here
+inline constexpr UINT SS_CENTER = 0x0001;
+inline constexpr UINT ES_MULTILINE = 0x0004;
+inline constexpr UINT ES_AUTOHSCROLL = 0x0080;
+inline constexpr UINT ES_READONLY = 0x0800;
 inline constexpr UINT CS_VREDRAW = 0x0001;
 inline constexpr UINT CS_HREDRAW = 0x0002;
 inline constexpr UINT CS_OWNDC = 0x0020;
@@ -143,6 +154,8 @@ inline constexpr int UnattendedAnswer(UINT type) {
 }
 
 // Virtual keys.
+inline constexpr WPARAM VK_BACK = 0x08;
+inline constexpr WPARAM VK_TAB = 0x09;
 inline constexpr WPARAM VK_RETURN = 0x0D;
 inline constexpr WPARAM VK_ESCAPE = 0x1B;
 inline constexpr WPARAM VK_SPACE = 0x20;

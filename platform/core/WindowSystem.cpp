@@ -641,7 +641,8 @@ HCURSOR WindowSystem::SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HWND WindowSystem::CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc) {
+HWND WindowSystem::CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc, int baseX,
+                                      int baseY) {
     auto w = std::make_unique<Window>();
     w->id = nextLocal_;
     nextLocal_ += 4;
@@ -649,9 +650,12 @@ HWND WindowSystem::CreateDialogWindow(const DialogTemplate& dialog, DialogProc p
     w->title = dialog.title;
     w->isDialog = true;
     w->proc = std::move(proc);
-    for (const DialogControl& c : dialog.controls)
-        if (c.kind == ControlKind::AutoCheckBox)
-            w->controlStates[c.id] = BST_UNCHECKED;
+    w->controls.Build(dialog, baseX, baseY);
+    // Framed and captioned, its client area the template's size, until the backend places it.
+    SystemInfo si = GetSystemInfo();
+    w->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    w->normalRect = {0, 0, dialog.width * baseX / 4 + 2 * si.frameWidth,
+                     dialog.height * baseY / 8 + 2 * si.frameHeight + si.captionHeight};
     HWND id = w->id;
     windows_[id] = std::move(w);
     return id;
@@ -663,22 +667,6 @@ bool WindowSystem::EndDialog(HWND dialog, LRESULT result) {
         return false;
     w->dialogResult = result;
     return true;
-}
-
-bool WindowSystem::CheckDlgButton(HWND dialog, int controlId, int state) {
-    Window* w = Local(dialog);
-    if (w == nullptr || !w->isDialog)
-        return false;
-    w->controlStates[controlId] = state;
-    return true;
-}
-
-int WindowSystem::IsDlgButtonChecked(HWND dialog, int controlId) {
-    Window* w = Local(dialog);
-    if (w == nullptr)
-        return 0;
-    auto it = w->controlStates.find(controlId);
-    return it == w->controlStates.end() ? 0 : it->second;
 }
 
 bool WindowSystem::SetPalette(HWND hwnd, const PaletteEntries& palette) {

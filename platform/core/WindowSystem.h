@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Transport.h"
+#include "platform/core/DialogControls.h"
 
 namespace plat {
 
@@ -72,6 +73,42 @@ class WindowSystem : public Platform, private TransportHandler {
     bool CheckDlgButton(HWND dialog, int controlId, int state) override;
     int IsDlgButtonChecked(HWND dialog, int controlId) override;
 
+    bool CreateDlgItem(HWND dialog, const DialogControl& control) override;
+    bool DestroyDlgItem(HWND dialog, int controlId) override;
+    bool SetDlgItemText(HWND dialog, int controlId, std::string_view text) override;
+    std::string GetDlgItemText(HWND dialog, int controlId) override;
+    bool EnableDlgItem(HWND dialog, int controlId, bool enable) override;
+    bool IsDlgItemEnabled(HWND dialog, int controlId) override;
+    bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) override;
+    bool SetDlgItemFocus(HWND dialog, int controlId) override;
+    bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) override;
+    int ComboBoxAddString(HWND dialog, int controlId, std::string_view text,
+                          const DialogPicture* picture) override;
+    bool ComboBoxResetContent(HWND dialog, int controlId) override;
+    int ComboBoxGetCount(HWND dialog, int controlId) override;
+    std::string ComboBoxGetItemText(HWND dialog, int controlId, int index) override;
+    int ComboBoxGetCurSel(HWND dialog, int controlId) override;
+    bool ComboBoxSetCurSel(HWND dialog, int controlId, int index) override;
+    int TabCtrlInsertItem(HWND dialog, int controlId, int index, std::string_view text) override;
+    int TabCtrlGetItemCount(HWND dialog, int controlId) override;
+    int TabCtrlGetCurSel(HWND dialog, int controlId) override;
+    bool TabCtrlSetCurSel(HWND dialog, int controlId, int index) override;
+    bool TabCtrlGetPageRect(HWND dialog, int controlId, RECT* rect) override;
+    int ListViewInsertColumn(HWND dialog, int controlId, int column, std::string_view header,
+                             int width) override;
+    int ListViewInsertItem(HWND dialog, int controlId, int row, std::string_view text) override;
+    bool ListViewSetItemText(HWND dialog, int controlId, int row, int column,
+                             std::string_view text) override;
+    std::string ListViewGetItemText(HWND dialog, int controlId, int row, int column) override;
+    int ListViewGetItemCount(HWND dialog, int controlId) override;
+    bool ListViewDeleteAllItems(HWND dialog, int controlId) override;
+    int ListViewGetSelection(HWND dialog, int controlId) override;
+    // No surface here: painting fails, measuring uses a plain fixed advance per character.
+    bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
+    bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+                 Rgb colour) override;
+
     bool SetPalette(HWND hwnd, const PaletteEntries& palette) override;
     bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
                      int dstY) override;
@@ -97,8 +134,8 @@ class WindowSystem : public Platform, private TransportHandler {
         bool maximized = false;
         WindowProc proc;
         bool isDialog = false;
-        HWND parent = 0;  // a child window's
-        std::map<int, int> controlStates;
+        HWND parent = 0;        // a child window's
+        ControlTable controls;  // a dialog's, in pixels
         std::optional<LRESULT> dialogResult;
         PaletteEntries palette{};
         std::vector<std::uint8_t> picture;  // client area, 8 bits per pixel
@@ -123,8 +160,24 @@ class WindowSystem : public Platform, private TransportHandler {
     // real keyboard know what the key typed; this default knows letters, digits and a few
     // control keys.
     virtual int CharForKey(const MSG& keyDown);
-    // Creates a dialog window record (not shown); the backend drives it.
-    HWND CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc);
+    // Creates a dialog window record (not shown); the backend drives it. Its controls are
+    // placed with baseX, baseY pixels for 4 dialog units across, 8 down.
+    HWND CreateDialogWindow(const DialogTemplate& dialog, DialogProc proc, int baseX = 6,
+                            int baseY = 13);
+    // The controls of a running dialog, or null.
+    ControlTable* ControlsOf(HWND dialog);
+    ControlRecord* ControlOf(HWND dialog, int controlId);
+    // Moves the dialog's focus; the edit that had it hears EN_KILLFOCUS.
+    bool MoveDialogFocus(HWND dialog, int controlId);
+    // The lines and height a text takes in a rectangle, measured by measure.
+    struct TextLayout {
+        std::vector<std::string> lines;
+        int lineHeight = 0;
+        int Height() const { return static_cast<int>(lines.size()) * lineHeight; }
+    };
+    static TextLayout LayoutText(std::string_view text, const RECT& rect, UINT format,
+                                 int lineHeight,
+                                 const std::function<int(std::string_view)>& measure);
     void ForgetWindow(HWND hwnd);
     Transport* transport() { return transport_; }
     bool HasQueuedMessages() const { return !queue_.empty() || quitPending_; }

@@ -71,6 +71,9 @@ LRESULT HeadlessPlatform::DialogBox(HWND, const DialogTemplate& dialog, DialogPr
     dialogsShown_.push_back(dialog.title);
     HWND hwnd = CreateDialogWindow(dialog, proc);
     proc(hwnd, WM_INITDIALOG, 0, 0);
+    // The first tab stop has the focus unless the procedure gave it to another.
+    if (ControlTable* controls = ControlsOf(hwnd); controls != nullptr && controls->focus < 0)
+        controls->focus = controls->FirstTabStop();
     HeadlessDialog view(*this, hwnd, dialog);
     if (!view.Ended() && dialogScript_)
         dialogScript_(view);
@@ -87,6 +90,56 @@ bool HeadlessPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT comman
     bool opened = command == HELP_QUIT || files_->Exists(helpFile);
     help_.push_back({hwnd, std::string(helpFile), command, opened});
     return opened;
+}
+
+bool HeadlessPlatform::FillRect(HWND dialog, const RECT& rect, Rgb colour) {
+    if (!painting_ || painting_->dialog != dialog)
+        return false;
+    PaintRecord record;
+    record.kind = PaintRecord::Kind::Fill;
+    record.over = painting_->over;
+    record.rect = rect;
+    record.colour = colour;
+    painting_->records.push_back(std::move(record));
+    return true;
+}
+
+bool HeadlessPlatform::DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) {
+    if (!painting_ || painting_->dialog != dialog || picture.picture.pixels == nullptr)
+        return false;
+    PaintRecord record;
+    record.kind = PaintRecord::Kind::Picture;
+    record.over = painting_->over;
+    record.rect = dst;
+    record.pictureWidth = picture.picture.width;
+    record.pictureHeight = picture.picture.height;
+    painting_->records.push_back(std::move(record));
+    return true;
+}
+
+int HeadlessPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
+                               const FontSpec& font, Rgb colour) {
+    if (rect == nullptr)
+        return 0;
+    if (format & DT_CALCRECT)
+        return WindowSystem::DrawText(dialog, text, rect, format, font, colour);
+    if (!painting_ || painting_->dialog != dialog)
+        return 0;
+    int advance = PlainAdvance(font);
+    TextLayout layout = LayoutText(text, *rect, format, font.height, [advance](std::string_view s) {
+        return static_cast<int>(s.size()) * advance;
+    });
+    PaintRecord record;
+    record.kind = PaintRecord::Kind::Text;
+    record.over = painting_->over;
+    record.rect = *rect;
+    record.colour = colour;
+    record.text = std::string(text);
+    record.lines = layout.lines;
+    record.font = font;
+    record.format = format;
+    painting_->records.push_back(std::move(record));
+    return layout.Height();
 }
 
 void HeadlessPlatform::WaitForEvents(std::optional<std::uint32_t> timeoutMs) {
@@ -187,6 +240,142 @@ void HeadlessDialog::Press(int controlId) {
 bool HeadlessDialog::Ended() const {
     const auto* w = platform_.Local(hwnd_);
     return w == nullptr || w->dialogResult.has_value();
+}
+
+const ControlTable* HeadlessDialog::Controls() const {
+    return platform_.ControlsOf(hwnd_);
+}
+
+const ControlRecord* HeadlessDialog::Control(int controlId) const {
+    const ControlTable* table = Controls();
+    return table == nullptr ? nullptr : table->Find(controlId);
+}
+
+bool HeadlessDialog::Click(int controlId) {
+    ControlTable* table = platform_.ControlsOf(hwnd_);
+    if (Ended() || table == nullptr || !table->TakesFocus(controlId))
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);
+    if (Ended() || !table->ApplyClick(controlId))
+        return !Ended();
+    const ControlRecord* c = table->Find(controlId);
+    if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::TabControl ||
+        c->kind() == ControlKind::ListView || c->IsEdit())
+        return true;  // a click only focuses them
+    Press(controlId);
+    return true;
+}
+
+bool HeadlessDialog::Type(int controlId, std::string_view text) {
+    ControlTable* table = platform_.ControlsOf(hwnd_);
+    const ControlRecord* c = Control(controlId);
+    if (Ended() || c == nullptr || !c->IsEdit() || c->ReadOnly() || !c->enabled)
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);
+    if (Ended() || table->Find(controlId) == nullptr)
+        return false;
+    table->SetText(controlId, "");  // the text was selected: the first key replaces it
+    return table->Type(controlId, text);
+}
+
+void HeadlessDialog::Tab(bool backwards) {
+    ControlTable* table = platform_.ControlsOf(hwnd_);
+    if (Ended() || table == nullptr)
+        return;
+    int next = table->NextTabStop(table->focus, backwards);
+    if (next >= 0)
+        platform_.MoveDialogFocus(hwnd_, next);
+}
+
+bool HeadlessDialog::SelectTab(int controlId, int index) {
+    const ControlRecord* c = Control(controlId);
+    if (Ended() || c == nullptr || c->kind() != ControlKind::TabControl || !c->enabled ||
+        index < 0 || static_cast<std::size_t>(index) >= c->items.size())
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);  // a click on a tab takes the focus first
+    c = Control(controlId);                       // the focus loss may have changed the page
+    if (Ended() || c == nullptr)
+        return false;
+    if (c->current == index)
+        return true;
+    NMHDR notice{hwnd_, controlId, TCN_SELCHANGING};
+    platform_.SendMessage(hwnd_, WM_NOTIFY, static_cast<WPARAM>(controlId),
+                          reinterpret_cast<LPARAM>(&notice));
+    if (Ended() || !platform_.TabCtrlSetCurSel(hwnd_, controlId, index))
+        return false;
+    notice.code = TCN_SELCHANGE;
+    platform_.SendMessage(hwnd_, WM_NOTIFY, static_cast<WPARAM>(controlId),
+                          reinterpret_cast<LPARAM>(&notice));
+    return true;
+}
+
+bool HeadlessDialog::SelectItem(int controlId, int index) {
+    const ControlRecord* c = Control(controlId);
+    if (Ended() || c == nullptr || c->kind() != ControlKind::ComboBox || !c->enabled)
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);
+    if (!platform_.ComboBoxSetCurSel(hwnd_, controlId, index) || index < 0)
+        return false;
+    platform_.SendMessage(hwnd_, WM_COMMAND, MakeWParam(controlId, CBN_SELCHANGE), 0);
+    return true;
+}
+
+bool HeadlessDialog::SelectRow(int controlId, int row) {
+    ControlRecord* c = platform_.ControlOf(hwnd_, controlId);
+    if (Ended() || c == nullptr || c->kind() != ControlKind::ListView || row < 0 ||
+        static_cast<std::size_t>(row) >= c->rows.size() || !c->enabled)
+        return false;
+    platform_.MoveDialogFocus(hwnd_, controlId);
+    c = platform_.ControlOf(hwnd_, controlId);
+    if (Ended() || c == nullptr)
+        return false;
+    c->current = row;
+    return true;
+}
+
+std::vector<PaintRecord> HeadlessDialog::Paint() {
+    const ControlTable* table = Controls();
+    if (Ended() || table == nullptr)
+        return {};
+    platform_.painting_ = HeadlessPlatform::Painting{hwnd_, 0, {}};
+    platform_.SendMessage(hwnd_, WM_PAINT, 0, 0);
+    std::vector<int> tabs;
+    for (const ControlRecord& c : table->InOrder())
+        if (c.kind() == ControlKind::TabControl)
+            tabs.push_back(c.id());
+    for (int id : tabs) {
+        if (Ended() || Control(id) == nullptr)
+            break;
+        platform_.painting_->over = id;
+        platform_.SendMessage(hwnd_, WM_PAINT, static_cast<WPARAM>(id), 0);
+    }
+    std::vector<PaintRecord> records = std::move(platform_.painting_->records);
+    platform_.painting_.reset();
+    return records;
+}
+
+bool HeadlessDialog::Exists(int controlId) const {
+    return Control(controlId) != nullptr;
+}
+
+std::string HeadlessDialog::Text(int controlId) const {
+    const ControlTable* table = Controls();
+    return table == nullptr ? std::string() : table->Text(controlId);
+}
+
+bool HeadlessDialog::Enabled(int controlId) const {
+    const ControlRecord* c = Control(controlId);
+    return c != nullptr && c->enabled;
+}
+
+bool HeadlessDialog::ReadOnly(int controlId) const {
+    const ControlRecord* c = Control(controlId);
+    return c != nullptr && c->ReadOnly();
+}
+
+int HeadlessDialog::Focused() const {
+    const ControlTable* table = Controls();
+    return table == nullptr ? -1 : table->focus;
 }
 
 }  // namespace plat

@@ -35,7 +35,22 @@ struct HelpRecord {
 
 class HeadlessPlatform;
 
-// What a dialog script sees while the modal dialog is up.
+// One drawing call a dialog's procedure made while painting.
+struct PaintRecord {
+    enum class Kind { Fill, Picture, Text };
+    Kind kind = Kind::Fill;
+    int over = 0;  // 0: the client area; else the id of the tab control painted over
+    RECT rect;
+    Rgb colour;
+    std::string text;
+    std::vector<std::string> lines;  // as laid out
+    FontSpec font;
+    UINT format = 0;
+    int pictureWidth = 0, pictureHeight = 0;
+};
+
+// What a dialog script sees while the modal dialog is up, and what it does as a user would:
+// each action sends the dialog's procedure what the desktop would.
 class HeadlessDialog {
   public:
     HeadlessDialog(HeadlessPlatform& platform, HWND hwnd, const DialogTemplate& dialog)
@@ -47,7 +62,38 @@ class HeadlessDialog {
     void Press(int controlId);                     // WM_COMMAND to the dialog procedure
     bool Ended() const;
 
+    // --- as the user ---------------------------------------------------------------------------
+    // A mouse click: the control takes the focus (an edit leaving it hears EN_KILLFOCUS),
+    // then acts: a button notifies, a check box toggles, a radio button checks itself and
+    // clears its group. False when the control is missing or disabled.
+    bool Click(int controlId);
+    // Focuses the edit, selects its text and types over it (a '\b' erases one character);
+    // characters past its limit are refused. False for a missing, disabled or read-only
+    // field, which keeps its text.
+    bool Type(int controlId, std::string_view text);
+    // The Tab key (with Shift: backwards), over the enabled tab stops in order.
+    void Tab(bool backwards = false);
+    // Chooses a tab: TCN_SELCHANGING, the change, TCN_SELCHANGE.
+    bool SelectTab(int controlId, int index);
+    // Chooses a combo box item in its open list: CBN_SELCHANGE.
+    bool SelectItem(int controlId, int index);
+    // Selects a list view row.
+    bool SelectRow(int controlId, int row);
+    // Has the dialog paint its client area and tab controls; what it drew, in order.
+    std::vector<PaintRecord> Paint();
+
+    // --- what the user sees --------------------------------------------------------------------
+    bool Exists(int controlId) const;
+    std::string Text(int controlId) const;
+    bool Enabled(int controlId) const;
+    bool ReadOnly(int controlId) const;
+    int Focused() const;  // the id of the control with the focus, -1 for none
+    // The control's record: items, tabs, columns, rows, font, place in pixels.
+    const ControlRecord* Control(int controlId) const;
+
   private:
+    const ControlTable* Controls() const;
+
     HeadlessPlatform& platform_;
     HWND hwnd_;
     const DialogTemplate& dialog_;
@@ -69,6 +115,10 @@ class HeadlessPlatform final : public WindowSystem {
     int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT type) override;
     LRESULT DialogBox(HWND owner, const DialogTemplate& dialog, DialogProc proc) override;
     bool WinHelp(HWND hwnd, std::string_view helpFile, UINT command) override;
+    bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
+    bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+                 Rgb colour) override;
     std::uint32_t timeGetTime() override;
     SystemInfo GetSystemInfo() override { return options_.system; }
     Files& files() override { return *files_; }
@@ -129,6 +179,13 @@ class HeadlessPlatform final : public WindowSystem {
     std::function<void()> idleHook_;
     std::vector<HelpRecord> help_;
     std::uint64_t realStart_;
+    // The dialog painting now, what it paints over and what it drew.
+    struct Painting {
+        HWND dialog = 0;
+        int over = 0;
+        std::vector<PaintRecord> records;
+    };
+    std::optional<Painting> painting_;
     HeadlessAudio audio_;
 };
 

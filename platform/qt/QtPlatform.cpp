@@ -16,6 +16,7 @@
 #include "platform/qt/HelpViewers.h"
 #include "platform/qt/MessageBoxes.h"
 #include "platform/qt/SocketWatch.h"
+#include "platform/qt/TabFrame.h"
 #include "platform/qt/TemplateDialog.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -363,6 +364,12 @@ bool QtPlatform::MoveWindow(HWND hwnd, int x, int y, int width, int height) {
 }
 
 bool QtPlatform::InvalidateRect(HWND hwnd, const RECT* rect) {
+    if (TemplateDialog* dialog = DialogOf(hwnd)) {
+        // A dialog paints from its own paint events, tab controls over it included.
+        dialog->update();
+        for (TabFrame* tabs : dialog->findChildren<TabFrame*>()) tabs->update();
+        return true;
+    }
     if (!WindowSystem::InvalidateRect(hwnd, rect))
         return false;
     PostPaint(hwnd);
@@ -597,9 +604,10 @@ LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogPr
     HWND hwnd = CreateDialogWindow(dialog, proc);
     Window* w = Local(hwnd);
     w->style = kDialogStyle;
-    TemplateDialog view(WidgetOf(owner), dialog, [this, hwnd](int id) {
-        SendMessage(hwnd, WM_COMMAND, static_cast<WPARAM>(id & 0xFFFF), 0);
-    });
+    TemplateDialog view(WidgetOf(owner), dialog,
+                        [this, hwnd](UINT msg, WPARAM wParam, LPARAM lParam) {
+                            SendMessage(hwnd, msg, wParam, lParam);
+                        });
     dialogs_[hwnd] = &view;
     // Centred over the owner, or the screen, until the procedure places it.
     QRect around = WidgetOf(owner) != nullptr ? WidgetOf(owner)->geometry()
@@ -623,23 +631,6 @@ bool QtPlatform::EndDialog(HWND dialog, LRESULT result) {
     if (auto it = dialogs_.find(dialog); it != dialogs_.end())
         it->second->done(0);
     return true;
-}
-
-bool QtPlatform::CheckDlgButton(HWND dialog, int controlId, int state) {
-    auto it = dialogs_.find(dialog);
-    if (it != dialogs_.end() && it->second->SetCheckState(controlId, state))
-        return true;
-    return WindowSystem::CheckDlgButton(dialog, controlId, state);
-}
-
-int QtPlatform::IsDlgButtonChecked(HWND dialog, int controlId) {
-    auto it = dialogs_.find(dialog);
-    if (it != dialogs_.end()) {
-        int state = it->second->CheckState(controlId);
-        if (state >= 0)
-            return state;
-    }
-    return WindowSystem::IsDlgButtonChecked(dialog, controlId);
 }
 
 // --- pictures --------------------------------------------------------------------------------

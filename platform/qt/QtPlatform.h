@@ -79,6 +79,42 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     bool EndDialog(HWND dialog, LRESULT result) override;
     bool CheckDlgButton(HWND dialog, int controlId, int state) override;
     int IsDlgButtonChecked(HWND dialog, int controlId) override;
+    // The controls of a running dialog are its widgets (DialogItems.cpp).
+    bool CreateDlgItem(HWND dialog, const DialogControl& control) override;
+    bool DestroyDlgItem(HWND dialog, int controlId) override;
+    bool SetDlgItemText(HWND dialog, int controlId, std::string_view text) override;
+    std::string GetDlgItemText(HWND dialog, int controlId) override;
+    bool EnableDlgItem(HWND dialog, int controlId, bool enable) override;
+    bool IsDlgItemEnabled(HWND dialog, int controlId) override;
+    bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) override;
+    bool SetDlgItemFocus(HWND dialog, int controlId) override;
+    bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) override;
+    int ComboBoxAddString(HWND dialog, int controlId, std::string_view text,
+                          const DialogPicture* picture) override;
+    bool ComboBoxResetContent(HWND dialog, int controlId) override;
+    int ComboBoxGetCount(HWND dialog, int controlId) override;
+    std::string ComboBoxGetItemText(HWND dialog, int controlId, int index) override;
+    int ComboBoxGetCurSel(HWND dialog, int controlId) override;
+    bool ComboBoxSetCurSel(HWND dialog, int controlId, int index) override;
+    int TabCtrlInsertItem(HWND dialog, int controlId, int index, std::string_view text) override;
+    int TabCtrlGetItemCount(HWND dialog, int controlId) override;
+    int TabCtrlGetCurSel(HWND dialog, int controlId) override;
+    bool TabCtrlSetCurSel(HWND dialog, int controlId, int index) override;
+    bool TabCtrlGetPageRect(HWND dialog, int controlId, RECT* rect) override;
+    int ListViewInsertColumn(HWND dialog, int controlId, int column, std::string_view header,
+                             int width) override;
+    int ListViewInsertItem(HWND dialog, int controlId, int row, std::string_view text) override;
+    bool ListViewSetItemText(HWND dialog, int controlId, int row, int column,
+                             std::string_view text) override;
+    std::string ListViewGetItemText(HWND dialog, int controlId, int row, int column) override;
+    int ListViewGetItemCount(HWND dialog, int controlId) override;
+    bool ListViewDeleteAllItems(HWND dialog, int controlId) override;
+    int ListViewGetSelection(HWND dialog, int controlId) override;
+    bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
+    bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+                 Rgb colour) override;
+    bool GetClientRect(HWND hwnd, RECT* rect) override;
 
     bool SetPalette(HWND hwnd, const PaletteEntries& palette) override;
     bool PresentRect(HWND hwnd, const IndexedPicture& picture, const RECT& src, int dstX,
@@ -110,6 +146,11 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     void OnMouseEntered(HWND hwnd, bool inside) override;
 
     PictureWindow* PictureOf(HWND hwnd) const;
+    TemplateDialog* DialogOf(HWND dialog) const;
+    // The widget of a running dialog's control, or null.
+    QWidget* ControlWidget(HWND dialog, int controlId) const;
+    template <typename T>
+    T* ControlAs(HWND dialog, int controlId) const;
     HWND CreateChild(const CreateWindowParams& params);
     // Frame, buttons and resizing as the window's style asks.
     void ApplyStyle(PictureWindow& window, UINT style, const QRect& client);

@@ -16,31 +16,8 @@
 namespace plat::testing {
 namespace {
 
-// Answers modal boxes from a timer while they are up; a timer left over when the test ends
-// goes with it.
-class QtModalTest : public QtTest {
-  protected:
-    // Runs act on the first visible top-level widget of type T once one is up.
-    template <typename T>
-    void WhenShown(std::function<void(T*)> act) {
-        auto& timer = timers_.emplace_back(std::make_unique<QTimer>());
-        QTimer* t = timer.get();
-        t->setInterval(10);
-        QObject::connect(t, &QTimer::timeout, [t, act] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) {
-                    t->stop();
-                    act(found);
-                    return;
-                }
-            }
-        });
-        t->start();
-    }
-
-  private:
-    std::vector<std::unique_ptr<QTimer>> timers_;
-};
+// Answers modal boxes from a timer while they are up (QtTest::WhenShown).
+class QtModalTest : public QtTest {};
 
 struct BoxCase {
     UINT type;
@@ -139,6 +116,8 @@ class QtDialogTest : public QtModalTest {
     DialogProc Proc(Seen& seen) {
         return [this, &seen](HWND dialog, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
             int id = LoWord(static_cast<LPARAM>(wParam));
+            if (msg == WM_PAINT)
+                return 0;  // whenever the screen asks: not part of the order checked here
             seen.messages.push_back({msg, msg == WM_COMMAND ? id : 0});
             if (msg == WM_INITDIALOG) {
                 platform_->CheckDlgButton(dialog, 1008, BST_CHECKED);

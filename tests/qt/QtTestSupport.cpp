@@ -36,6 +36,7 @@ QtTest::QtTest(ScaleMode scaling) {
 }
 
 QtTest::~QtTest() {
+    timers_.clear();
     platform_.reset();
 }
 

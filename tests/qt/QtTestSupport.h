@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,7 +46,14 @@ class QtTest : public ::testing::Test {
     QImage Shown(HWND hwnd) const;
     void WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
 
+    // Runs act on the first visible top-level widget of type T once one is up: modal boxes
+    // and dialogs are answered from a timer while they run. A timer left over when the test
+    // ends goes with it.
+    template <typename T>
+    void WhenShown(std::function<void(T*)> act);
+
     ScratchDir dir_;
+    std::vector<std::unique_ptr<QTimer>> timers_;
     std::unique_ptr<QtPlatform> platform_;
     std::vector<Received> received_;
     // What the procedure returns for WM_CLOSE: by default it keeps the window.
@@ -60,6 +70,23 @@ bool QtTest::DrainUntil(Pred pred) {
             platform_->WaitMessage(10);
     }
     return pred();
+}
+
+template <typename T>
+void QtTest::WhenShown(std::function<void(T*)> act) {
+    auto& timer = timers_.emplace_back(std::make_unique<QTimer>());
+    QTimer* t = timer.get();
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(w); found != nullptr && found->isVisible()) {
+                t->stop();
+                act(found);
+                return;
+            }
+        }
+    });
+    t->start();
 }
 
 // A picture of one colour index, or of stripes, for presentation tests.

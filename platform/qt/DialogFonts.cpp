@@ -1,0 +1,43 @@
+#include "platform/qt/DialogFonts.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+QString FaceOf(const std::string& name) {
+    // Faces of the same metrics where the named ones are not installed.
+    if (name == "MS Sans Serif" || name == "Arial" || name.empty())
+        return QStringLiteral("Liberation Sans");
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+QFont DialogFont(const std::string& name, int points) {
+    QFont font(FaceOf(name));
+    font.setPointSize(points > 0 ? points : 8);
+    return font;
+}
+
+QFont FontOf(const FontSpec& spec) {
+    QFont font(FaceOf(spec.face));
+    int cell = std::max(spec.height, 4);
+    font.setPixelSize(cell);
+    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    // The cell takes the ascent and descent together; the em is a little smaller.
+    QFontMetrics natural(font);
+    int em = static_cast<int>(std::lround(double(cell) * cell / std::max(natural.height(), 1)));
+    font.setPixelSize(std::max(em, 3));
+    if (spec.width > 0) {
+        QFontMetrics sized(font);
+        int average = std::max(sized.averageCharWidth(), 1);
+        font.setStretch(std::clamp(100 * spec.width / average, 50, 200));
+    }
+    return font;
+}
+
+}  // namespace plat
