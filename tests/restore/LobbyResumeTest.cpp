@@ -1,4 +1,4 @@
-// The lobby's side of an interrupted round, against Black Jack in this process: the saved
+// The lobby's side of an interrupted round, against each game in this process: the saved
 // game the module hands over is kept in the wallet with where the game stood; a game that
 // dies in the middle of a round is offered for resuming; resumed (also by a lobby that died
 // at the same moment and was started again) the round settles exactly once from where it
@@ -34,18 +34,42 @@ using lobby::Wallet;
 
 constexpr std::uint32_t kSeed = 7;
 
-// Black Jack on the rig, bound to a lobby core over the rig's transport.
+// A game as these tests play it: its moves, the state it rests in with a stake out, the one
+// that waits for the round's end, and its betting state.
+struct GameCase {
+    const char* code;
+    restoretest::Policy play;
+    int midRound;
+    int waitingForEnd;
+    int betting;
+};
+const GameCase kGames[] = {
+    {"BJ", restoretest::PlayBlackJack, static_cast<int>(bj::ClientState::kPlayerTurn),
+     static_cast<int>(bj::ClientState::kWaitEndPlayAnswer),
+     static_cast<int>(bj::ClientState::kBetting)},
+    {"CS", restoretest::PlayCaribbeanStud, static_cast<int>(cs::ClientState::kChoice),
+     static_cast<int>(cs::ClientState::kWaitEndPlayAnswer),
+     static_cast<int>(cs::ClientState::kAntePhase)},
+    {"VP", restoretest::PlayVideoPoker, static_cast<int>(vp::ClientState::kHolding),
+     static_cast<int>(vp::ClientState::kWaitEndPlayAnswer),
+     static_cast<int>(vp::ClientState::kBetting)},
+};
+
+// The game on the rig, bound to a lobby core over the rig's transport.
 struct Casino {
-    Casino(const fs::path& dir, Wallet& wallet, const lobby::CasinoLayout& layout,
-           std::optional<std::vector<std::uint8_t>> save = std::nullopt) {
+    Casino(const GameCase& played, const fs::path& dir, Wallet& wallet,
+           const lobby::CasinoLayout& layout,
+           std::optional<std::vector<std::uint8_t>> save = std::nullopt)
+        : game(played) {
+        const gk::ModuleInfo& info = *gk::FindModule(played.code)->info;
         rig::RigOptions options;
-        options.params = gk::FindModule("BJ")->info->params;
-        options.code = "BJ";
+        options.params = info.params;
+        options.code = game.code;
         options.dataDir = CASINO_DATA_DIR;
         options.withRelay = false;
         options.saveStore = std::move(save);
         module = std::make_unique<rig::ModuleRig>(
-            options, [](plat::Platform& p) { return gk::FindModule("BJ")->info->makeGame(p); });
+            options, [&info](plat::Platform& p) { return info.makeGame(p); });
         dynamic_cast<gk::TableGame&>(module->Game()).SetSeed(kSeed);
         plat::HeadlessPlatform::Options relayOptions;
         relayOptions.transport = module->relayTransport.get();
@@ -53,7 +77,7 @@ struct Casino {
         core = std::make_unique<lobby::LobbyCore>(*relayPlatform, wallet, layout, dir);
         EXPECT_TRUE(core->Open());
         QObject::connect(core.get(), &lobby::LobbyCore::RoundInterrupted,
-                         [this](const lobby::GameEntry* game) { interrupted.push_back(game); });
+                         [this](const lobby::GameEntry* entry) { interrupted.push_back(entry); });
         module->platform->SetIdleHook([this] { Serve(); });
     }
     ~Casino() {
@@ -73,9 +97,9 @@ struct Casino {
         if (!module || !module->ctx)
             return;
         module->Kill();
-        if (auto pid = core->ProcessOf(BJ()))
+        if (auto pid = core->ProcessOf(Entry()))
             kill(static_cast<pid_t>(*pid), SIGKILL);
-        for (int i = 0; i < 200 && core->Running(BJ()); ++i) {
+        for (int i = 0; i < 200 && core->Running(Entry()); ++i) {
             QApplication::processEvents();
             Serve();
             usleep(5000);
@@ -84,17 +108,16 @@ struct Casino {
     // Plays until the round is over, or until the player's turn when midRound.
     void Play(bool midRound) {
         for (int move = 0; move < 3000; ++move) {
-            const auto state = static_cast<bj::ClientState>(
-                dynamic_cast<gk::TableGame&>(module->Game()).ClientStateNumber());
-            if (midRound && state == bj::ClientState::kPlayerTurn)
-                return;
-            if (state == bj::ClientState::kWaitEndPlayAnswer)
+            const int state = dynamic_cast<gk::TableGame&>(module->Game()).ClientStateNumber();
+            if (midRound && state == game.midRound)
+                return module->Frames(50);
+            if (state == game.waitingForEnd)
                 ending = true;
-            if (ending && state == bj::ClientState::kBetting) {
+            if (ending && state == game.betting) {
                 over = true;
                 return module->Frames(20);
             }
-            restoretest::PlayBlackJack(*module);
+            game.play(*module);
         }
     }
     // A restore ran: the boxes of both stages were shown.
@@ -104,8 +127,9 @@ struct Casino {
             loaded += box.text.find("Event data loaded") != std::string::npos ? 1 : 0;
         return loaded == 2;
     }
-    static const lobby::GameEntry& BJ() { return *lobby::FindGame("BJ"); }
+    const lobby::GameEntry& Entry() const { return *lobby::FindGame(game.code); }
 
+    const GameCase& game;
     std::unique_ptr<rig::ModuleRig> module;
     std::unique_ptr<plat::HeadlessPlatform> relayPlatform;
     std::unique_ptr<lobby::LobbyCore> core;
@@ -114,16 +138,18 @@ struct Casino {
     bool over = false;    // and the next round's betting reached
 };
 
-class LobbyResume : public ::testing::Test {
+class LobbyResume : public ::testing::TestWithParam<GameCase> {
   protected:
     LobbyResume() {
         // The game's program: it says how it was started, then waits as a game would.
-        lobby_fixtures::WriteFile(dir_.path() / "blackjack",
-                                  "#!/bin/sh\necho \"$CASINO_SHOW_COMMAND\" >> \"" +
-                                      (dir_.path() / "shown").string() + "\"\nexec sleep 30\n");
-        fs::permissions(dir_.path() / "blackjack", fs::perms::owner_all);
+        const fs::path program = dir_.path() / std::string(Game().executable);
+        lobby_fixtures::WriteFile(program, "#!/bin/sh\necho \"$CASINO_SHOW_COMMAND\" >> \"" +
+                                               (dir_.path() / "shown").string() +
+                                               "\"\nexec sleep 30\n");
+        fs::permissions(program, fs::perms::owner_all);
         OpenWallet();
     }
+    static const lobby::GameEntry& Game() { return *lobby::FindGame(GetParam().code); }
     void OpenWallet() {
         wallet_.reset();
         std::string error;
@@ -131,13 +157,14 @@ class LobbyResume : public ::testing::Test {
         ASSERT_TRUE(wallet_) << error;
     }
     std::unique_ptr<Casino> Open(std::optional<std::vector<std::uint8_t>> save = std::nullopt) {
-        auto casino = std::make_unique<Casino>(dir_.path(), *wallet_, layout_, std::move(save));
+        auto casino =
+            std::make_unique<Casino>(GetParam(), dir_.path(), *wallet_, layout_, std::move(save));
         return casino;
     }
     // The whole round without a break: the wallet's figures after it.
     std::pair<double, double> Uninterrupted() {
         auto casino = Open();
-        casino->core->Start(Casino::BJ());
+        casino->core->Start(Game());
         EXPECT_TRUE(casino->module->Start());
         casino->Play(false);
         EXPECT_TRUE(casino->over);
@@ -148,7 +175,7 @@ class LobbyResume : public ::testing::Test {
     }
     std::vector<std::uint8_t> WrittenSave() {
         const std::string bytes =
-            lobby_fixtures::ReadFile(layout_.ModuleDir("BJ") / gk::kSaveStoreFile);
+            lobby_fixtures::ReadFile(layout_.ModuleDir(GetParam().code) / gk::kSaveStoreFile);
         return {bytes.begin(), bytes.end()};
     }
     std::string ShowCommands() { return lobby_fixtures::ReadFile(dir_.path() / "shown"); }
@@ -158,36 +185,36 @@ class LobbyResume : public ::testing::Test {
     lobby::CasinoLayout layout_{dir_.path() / "root", dir_.path() / "data"};
 };
 
-TEST_F(LobbyResume, AResumedRoundSettlesOnceFromWhereItStopped) {
+TEST_P(LobbyResume, AResumedRoundSettlesOnceFromWhereItStopped) {
     const auto [balance, settled] = Uninterrupted();
     ASSERT_LT(settled, 1000.0);  // the round of this seed loses its stakes
     ASSERT_NE(wallet_->Reset(nullptr), Wallet::Stored::kRefused);
 
     auto casino = Open();
-    casino->core->Start(Casino::BJ());
+    casino->core->Start(Game());
     ASSERT_TRUE(casino->module->Start());
     casino->Play(true);
     const double stakeOut = wallet_->settled() - wallet_->balance();
     EXPECT_GT(stakeOut, 0);
-    ASSERT_NE(wallet_->SaveOf("BJ"), nullptr);
+    ASSERT_NE(wallet_->SaveOf(GetParam().code), nullptr);
     casino->KillModule();
     ASSERT_EQ(casino->interrupted.size(), 1u);
-    EXPECT_TRUE(casino->core->Interrupted(Casino::BJ()));
-    EXPECT_DOUBLE_EQ(casino->core->StakeOut(Casino::BJ()), stakeOut);
+    EXPECT_TRUE(casino->core->Interrupted(Game()));
+    EXPECT_DOUBLE_EQ(casino->core->StakeOut(Game()), stakeOut);
     // Opening the game asks again instead of starting a new round.
-    casino->core->Start(Casino::BJ());
+    casino->core->Start(Game());
     EXPECT_EQ(casino->interrupted.size(), 2u);
-    EXPECT_FALSE(casino->core->Running(Casino::BJ()));
+    EXPECT_FALSE(casino->core->Running(Game()));
 
-    casino->core->Resume(Casino::BJ());
-    EXPECT_TRUE(casino->core->Running(Casino::BJ()));
+    casino->core->Resume(Game());
+    EXPECT_TRUE(casino->core->Running(Game()));
     const std::vector<std::uint8_t> save = WrittenSave();
-    EXPECT_EQ(save, wallet_->SaveOf("BJ")->store);
+    EXPECT_EQ(save, wallet_->SaveOf(GetParam().code)->store);
     casino.reset();
 
     // The module started on it, in restore mode, bound to the same lobby state.
     auto resumed = Open(save);
-    resumed->core->Resume(Casino::BJ());
+    resumed->core->Resume(Game());
     ASSERT_TRUE(resumed->module->Start(0));
     resumed->Play(false);
     ASSERT_TRUE(resumed->over);
@@ -202,24 +229,24 @@ TEST_F(LobbyResume, AResumedRoundSettlesOnceFromWhereItStopped) {
     EXPECT_NE(ShowCommands().find("\n0\n"), std::string::npos) << ShowCommands();
 }
 
-TEST_F(LobbyResume, ALobbyDeadAtTheSameMomentOffersTheRoundAtItsNextStart) {
+TEST_P(LobbyResume, ALobbyDeadAtTheSameMomentOffersTheRoundAtItsNextStart) {
     const auto [balance, settled] = Uninterrupted();
     ASSERT_NE(wallet_->Reset(nullptr), Wallet::Stored::kRefused);
     {
         auto casino = Open();
-        casino->core->Start(Casino::BJ());
+        casino->core->Start(Game());
         ASSERT_TRUE(casino->module->Start());
         casino->Play(true);
         // Both go at once: the lobby never hears of the module's end.
         casino->module->Kill();
-        if (auto pid = casino->core->ProcessOf(Casino::BJ()))
+        if (auto pid = casino->core->ProcessOf(Game()))
             kill(static_cast<pid_t>(*pid), SIGKILL);
         casino->core.reset();
     }
     OpenWallet();
     auto resumed = Open();
     ASSERT_EQ(resumed->core->InterruptedGames().size(), 1u);
-    resumed->core->Resume(Casino::BJ());
+    resumed->core->Resume(Game());
     const std::vector<std::uint8_t> save = WrittenSave();
     lobby_fixtures::WriteFile(resumed->module->ModuleDir() / gk::kSaveStoreFile,
                               std::string(save.begin(), save.end()));
@@ -232,35 +259,35 @@ TEST_F(LobbyResume, ALobbyDeadAtTheSameMomentOffersTheRoundAtItsNextStart) {
     EXPECT_DOUBLE_EQ(wallet_->settled(), settled);
 }
 
-TEST_F(LobbyResume, AnAbandonedRoundCostsItsStakeOnce) {
+TEST_P(LobbyResume, AnAbandonedRoundCostsItsStakeOnce) {
     auto casino = Open();
-    casino->core->Start(Casino::BJ());
+    casino->core->Start(Game());
     ASSERT_TRUE(casino->module->Start());
     casino->Play(true);
     const double left = wallet_->balance();
     const double stake = 1000.0 - left;
     EXPECT_GT(stake, 0);
     casino->KillModule();
-    ASSERT_TRUE(casino->core->Interrupted(Casino::BJ()));
-    casino->core->Abandon(Casino::BJ());
-    EXPECT_FALSE(casino->core->Interrupted(Casino::BJ()));
-    EXPECT_EQ(wallet_->SaveOf("BJ"), nullptr);
-    EXPECT_FALSE(fs::exists(layout_.ModuleDir("BJ") / gk::kSaveStoreFile));
+    ASSERT_TRUE(casino->core->Interrupted(Game()));
+    casino->core->Abandon(Game());
+    EXPECT_FALSE(casino->core->Interrupted(Game()));
+    EXPECT_EQ(wallet_->SaveOf(GetParam().code), nullptr);
+    EXPECT_FALSE(fs::exists(layout_.ModuleDir(GetParam().code) / gk::kSaveStoreFile));
     EXPECT_DOUBLE_EQ(wallet_->balance(), 1000.0 - stake);
     EXPECT_DOUBLE_EQ(wallet_->settled(), 1000.0 - stake);
     EXPECT_EQ(wallet_->Recent(1, nullptr)[0].reason, Wallet::kReasonAbandoned);
     // Abandoned twice, or resumed afterwards, it moves nothing more.
-    casino->core->Abandon(Casino::BJ());
+    casino->core->Abandon(Game());
     EXPECT_DOUBLE_EQ(wallet_->settled(), 1000.0 - stake);
     casino.reset();
     OpenWallet();
     EXPECT_DOUBLE_EQ(wallet_->balance(), 1000.0 - stake);
-    EXPECT_EQ(wallet_->SaveOf("BJ"), nullptr);
+    EXPECT_EQ(wallet_->SaveOf(GetParam().code), nullptr);
 }
 
-TEST_F(LobbyResume, AGameThatLeavesNormallyLeavesNoSavedGame) {
+TEST_P(LobbyResume, AGameThatLeavesNormallyLeavesNoSavedGame) {
     auto casino = Open();
-    casino->core->Start(Casino::BJ());
+    casino->core->Start(Game());
     ASSERT_TRUE(casino->module->Start());
     casino->Play(false);
     casino->module->VirtualKey(plat::VK_ESCAPE);
@@ -268,8 +295,13 @@ TEST_F(LobbyResume, AGameThatLeavesNormallyLeavesNoSavedGame) {
     casino->module->Run(8000);
     EXPECT_TRUE(casino->module->ended);
     casino->KillModule();
-    EXPECT_EQ(wallet_->SaveOf("BJ"), nullptr);
+    EXPECT_EQ(wallet_->SaveOf(GetParam().code), nullptr);
     EXPECT_TRUE(casino->interrupted.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Games, LobbyResume, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<GameCase>& param) {
+                             return std::string(param.param.code);
+                         });
 
 }  // namespace
