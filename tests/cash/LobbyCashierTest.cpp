@@ -5,17 +5,11 @@
 #include "tests/cash/CashierHarness.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <QApplication>
 
 #include "lobby/app/GameCatalog.h"
-#include "lobby/app/LobbyCore.h"
 #include "lobby/layout/CasinoLayout.h"
 #include "lobby/wallet/Wallet.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "tests/lobby/LobbyFixtures.h"
+#include "tests/lobby/LobbyOnRig.h"
 #include "tests/lobby/LobbyQtApp.h"
 
 namespace cashtest {
@@ -28,31 +22,20 @@ class LobbyCashier : public ::testing::Test {
   protected:
     LobbyCashier() {
         // The cashier's program: a stand-in that waits, so the lobby has a game running.
-        lobby_fixtures::WriteFile(dir_.path() / "cashier", "#!/bin/sh\nexec sleep 30\n");
-        fs::permissions(dir_.path() / "cashier", fs::perms::owner_all);
+        lobby_fixtures::WriteStandIn(dir_.path() / "cashier");
         std::string error;
         wallet_ = Wallet::Open((dir_.path() / "wallet.sqlite3").string(), "Ann", &error);
         EXPECT_NE(wallet_, nullptr) << error;
-        plat::HeadlessPlatform::Options options;
-        options.transport = cashier_.rig.relayTransport.get();
-        relayPlatform_ = std::make_unique<plat::HeadlessPlatform>(options);
-        core_ = std::make_unique<lobby::LobbyCore>(*relayPlatform_, *wallet_, layout_, dir_.path());
-        EXPECT_TRUE(core_->Open());
-        cashier_.rig.platform->SetIdleHook([this] { Serve(); });
-        core_->Start(Cashier());
+        lobby_ = std::make_unique<lobby_fixtures::LobbyOnRig>(cashier_.rig, *wallet_, layout_,
+                                                              dir_.path());
+        EXPECT_TRUE(lobby_->opened);
+        lobby_->core->Start(Cashier());
     }
     ~LobbyCashier() override {
         cashier_.rig.Kill();
-        core_.reset();
-        relayPlatform_.reset();
+        lobby_.reset();
     }
     static const lobby::GameEntry& Cashier() { return *lobby::FindGame("Cash"); }
-    void Serve() {
-        plat::MSG msg;
-        while (relayPlatform_->PeekMessage(&msg, true)) relayPlatform_->DispatchMessage(msg);
-        core_->Service();
-        QApplication::processEvents();
-    }
     void Transfer(bool deposit, const char* amount) {
         cashier_.view().scripts.push_back(
             Order(cash::DialogResult::kAccepted,
@@ -69,8 +52,7 @@ class LobbyCashier : public ::testing::Test {
     lobby::CasinoLayout layout_{dir_.path() / "root", dir_.path() / "data"};
     // The record the cashier gets is the lobby's, whatever the rig would hand over.
     CashierRig cashier_{Account("unused", "OFFLINE", 0), nullptr, false};
-    std::unique_ptr<plat::HeadlessPlatform> relayPlatform_;
-    std::unique_ptr<lobby::LobbyCore> core_;
+    std::unique_ptr<lobby_fixtures::LobbyOnRig> lobby_;
 };
 
 TEST_F(LobbyCashier, EachTransferIsInTheWalletAtOnceAndAKillKeepsIt) {
@@ -86,15 +68,10 @@ TEST_F(LobbyCashier, EachTransferIsInTheWalletAtOnceAndAKillKeepsIt) {
 
     // Gone without handing back: what was answered stays, nothing is refunded or redone.
     cashier_.rig.Kill();
-    if (auto pid = core_->ProcessOf(Cashier()))
-        kill(static_cast<pid_t>(*pid), SIGKILL);
-    for (int i = 0; i < 200 && core_->Running(Cashier()); ++i) {
-        Serve();
-        usleep(5000);
-    }
+    lobby_->EndProgram(Cashier());
     EXPECT_EQ(wallet_->balance(), 1150.0);
     EXPECT_EQ(wallet_->settled(), 1150.0);
-    EXPECT_FALSE(core_->Interrupted(Cashier()));
+    EXPECT_FALSE(lobby_->core->Interrupted(Cashier()));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "lobby/wallet/Wallet.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/lobby/LobbyFixtures.h"
+#include "tests/lobby/LobbyOnRig.h"
 #include "tests/lobby/LobbyQtApp.h"
 
 namespace {
@@ -71,39 +72,24 @@ struct Casino {
         module = std::make_unique<rig::ModuleRig>(
             options, [&info](plat::Platform& p) { return info.makeGame(p); });
         dynamic_cast<gk::TableGame&>(module->Game()).SetSeed(kSeed);
-        plat::HeadlessPlatform::Options relayOptions;
-        relayOptions.transport = module->relayTransport.get();
-        relayPlatform = std::make_unique<plat::HeadlessPlatform>(relayOptions);
-        core = std::make_unique<lobby::LobbyCore>(*relayPlatform, wallet, layout, dir);
-        EXPECT_TRUE(core->Open());
-        QObject::connect(core.get(), &lobby::LobbyCore::RoundInterrupted,
+        lobby = std::make_unique<lobby_fixtures::LobbyOnRig>(*module, wallet, layout, dir);
+        EXPECT_TRUE(lobby->opened);
+        core = lobby->core.get();
+        QObject::connect(core, &lobby::LobbyCore::RoundInterrupted,
                          [this](const lobby::GameEntry* entry) { interrupted.push_back(entry); });
-        module->platform->SetIdleHook([this] { Serve(); });
     }
     ~Casino() {
         KillModule();
-        core.reset();
-        relayPlatform.reset();
+        lobby.reset();
         module.reset();
     }
-    void Serve() {
-        plat::MSG msg;
-        while (relayPlatform->PeekMessage(&msg, true)) relayPlatform->DispatchMessage(msg);
-        core->Service();
-        QApplication::processEvents();
-    }
+    void Serve() { lobby->Serve(); }
     // The module's process dies without a word; so does the program the lobby started.
     void KillModule() {
-        if (!module || !module->ctx)
+        if (!module || !module->ctx || !lobby)
             return;
         module->Kill();
-        if (auto pid = core->ProcessOf(Entry()))
-            kill(static_cast<pid_t>(*pid), SIGKILL);
-        for (int i = 0; i < 200 && core->Running(Entry()); ++i) {
-            QApplication::processEvents();
-            Serve();
-            usleep(5000);
-        }
+        lobby->EndProgram(Entry());
     }
     // Plays until the round is over, or until the player's turn when midRound.
     void Play(bool midRound) {
@@ -131,8 +117,8 @@ struct Casino {
 
     const GameCase& game;
     std::unique_ptr<rig::ModuleRig> module;
-    std::unique_ptr<plat::HeadlessPlatform> relayPlatform;
-    std::unique_ptr<lobby::LobbyCore> core;
+    std::unique_ptr<lobby_fixtures::LobbyOnRig> lobby;
+    lobby::LobbyCore* core = nullptr;  // the lobby's
     std::vector<const lobby::GameEntry*> interrupted;
     bool ending = false;  // the round's end was asked for
     bool over = false;    // and the next round's betting reached
@@ -142,11 +128,9 @@ class LobbyResume : public ::testing::TestWithParam<GameCase> {
   protected:
     LobbyResume() {
         // The game's program: it says how it was started, then waits as a game would.
-        const fs::path program = dir_.path() / std::string(Game().executable);
-        lobby_fixtures::WriteFile(program, "#!/bin/sh\necho \"$CASINO_SHOW_COMMAND\" >> \"" +
-                                               (dir_.path() / "shown").string() +
-                                               "\"\nexec sleep 30\n");
-        fs::permissions(program, fs::perms::owner_all);
+        lobby_fixtures::WriteStandIn(
+            dir_.path() / std::string(Game().executable),
+            "echo \"$CASINO_SHOW_COMMAND\" >> \"" + (dir_.path() / "shown").string() + "\"\n");
         OpenWallet();
     }
     static const lobby::GameEntry& Game() { return *lobby::FindGame(GetParam().code); }
@@ -241,7 +225,7 @@ TEST_P(LobbyResume, ALobbyDeadAtTheSameMomentOffersTheRoundAtItsNextStart) {
         casino->module->Kill();
         if (auto pid = casino->core->ProcessOf(Game()))
             kill(static_cast<pid_t>(*pid), SIGKILL);
-        casino->core.reset();
+        casino->lobby.reset();
     }
     OpenWallet();
     auto resumed = Open();
