@@ -230,7 +230,9 @@ bool Wallet::Check(std::string* error) {
     bool upgrading = false;
     if (!Intact(error) || !Upgrade(&upgrading, error))
         return false;
-    const bool checked = SchemaComplete(error) && Load(error) && AgreesWithHistory(error);
+    // Probed before an upgrade commits: a file that cannot be written is left as it was.
+    const bool checked = SchemaComplete(error) && Load(error) && AgreesWithHistory(error) &&
+                         Writable(upgrading, error);
     if (upgrading && !checked) {
         db_->Rollback();
         return false;
@@ -240,7 +242,7 @@ bool Wallet::Check(std::string* error) {
         db_->Rollback();
         return false;
     }
-    return checked && Writable(error);
+    return checked;
 }
 
 bool Wallet::Intact(std::string* error) const {
@@ -348,19 +350,24 @@ bool Wallet::AgreesWithHistory(std::string* error) const {
 
 // Refused at the start rather than failing every change later: a store that cannot be
 // written (a read-only file, directory or file system) shows here.
-bool Wallet::Writable(std::string* error) const {
+bool Wallet::Writable(bool inUpgrade, std::string* error) const {
     if (db_->ReadOnly())
         return Fail("The wallet file is read-only; balances could not be stored", error, false);
     // The probe makes both writes a change makes, rolled back: a file can pass the integrity
     // check and still fail the history insert (a damaged sequence table, say).
     std::string cause;
     const bool ok =
-        db_->Exec("BEGIN IMMEDIATE") &&
+        db_->Exec(inUpgrade ? "SAVEPOINT probe" : "BEGIN IMMEDIATE") &&
         db_->Exec("UPDATE wallet SET balance = balance WHERE id = 1") &&
         AddHistory(*db_, WalletEntry{0, {}, balance_, std::string(kReasonRound), settled_});
     if (!ok)
         cause = db_->LastError();
-    db_->Rollback();
+    if (inUpgrade) {
+        db_->Exec("ROLLBACK TO probe");
+        db_->Exec("RELEASE probe");
+    } else {
+        db_->Rollback();
+    }
     return ok || FailBecause("The wallet cannot be written", cause, error);
 }
 

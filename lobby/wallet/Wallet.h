@@ -128,7 +128,8 @@ class Wallet {
     bool SchemaComplete(std::string* error) const;
     bool Load(std::string* error);
     bool AgreesWithHistory(std::string* error) const;
-    bool Writable(std::string* error) const;
+    // inUpgrade: inside the upgrade's transaction, which the probe must leave open.
+    bool Writable(bool inUpgrade, std::string* error) const;
     // False, with what went wrong and (withCause) SQLite's reason in error.
     bool Fail(std::string_view what, std::string* error, bool withCause = true) const;
     bool FailBecause(std::string_view what, const std::string& cause, std::string* error) const;

@@ -219,6 +219,14 @@ TEST_F(WalletTest, FilesThatAreNoWalletAreLeftAsTheyAre) {
              Sql("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
                  "'CREATE TABLE sqlite_Sequence(name,seq)' WHERE name = 'sqlite_sequence'");
          }},
+        // The same in a wallet an upgrade would bring up to date: not upgraded either.
+        {"damaged sequence table of an earlier version",
+         [&] {
+             Open();
+             Sql("DROP TABLE saved_game; PRAGMA user_version = 2; PRAGMA writable_schema = ON; "
+                 "UPDATE sqlite_master SET sql = 'CREATE TABLE sqlite_Sequence(name,seq)' "
+                 "WHERE name = 'sqlite_sequence'");
+         }},
         {"read-only",
          [&] {
              Open();
