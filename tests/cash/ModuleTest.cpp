@@ -305,6 +305,59 @@ TEST_F(Module, AnOnlineWithdrawalAnimatesWhileItWaitsAndShowsItsTransactionLine)
     EXPECT_EQ(Differing(Window(), a, WaitingScreen(), {a.x, a.y}), 0);  // stopped
 }
 
+TEST_F(Module, ViewLogOpensTheLogOnlineAndOfflineOnlySaysSo) {
+    ScriptedCasino casino;
+    casino.answers = {{"GETUSER", {kUser}},
+                      {"GETVALIDCARDS", {kCards}},
+                      {"GETACCOUNTINFO", {kAccount}},
+                      {"GETORDERTYPEINFO", {kLimits}},
+                      {"GETCREDITCARDINFO", {kNoCard}},
+                      {"GETORDERLOG", {"command=GETORDERLOG&answer=ok&orderid=1&amount=-25.00"}}};
+    Open(Account("Carol", "ONLINE", 0), &casino);
+    ASSERT_TRUE(WaitState(SessionState::kIdle));
+    rig->Key('V');
+    for (int i = 0; i < 20 && fake->logs.empty(); ++i) rig->Frames(1);
+    ASSERT_EQ(fake->logs.size(), 1u);
+    EXPECT_TRUE(WaitState(SessionState::kIdle));
+    EXPECT_EQ(ShowsPicture(L::kViewLog, L::ButtonOf(L::kViewLog).normal), 0);
+}
+
+TEST_F(Module, ViewLogOfflineShowsItsBoxAndAsksNothing) {
+    OpenOffline();
+    ASSERT_TRUE(WaitState(SessionState::kIdle));
+    // Offline the client never enables it; were it enabled, it would only say so.
+    screen().EnableButtons({cash::ScreenButton::kViewLog});
+    Press(L::kViewLog);
+    ASSERT_EQ(rig->platform->MessageBoxes().size(), 1u);
+    EXPECT_EQ(rig->platform->MessageBoxes()[0].text,
+              "You can only view the account log when playing online.");
+    EXPECT_EQ(rig->platform->MessageBoxes()[0].caption, "View log");
+    rig->Frames(3);
+    EXPECT_EQ(state(), SessionState::kIdle);
+    EXPECT_TRUE(rig->Commands().empty());
+}
+
+TEST_F(Module, WithoutTheDialogsBackgroundTheModuleDoesNotStart) {
+    rig::TempDir data;
+    std::filesystem::create_directories(data.path() / "games" / "Cash" / "res");
+    std::filesystem::copy_file(std::string(CASINO_DATA_DIR) + "/games/Cash/res/Data.bmp",
+                               data.path() / "games" / "Cash" / "res" / "Data.bmp");
+    rig::RigOptions options = CashierRig::Options(Account("Alice", "OFFLINE", 10));
+    options.dataDir = data.path();
+    const cash::EnvironmentLookup env = [](std::string_view) { return std::nullopt; };
+    rig = std::make_unique<rig::ModuleRig>(options, [env](plat::Platform& p) {
+        return std::make_unique<cash::CashierGame>(
+            p, [](cash::CashierContext&) { return std::make_unique<FakeDialogs>(); }, env);
+    });
+    EXPECT_FALSE(rig->Start());
+    ASSERT_EQ(rig->platform->MessageBoxes().size(), 1u);
+    const std::string text = rig->platform->MessageBoxes()[0].text;
+    EXPECT_EQ(text.substr(0, 17), "Error in module \"");
+    EXPECT_EQ(text.substr(text.find(":\n\n")),
+              ":\n\nFailed to load the \"res\\BGround.bmp\" file!");
+    EXPECT_EQ(rig->platform->MessageBoxes()[0].caption, "Cashier");
+}
+
 TEST_F(Module, ExitEndsTheModuleAndTheTemporaryFileGoes) {
     const std::filesystem::path file = temp.path() / "qorvel.tmp";
     std::ofstream(file) << "left by the main client";
