@@ -22,8 +22,9 @@ std::string_view FieldText(const char* field, std::size_t width) {
 
 }  // namespace
 
-CashierSession::CashierSession(gk::ModuleContext& ctx, CashierView& view)
-    : ctx_(ctx), view_(view), errorText_(txt::kNoError) {}
+CashierSession::CashierSession(gk::ModuleContext& ctx, CashierScreen& screen,
+                               CashierDialogs& dialogs)
+    : ctx_(ctx), screen_(screen), dialogs_(dialogs), errorText_(txt::kNoError) {}
 
 gk::Endpoint& CashierSession::Ep() {
     return ctx_.clientEndpoint;
@@ -224,7 +225,7 @@ void CashierSession::Run() {
             SendThen(S::kWithdrawCountdown);
             break;
         case S::kWithdrawCountdown:
-            if (view_.Countdown() <= 0)
+            if (screen_.Countdown() <= 0)
                 Go(S::kWaitWithdraw);
             break;
         case S::kWaitWithdraw:
@@ -290,10 +291,10 @@ int CashierSession::Ending(bool fatal) {
 void CashierSession::MainScreen() {
     if (offline_ == true)
         figures_.balance = ctx_.account.balance;
-    view_.ShowMainScreen({UserName(), BalanceText(), offline_ == true});
+    screen_.ShowMainScreen({UserName(), BalanceText(), offline_ == true});
     ClearRequests();
     using B = ScreenButton;
-    view_.EnableButtons(
+    screen_.EnableButtons(
         Online() ? ButtonSet{B::kViewLog, B::kDepositIcon, B::kWithdrawIcon, B::kContinue, B::kExit,
                              B::kHelp}
                  : ButtonSet{B::kDepositIcon, B::kWithdrawIcon, B::kContinue, B::kExit, B::kHelp});
@@ -304,12 +305,12 @@ void CashierSession::Idle() {
     SessionState next = state_;
     if (depositRequest_ || withdrawalRequest_) {
         returnState_ = depositRequest_ ? S::kDepositDialog : S::kWithdrawalDialog;
-        view_.EnableButtons({});
+        screen_.EnableButtons({});
         ClearRequests();
         next = S::kComposeGetCreditCardInfo;
     }
     if (viewLogRequest_) {
-        view_.EnableButtons({});
+        screen_.EnableButtons({});
         ClearRequests();
         // The account log is the casino's: offline there is none to ask for.
         next = Online() ? S::kComposeGetOrderLog : S::kMainScreen;
@@ -339,7 +340,7 @@ void CashierSession::ReadSecurityCodeAnswer() {
 void CashierSession::ReadOrderLog() {
     if (!Check(txt::kGetOrderLog, txt::kLogInvalid, txt::kLogNotOk))
         return;
-    view_.ShowAccountLog({UserName(), BalanceText(), ReadAccountLog(Ep())});
+    dialogs_.ShowAccountLog({UserName(), BalanceText(), ReadAccountLog(Ep())});
     Release(S::kMainScreen);
 }
 

@@ -1,8 +1,8 @@
 // The cashier's client: waits for the account record, fetches the user's data, the account
 // figures and the limits when online, then carries out the player's deposits, withdrawals,
 // security-code requests, account log and leaving as exchanges with the account server,
-// one step a frame. The screen sets the request flags; the view draws what the session
-// decides to show.
+// one step a frame. The screen sets the request flags and draws what the session decides
+// to show; the dialogs take the orders.
 #pragma once
 
 #include <optional>
@@ -29,7 +29,7 @@ inline constexpr int kSessionFailed = -2;
 class CashierSession {
   public:
     // Works on the module's client endpoint and account record.
-    CashierSession(gk::ModuleContext& ctx, CashierView& view);
+    CashierSession(gk::ModuleContext& ctx, CashierScreen& screen, CashierDialogs& dialogs);
 
     // One step: kSessionRunning, kSessionFinished (ENDMODULE answered) or kSessionFailed
     // (the fatal box was shown); either of the last two once the main client has the focus.
@@ -111,7 +111,8 @@ class CashierSession {
     int Ending(bool fatal);
 
     gk::ModuleContext& ctx_;
-    CashierView& view_;
+    CashierScreen& screen_;
+    CashierDialogs& dialogs_;
     SessionState state_ = SessionState::kWaitAccountRecord;
     SessionState returnState_ = SessionState::kMainScreen;
     // What follows a security-code request.

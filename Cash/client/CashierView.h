@@ -1,6 +1,7 @@
-// What the cashier's client needs of its screen and dialogs. The client decides what is
-// shown and when, and every text and figure; the view draws the main screen, runs the
-// waiting animation and its countdown, and runs the payment and log dialogs modally.
+// What the cashier's client needs of its screen and of its dialogs. The client decides
+// what is shown and when, and every text and figure; the screen draws the main screen and
+// runs the waiting animation and its countdown, the dialogs run the payment and log
+// dialogs modally.
 #pragma once
 
 #include <cstdint>
@@ -77,9 +78,9 @@ struct PaymentDialogRequest {
     const UserInfo& user;
 };
 
-class CashierView {
+class CashierScreen {
   public:
-    virtual ~CashierView() = default;
+    virtual ~CashierScreen() = default;
 
     // Stops the waiting animation, restores the whole screen and draws the name, the
     // balance and the selected icon with its description.
@@ -96,6 +97,11 @@ class CashierView {
     // The panel countdown, in frames; it falls by one each frame while above zero.
     virtual void SetCountdown(int frames) = 0;
     virtual int Countdown() const = 0;
+};
+
+class CashierDialogs {
+  public:
+    virtual ~CashierDialogs() = default;
 
     // Modal. On kAccepted and kNotAccepted the form holds the chosen page and what was
     // saved of it (a security-code request included); kNotShown when it could not open.

@@ -50,7 +50,7 @@ void ShareLimitsByType(PageLimits& limits) {
 
 void CashierSession::WaitAccountRecord() {
     if (Enter())
-        view_.EnableButtons({});
+        screen_.EnableButtons({});
     if (!offline_)
         return;
     // Offline nothing is asked: the limits stay zero and the balance is the record's.

@@ -32,7 +32,7 @@ void CashierSession::PaymentDialog(DialogMode mode) {
     const std::string userName = UserName();
     const PaymentDialogRequest request{mode,    offline_ == true, userName, figures_,
                                        limits_, acceptedCards_,   user_};
-    const DialogResult result = view_.ShowPaymentDialog(request, form_);
+    const DialogResult result = dialogs_.ShowPaymentDialog(request, form_);
     const bool deposit = mode == DialogMode::kDeposit;
     if (result == DialogResult::kNotShown) {
         Box(deposit ? txt::kNoDepositDialog : txt::kNoWithdrawDialog, txt::kCashierCaption,
@@ -54,10 +54,10 @@ void CashierSession::PaymentDialog(DialogMode mode) {
 
 void CashierSession::ComposeDeposit() {
     if (Enter()) {
-        view_.EnableButtons({});
-        view_.StartWaiting(true);
+        screen_.EnableButtons({});
+        screen_.StartWaiting(true);
         if (Online())
-            view_.ShowPanel(txt::kPleaseWait, txt::kSendingDeposit);
+            screen_.ShowPanel(txt::kPleaseWait, txt::kSendingDeposit);
     }
     Compose(txt::kDeposit, S::kSendDeposit, &CashierSession::DepositTags);
 }
@@ -81,11 +81,11 @@ void CashierSession::DepositTags() {
 
 void CashierSession::ComposeWithdraw() {
     if (Enter()) {
-        view_.EnableButtons({});
-        view_.StartWaiting(true);
+        screen_.EnableButtons({});
+        screen_.StartWaiting(true);
         if (Online()) {
-            view_.ShowPanel(txt::kPleaseWait, txt::kSendingWithdraw);
-            view_.SetCountdown(kWithdrawCountdownFrames);
+            screen_.ShowPanel(txt::kPleaseWait, txt::kSendingWithdraw);
+            screen_.SetCountdown(kWithdrawCountdownFrames);
         }
     }
     Compose(txt::kWithdraw, S::kSendWithdraw, &CashierSession::WithdrawTags);
@@ -160,10 +160,11 @@ void CashierSession::ReadResult(const ResultTexts& texts) {
     if (!gk::ParseLong(*orderId, &id))
         return Fail(texts.badOrderId);
     if (Online()) {
-        view_.ShowPanel(texts.onlineTitle, shown);
-        view_.ShowTransactionLine(gk::Format(txt::kTransactionLine, std::string(*orderId).c_str()));
+        screen_.ShowPanel(texts.onlineTitle, shown);
+        screen_.ShowTransactionLine(
+            gk::Format(txt::kTransactionLine, std::string(*orderId).c_str()));
     } else {
-        view_.ShowPanel(txt::kOfflineResultTitle, shown);
+        screen_.ShowPanel(txt::kOfflineResultTitle, shown);
     }
     // The figures are fetched again before the player goes on.
     returnState_ = S::kWaitForOk;
@@ -172,17 +173,17 @@ void CashierSession::ReadResult(const ResultTexts& texts) {
 
 void CashierSession::Refusal() {
     const std::string* reason = Ep().recvList().ValueOf(txt::kErrorMsgTag);
-    view_.ShowPanel(txt::kRefusalTitle, reason != nullptr && !reason->empty()
-                                            ? std::string_view(*reason)
-                                            : txt::kUnknownError);
+    screen_.ShowPanel(txt::kRefusalTitle, reason != nullptr && !reason->empty()
+                                              ? std::string_view(*reason)
+                                              : txt::kUnknownError);
     Ep().ReleaseMessage();
     GoWaitForOk();
 }
 
 void CashierSession::GoWaitForOk() {
-    view_.StopAnimation();
+    screen_.StopAnimation();
     ClearRequests();
-    view_.EnableButtons({ScreenButton::kOk});
+    screen_.EnableButtons({ScreenButton::kOk});
     Go(S::kWaitForOk);
 }
 

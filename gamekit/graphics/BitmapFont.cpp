@@ -6,32 +6,32 @@ namespace gk {
 
 namespace {
 
-int MeasureGlyph(const DibImage& sheet, int x, int y, int height, std::uint8_t key) {
-    int columns = std::min(BitmapFont::kModuleCell, sheet.Width() - x);
-    int rows = std::min(height, sheet.Height() - y);
+int MeasureGlyph(const DibImage& sheet, int x, int y, const FontCells& cells, std::uint8_t key) {
+    int columns = std::min(cells.cellWidth, sheet.Width() - x);
+    int rows = std::min(cells.height, sheet.Height() - y);
     for (int column = columns - 1; column >= 0; --column)
         for (int row = 0; row < rows; ++row) {
             const std::uint8_t* p = sheet.PixelAddress(x + column, y + row);
             if (p != nullptr && *p != key)
                 return column + 1;
         }
-    return BitmapFont::kModuleSpaceWidth;
+    return cells.spaceWidth;
 }
 
 }  // namespace
 
-BitmapFont BitmapFont::ModuleFont(const DibImage& sheet) {
-    const std::uint8_t* keyPixel = sheet.PixelAddress(0, kModuleRows[0]);
+BitmapFont BitmapFont::FromSheet(const DibImage& sheet, const FontCells& cells) {
+    const std::uint8_t* keyPixel = sheet.PixelAddress(cells.keyX, cells.keyY);
     std::uint8_t key = keyPixel != nullptr ? *keyPixel : 0;
     std::array<Glyph, kGlyphCount> glyphs{};
     for (int code = kFirstCode; code <= kLastCode; ++code) {
         Glyph& g = glyphs[static_cast<std::size_t>(code - kFirstCode)];
-        g.sourceX = kModuleCell * (code % 32);
-        g.sourceY = kModuleRows[code / 32 - 1];
-        g.width = code == ' ' ? kModuleSpaceWidth
-                              : MeasureGlyph(sheet, g.sourceX, g.sourceY, kModuleHeight, key);
+        g.sourceX = cells.cellWidth * (code % 32);
+        g.sourceY = cells.rows[static_cast<std::size_t>(code / 32 - 1)];
+        g.width =
+            code == ' ' ? cells.spaceWidth : MeasureGlyph(sheet, g.sourceX, g.sourceY, cells, key);
     }
-    return BitmapFont(sheet, kModuleHeight, MakeKey(key), glyphs);
+    return BitmapFont(sheet, cells.height, MakeKey(key), glyphs);
 }
 
 const Glyph& BitmapFont::GlyphFor(char c) const {

@@ -40,23 +40,28 @@ bool ClipToSource(const DibImage& source, Span& s) {
     return s.width > 0 && s.height > 0;
 }
 
+// Both images checked and the rectangle cut to what can be copied; false when nothing can.
+bool Prepare(const DibImage& source, DibImage& destination, Span& s) {
+    if (!source.Is8Bit()) {
+        source.Fail(kDibNot256Colors);
+        destination.Fail(kDibNot256Colors);
+        return false;
+    }
+    if (!destination.Is8Bit()) {
+        destination.Fail(kDibNot256Colors);
+        return false;
+    }
+    if (s.width <= 0 || s.height <= 0)
+        return false;
+    return ClipTo(destination.Clip(), s) && ClipToSource(source, s);
+}
+
 }  // namespace
 
 int Blit(const DibImage& source, DibImage& destination, int x, int y, int sourceX, int sourceY,
          int width, int height, int key) {
-    if (!source.Is8Bit()) {
-        source.Fail(kDibNot256Colors);
-        destination.Fail(kDibNot256Colors);
-        return 0;
-    }
-    if (!destination.Is8Bit()) {
-        destination.Fail(kDibNot256Colors);
-        return 0;
-    }
-    if (width <= 0 || height <= 0)
-        return 0;
     Span s{x, y, width, height, sourceX, sourceY};
-    if (!ClipTo(destination.Clip(), s) || !ClipToSource(source, s))
+    if (!Prepare(source, destination, s))
         return 0;
 
     const auto w = static_cast<std::size_t>(s.width);
@@ -73,6 +78,24 @@ int Blit(const DibImage& source, DibImage& destination, int x, int y, int source
         for (std::size_t i = 0; i < w; ++i)
             if (from[i] != k)
                 to[i] = from[i];
+    }
+    return 1;
+}
+
+int BlitInk(const DibImage& source, DibImage& destination, int x, int y, int sourceX, int sourceY,
+            int width, int height, int key, std::uint8_t ink) {
+    Span s{x, y, width, height, sourceX, sourceY};
+    if (!Prepare(source, destination, s))
+        return 0;
+    const auto w = static_cast<std::size_t>(s.width);
+    const bool opaque = IsOpaque(key);
+    const std::uint8_t k = KeyIndex(key);
+    for (int row = 0; row < s.height; ++row) {
+        const std::uint8_t* from = source.PixelAddress(s.sourceX, s.sourceY + row);
+        std::uint8_t* to = destination.PixelAddress(s.x, s.y + row);
+        for (std::size_t i = 0; i < w; ++i)
+            if (opaque || from[i] != k)
+                to[i] = ink;
     }
     return 1;
 }

@@ -35,6 +35,10 @@ void ButtonTable::RedrawAll() {
     UpdateCursor();
 }
 
+void ButtonTable::PictureRestored() {
+    for (ButtonRecord& b : records_) b.drawnState = kButtonDisabled;
+}
+
 void ButtonTable::Enable(int id) {
     if (Valid(id))
         Mutable(id).enabled = 1;
@@ -51,6 +55,15 @@ void ButtonTable::DisableRange(int first, int last) {
 }
 
 int ButtonTable::ButtonAt(int x, int y) const {
+    if (byRectangles_) {
+        for (int id = 1; id < Count(); ++id) {
+            const ButtonRecord& b = Record(id);
+            if (b.enabled != 0 && b.width > 0 && b.height > 0 && x >= b.x && y >= b.y &&
+                x <= b.x + b.width && y <= b.y + b.height)
+                return id;
+        }
+        return kNoButton;
+    }
     if (hitMap_ == nullptr || x < 0 || y < 0)
         return -1;
     int mapX = x / 2, mapY = y / 2;

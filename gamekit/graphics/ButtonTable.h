@@ -42,7 +42,7 @@ struct ButtonRecord {
     const char* hint = nullptr;        // printed when the mouse comes over it
     const char* pressSound = nullptr;  // played on a left press
     bool recorded = true;              // completed clicks are recorded for a restore
-    int sharesPlaceOf = 0;  // while enabled, the hit map's area of that id means this one
+    int sharesPlaceOf = 0;        // while enabled, the hit map's area of that id means this one
     bool soundOnRelease = false;  // the press sound plays when the click completes instead
     // Run-time state.
     int lastClick = 0;   // 1 after a left click, 2 after a right click
@@ -94,6 +94,9 @@ class ButtonTable {
 
     // The hit map: an 8-bit image at half the table's resolution, used as raw pixels.
     void SetHitMap(const DibImage& hitMap) { hitMap_ = &hitMap; }
+    // No hit map: the button under a point is the first enabled one, by id, whose rectangle
+    // (edges included) holds it, else none.
+    void HitByRectangles() { byRectangles_ = true; }
 
     int Count() const { return static_cast<int>(records_.size()); }
     bool Valid(int id) const { return id >= 0 && id < Count(); }
@@ -102,12 +105,14 @@ class ButtonTable {
 
     void DrawButton(int id, int state);
     void RedrawAll();
+    // The module put the whole background back: no button's picture shows any more.
+    void PictureRestored();
     void Enable(int id);
     void Disable(int id);
     // Ids first..last (inclusive) disabled, then the cursor updated.
     void DisableRange(int first, int last);
 
-    // The button id under a table point, -1 outside the map.
+    // The button id under a table point, -1 outside the map (or without one).
     int ButtonAt(int x, int y) const;
     void UpdateCursor();
 
@@ -138,6 +143,7 @@ class ButtonTable {
     plat::Platform* platform_;
     int buttonCursor_;
     const DibImage* hitMap_ = nullptr;
+    bool byRectangles_ = false;
     int pressed_ = kNoButton;            // left press in progress on this id
     int pressedState_ = kButtonPressed;  // how that press looks while held
     int rightPressed_ = kNoButton;       // right press in progress on this id

@@ -100,7 +100,10 @@ plat::RECT ScreenBuffer::DrawText(std::string_view text, int x, int y, const Bit
             continue;
         }
         const Glyph& g = font.GlyphFor(ch);
-        if (font.Sheet() != nullptr)
+        if (font.Sheet() != nullptr && font.Ink())
+            BlitInk(*font.Sheet(), back_, penX, penY, g.sourceX, g.sourceY, g.width, font.Height(),
+                    key, *font.Ink());
+        else if (font.Sheet() != nullptr)
             Blit(*font.Sheet(), back_, penX, penY, g.sourceX, g.sourceY, g.width, font.Height(),
                  key);
         penX += g.width + 1;

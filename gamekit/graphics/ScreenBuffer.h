@@ -64,7 +64,8 @@ class ScreenBuffer {
     // Pixels written outside the returned area are not presented.
     std::optional<ScreenRect> BeginOverlay(int x, int y, int width, int height);
     DibImage& FrontForOverlay() { return front_; }
-    // Glyphs into the back layer, the text's box to the front as an overlay; the box.
+    // Glyphs (in the font's ink when it has one) into the back layer, the text's box to the
+    // front as an overlay; the box.
     plat::RECT DrawText(std::string_view text, int x, int y, const BitmapFont& font, int key);
     int TextWidth(std::string_view text, const BitmapFont& font) const {
         return font.TextWidth(text);

@@ -27,12 +27,9 @@
 
 namespace cashtest {
 
-// What the client asked the view to show, in order.
-class FakeView final : public cash::CashierView {
+// The dialogs as each test scripts them, and what the client handed them.
+class FakeDialogs : public cash::CashierDialogs {
   public:
-    struct Panel {
-        std::string title, text;
-    };
     struct DialogSeen {
         cash::DialogMode mode;
         bool offline;
@@ -45,6 +42,32 @@ class FakeView final : public cash::CashierView {
     };
     using DialogScript =
         std::function<cash::DialogResult(const cash::PaymentDialogRequest&, cash::OrderForm&)>;
+
+    cash::DialogResult ShowPaymentDialog(const cash::PaymentDialogRequest& r,
+                                         cash::OrderForm& form) override {
+        dialogs.push_back({r.mode, r.offline, std::string(r.userName), r.figures, r.limits,
+                           r.acceptedCards, std::string(r.user.pin.view()),
+                           std::string(r.user.address2.view()), std::string(r.user.state.view()),
+                           form.cardOnFile});
+        if (scripts.empty())
+            return cash::DialogResult::kNotAccepted;
+        DialogScript script = std::move(scripts.front());
+        scripts.pop_front();
+        return script(r, form);
+    }
+    void ShowAccountLog(const cash::AccountLogView& log) override { logs.push_back(log); }
+
+    std::vector<DialogSeen> dialogs;
+    std::deque<DialogScript> scripts;
+    std::vector<cash::AccountLogView> logs;
+};
+
+// What the client asked the screen to show, in order, and the dialogs.
+class FakeView final : public cash::CashierScreen, public FakeDialogs {
+  public:
+    struct Panel {
+        std::string title, text;
+    };
 
     void ShowMainScreen(const cash::MainScreenFigures& f) override {
         mainScreens.push_back(f);
@@ -66,19 +89,6 @@ class FakeView final : public cash::CashierView {
     }
     void SetCountdown(int frames) override { countdown = frames; }
     int Countdown() const override { return countdown; }
-    cash::DialogResult ShowPaymentDialog(const cash::PaymentDialogRequest& r,
-                                         cash::OrderForm& form) override {
-        dialogs.push_back({r.mode, r.offline, std::string(r.userName), r.figures, r.limits,
-                           r.acceptedCards, std::string(r.user.pin.view()),
-                           std::string(r.user.address2.view()), std::string(r.user.state.view()),
-                           form.cardOnFile});
-        if (scripts.empty())
-            return cash::DialogResult::kNotAccepted;
-        DialogScript script = std::move(scripts.front());
-        scripts.pop_front();
-        return script(r, form);
-    }
-    void ShowAccountLog(const cash::AccountLogView& log) override { logs.push_back(log); }
 
     // One frame of the screen's animation.
     void Tick() {
@@ -93,14 +103,11 @@ class FakeView final : public cash::CashierView {
     std::vector<Panel> panels;
     std::vector<std::string> transactionLines;
     int countdown = 0;
-    std::vector<DialogSeen> dialogs;
-    std::deque<DialogScript> scripts;
-    std::vector<cash::AccountLogView> logs;
 };
 
 // The dialog ends on `page` with these fields saved.
-inline FakeView::DialogScript Order(cash::DialogResult result, int page, std::string amount,
-                                    std::function<void(cash::OrderForm&)> fill = {}) {
+inline FakeDialogs::DialogScript Order(cash::DialogResult result, int page, std::string amount,
+                                       std::function<void(cash::OrderForm&)> fill = {}) {
     return [=](const cash::PaymentDialogRequest&, cash::OrderForm& form) {
         form.page = page;
         form.amount = amount;
@@ -109,6 +116,25 @@ inline FakeView::DialogScript Order(cash::DialogResult result, int page, std::st
         return result;
     };
 }
+
+// The casino's answers to the online start-up, in its order.
+inline const std::string kUser =
+    "command=GETUSER&answer=ok&pin=PIN987654321&name=Carol+Smith&address1=1+High+Street&"
+    "address2=+-+&address3=Flat+2&zipcode=12345&town=Springfield&state=%2F%2F&country=Freedonia";
+inline const std::string kCards =
+    "command=GETVALIDCARDS&answer=ok&type=visa&other=MasterCard&type=JCB";
+inline const std::string kAccount =
+    "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=750.250000&securitylimit=100.000000&"
+    "currentsecuritylimit=60.000000&maxdepositper30days=5000.000000&maxwithdrawper30days=4000."
+    "000000&maxdeposit=1000.000000&maxwithdraw=900.000000&max24hourcarddeposit=300.000000&"
+    "max24hourcarddepositcount=3";
+inline const std::string kLimits =
+    "command=GETORDERTYPEINFO&answer=ok&mindeposit=999&type=CREDITCARD&mindeposit=20&"
+    "maxdeposit=0&depositservice=2.5&type=bankdraft&minwithdraw=50&maxwithdraw=2000&"
+    "withdrawservice=5&type=westernunion&mindeposit=garbage&type=wiretransfer&mindeposit=100";
+inline const std::string kNoCard = "command=GETCREDITCARDINFO&answer=fail";
+inline const std::vector<std::string> kStartUp{"GETUSER", "GETVALIDCARDS", "GETACCOUNTINFO",
+                                               "GETORDERTYPEINFO", "GETCREDITCARDINFO"};
 
 // The casino's server as the tests script it: each command is answered with the next
 // text queued for it; a command with nothing queued is not answered.
@@ -147,7 +173,7 @@ class CashierTestGame final : public gk::Game {
     explicit CashierTestGame(ScriptedCasino* casino) : casino_(casino) {}
 
     bool CreateClientState(gk::ModuleContext& ctx) override {
-        session = std::make_unique<cash::CashierSession>(ctx, view);
+        session = std::make_unique<cash::CashierSession>(ctx, view, view);
         return true;
     }
     int ClientStep(gk::ModuleContext&) override { return session->Step(); }

@@ -24,7 +24,7 @@ class Offline : public ::testing::Test {
         ASSERT_TRUE(t.ToMainScreen());
     }
     // A transfer through the dialog, up to the wait for OK.
-    void Transfer(bool deposit, FakeView::DialogScript dialog) {
+    void Transfer(bool deposit, FakeDialogs::DialogScript dialog) {
         t.view().scripts.push_back(std::move(dialog));
         deposit ? t.session().RequestDeposit() : t.session().RequestWithdrawal();
         ASSERT_TRUE(t.WaitState(SessionState::kWaitForOk));
@@ -111,7 +111,7 @@ TEST_F(Offline, AWithdrawalOverTheBalanceIsShownAsARefusalAndMovesNothing) {
 TEST_F(Offline, DialogsThatLeadToNothingSendNothing) {
     struct Case {
         bool deposit;
-        FakeView::DialogScript dialog;
+        FakeDialogs::DialogScript dialog;
     };
     const std::vector<Case> cases{
         {true, Order(DialogResult::kAccepted, cash::kPageWireTransferDeposit, "20")},

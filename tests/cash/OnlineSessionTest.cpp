@@ -14,23 +14,6 @@ using cash::DialogResult;
 using cash::ScreenButton;
 using cash::SessionState;
 
-const std::string kUser =
-    "command=GETUSER&answer=ok&pin=PIN987654321&name=Carol+Smith&address1=1+High+Street&"
-    "address2=+-+&address3=Flat+2&zipcode=12345&town=Springfield&state=%2F%2F&country=Freedonia";
-const std::string kCards = "command=GETVALIDCARDS&answer=ok&type=visa&other=MasterCard&type=JCB";
-const std::string kAccount =
-    "command=GETACCOUNTINFO&answer=ok&ACCOUNTSUM=750.250000&securitylimit=100.000000&"
-    "currentsecuritylimit=60.000000&maxdepositper30days=5000.000000&maxwithdrawper30days=4000."
-    "000000&maxdeposit=1000.000000&maxwithdraw=900.000000&max24hourcarddeposit=300.000000&"
-    "max24hourcarddepositcount=3";
-const std::string kLimits =
-    "command=GETORDERTYPEINFO&answer=ok&mindeposit=999&type=CREDITCARD&mindeposit=20&"
-    "maxdeposit=0&depositservice=2.5&type=bankdraft&minwithdraw=50&maxwithdraw=2000&"
-    "withdrawservice=5&type=westernunion&mindeposit=garbage&type=wiretransfer&mindeposit=100";
-const std::string kNoCard = "command=GETCREDITCARDINFO&answer=fail";
-const std::vector<std::string> kStartUp{"GETUSER", "GETVALIDCARDS", "GETACCOUNTINFO",
-                                        "GETORDERTYPEINFO", "GETCREDITCARDINFO"};
-
 std::string AccountWithSum(const std::string& sum) {
     std::string text = kAccount;
     text.replace(text.find("750.250000"), 10, sum);
@@ -55,7 +38,7 @@ class Online : public ::testing::Test {
     }
     // A request from the main screen whose dialog the script answers; the card on file
     // (none) is asked again first.
-    void Dialog(bool deposit, FakeView::DialogScript dialog) {
+    void Dialog(bool deposit, FakeDialogs::DialogScript dialog) {
         Answer("GETCREDITCARDINFO", kNoCard);
         t.view().scripts.push_back(std::move(dialog));
         deposit ? t.session().RequestDeposit() : t.session().RequestWithdrawal();

@@ -90,6 +90,35 @@ TEST(Blit, KeyLeavesKeyColouredBytesOutAndOpaqueCopiesThem) {
     EXPECT_EQ(gfx_test::At(destination, 1, 1), 0);
 }
 
+TEST(BlitInk, WritesTheInkWhereTheSourceIsNotTheKeyWithinTheClip) {
+    const gk::DibImage source = gfx_test::Patterned(
+        4, 4, [](int x, int y) { return static_cast<std::uint8_t>(x == y ? 0 : 5); });
+    constexpr std::uint8_t kInk = 99;
+    struct {
+        int key;
+        std::uint8_t onDiagonal, offDiagonal;
+    } cases[] = {{gk::MakeKey(0), kUntouched, kInk},
+                 {gk::MakeKey(5), kInk, kUntouched},
+                 {gk::kOpaque, kInk, kInk}};
+    for (const auto& c : cases) {
+        gk::DibImage destination = Destination();
+        ASSERT_EQ(gk::BlitInk(source, destination, 0, 0, 0, 0, 4, 4, c.key, kInk), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(gfx_test::At(destination, i, i), c.onDiagonal) << c.key;
+            EXPECT_EQ(gfx_test::At(destination, (i + 1) % 4, i), c.offDiagonal) << c.key;
+        }
+    }
+    // Cut as Blit cuts: the left columns fall off the image, the clip keeps the rest out.
+    gk::DibImage destination = Destination();
+    destination.SetClip({0, 0, 2, 8});
+    EXPECT_EQ(gk::BlitInk(source, destination, -1, 0, 0, 0, 4, 4, gk::kOpaque, kInk), 1);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(gfx_test::At(destination, x, y), x < 2 && y < 4 ? kInk : kUntouched)
+                << x << "," << y;
+    EXPECT_EQ(gk::BlitInk(source, destination, 3, 0, 0, 0, 4, 4, gk::kOpaque, kInk), 0);
+}
+
 TEST(Fill, SetsTheClippedRectangleOnly) {
     gk::DibImage image = Destination();
     image.SetClip({1, 1, 7, 7});

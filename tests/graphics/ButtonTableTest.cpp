@@ -124,6 +124,43 @@ TEST_F(Buttons, ASharedPlaceBelongsToTheSharingButtonWhileItIsEnabled) {
     EXPECT_EQ(table.ButtonAt(200, 410), kSplit);
 }
 
+// Without a hit map: Split and "Start a new game" share one rectangle (195, 404, 53 × 42),
+// the chip lies at (16, 338, 32 × 24).
+TEST_F(Buttons, ByRectanglesTheFirstEnabledButtonHoldingThePointIsHit) {
+    gk::ButtonTable rects(Records(), screen, sheet, kSpriteKey, hooks);
+    rects.HitByRectangles();
+    EXPECT_EQ(rects.ButtonAt(200, 410), 0);  // nothing enabled there yet
+    rects.Enable(kNewGame);
+    EXPECT_EQ(rects.ButtonAt(200, 410), kNewGame);
+    rects.Enable(kSplit);
+    EXPECT_EQ(rects.ButtonAt(200, 410), kSplit);  // the lower id first
+    rects.Enable(kChip);
+    struct {
+        int x, y, id;
+    } cases[] = {{16, 338, kChip}, {48, 362, kChip},  // both corners, edges included
+                 {49, 350, 0},     {30, 363, 0},     {15, 350, 0}, {195 + 53, 404 + 42, kSplit},
+                 {-1, -1, 0},      {700, 10, 0}};
+    for (const auto& c : cases) EXPECT_EQ(rects.ButtonAt(c.x, c.y), c.id) << c.x << "," << c.y;
+    // The status bar is enabled but has no area.
+    EXPECT_EQ(rects.ButtonAt(0, 0), 0);
+    // Presses go by the rectangles too.
+    rects.LeftDown(20, 340);
+    rects.LeftUp(20, 340);
+    EXPECT_THAT(hooks.events, ElementsAre("sound ../wav/chip.wav", "record 4", "action 4"));
+}
+
+TEST_F(Buttons, AfterThePictureIsRestoredEveryButtonIsDrawnAgain) {
+    table.Enable(kSplit);
+    table.RedrawAll();
+    screen.RestoreArea(0, 0, 640, 480);
+    table.RedrawAll();  // as far as the table knows, Split still shows: nothing drawn
+    EXPECT_EQ(ShownAt(kSplit), SheetAt(195, 404));
+    table.PictureRestored();
+    EXPECT_EQ(table.Record(kSplit).drawnState, gk::kButtonDisabled);
+    table.RedrawAll();
+    EXPECT_EQ(ShownAt(kSplit), SheetAt(450, 481));
+}
+
 TEST_F(Buttons, DrawsThePictureOfEachStateOnceAndTheTableWhereThereIsNone) {
     table.DrawButton(kSplit, gk::kButtonEnabled);
     EXPECT_EQ(ShownAt(kSplit), SheetAt(450, 481));

@@ -76,4 +76,47 @@ TEST_F(Font, DrawTextPutsGlyphsInTheBackLayerAndItsBoxInTheFront) {
     EXPECT_EQ(gfx_test::At(screen.Front(), 106, 72), kInk);
 }
 
+// A sheet keeping its font elsewhere: the cells at those rows, the key where it is told.
+TEST(FontCells, AFontFromOtherRowsReadsItsOwnCellsAndKey) {
+    const std::array<int, 3> rows = {342, 356, 370};
+    gk::DibImage sheet = gfx_test::FontSheet(rows);
+    const gk::BitmapFont font = gk::BitmapFont::FromSheet(sheet, {rows, 12, 13, 0, rows[0], 4});
+    EXPECT_EQ(font.Key(), gk::MakeKey(gfx_test::kFontKey));
+    EXPECT_EQ(font.Height(), 13);
+    struct {
+        char c;
+        int x, y, width;
+    } cases[] = {{' ', 0, 342, 4}, {'A', 12, 356, 7}, {'a', 12, 370, 6}, {'0', 192, 342, 7}};
+    for (const auto& c : cases) {
+        const gk::Glyph& g = font.GlyphFor(c.c);
+        EXPECT_EQ(g.sourceX, c.x) << c.c;
+        EXPECT_EQ(g.sourceY, c.y) << c.c;
+        EXPECT_EQ(g.width, c.width) << c.c;
+    }
+    // Read with the table games' rows, the same sheet has no font there: the cells are the
+    // table's pattern, and the key is whatever lies at the first row.
+    const gk::BitmapFont elsewhere = gk::BitmapFont::ModuleFont(sheet);
+    EXPECT_NE(elsewhere.Key(), gk::MakeKey(gfx_test::kFontKey));
+}
+
+TEST_F(Font, InkDrawsEveryGlyphPixelInOneColourAndLeavesTheRest) {
+    constexpr std::uint8_t kRed = 77;
+    const gk::BitmapFont red = font.InInk(kRed);
+    EXPECT_FALSE(font.Ink().has_value());
+    EXPECT_EQ(red.Ink(), kRed);
+    EXPECT_EQ(red.TextWidth("A0"), font.TextWidth("A0"));
+    screen.DrawText("A0", 100, 50, red, red.Key());
+    int inked = 0;
+    for (int y = 50; y < 63; ++y)
+        for (int x = 100; x < 100 + red.TextWidth("A0"); ++x) {
+            const std::uint8_t shown = gfx_test::At(screen.Back(), x, y);
+            if (shown == kRed)
+                ++inked;
+            else
+                EXPECT_EQ(shown, Table(x, y)) << x << "," << y;
+        }
+    EXPECT_EQ(inked, (7 + 7) * 13);  // both glyphs solid in the made font
+    EXPECT_EQ(gfx_test::At(screen.Front(), 100, 50), kRed);
+}
+
 }  // namespace

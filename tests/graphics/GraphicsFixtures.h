@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,11 +125,11 @@ inline int MadeGlyphWidth(int code) {
 inline constexpr std::uint8_t kFontKey = 3;
 inline constexpr std::uint8_t kInk = 250;
 
-// A 700 × 560 sheet: the table (values 10..199) at the top left, and the font below it,
-// each glyph solid ink at the left of its 12-pixel cell on a key-coloured ground.
-inline gk::DibImage FontSheet() {
-    return Patterned(700, 560, [](int x, int y) -> std::uint8_t {
-        const int rows[] = {481, 495, 509};
+// A 700 × 560 sheet: the table (values 10..199) at the top left, and the font below it (or
+// in other rows), each glyph solid ink at the left of its 12-pixel cell on a key-coloured
+// ground.
+inline gk::DibImage FontSheet(std::array<int, 3> rows = {481, 495, 509}) {
+    return Patterned(700, 560, [rows](int x, int y) -> std::uint8_t {
         for (int r = 0; r < 3; ++r)
             if (y >= rows[r] && y < rows[r] + 13 && x < 12 * 32) {
                 int code = 32 * (r + 1) + x / 12;
