@@ -83,14 +83,7 @@ class QtDialogControlsTest : public QtTest {
         return found;
     }
 
-    // Saved where CASINO_SHOT_DIR says, else in the test's scratch place.
-    static void Save(const QImage& picture, const std::string& name) {
-        const char* dir = std::getenv("CASINO_SHOT_DIR");
-        std::string path =
-            std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
-        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
-        std::printf("dialog picture: %s\n", path.c_str());
-    }
+    static void Save(const QImage& picture, const std::string& name) { SaveShot(picture, name); }
 
     SampleDialog sample_{*platform_};
 };
