@@ -36,6 +36,8 @@ constexpr int kFieldHeight = 20;
 constexpr int kLineHeight = 14;
 constexpr int kCardListHeight = 150;
 constexpr double kOfflineSecurityLimit = 500;
+// The security code is a secret: typed, it shows only marks.
+constexpr UINT kCodeStyle = WS_TABSTOP | ES_PASSWORD;
 
 // How much of each field a save reads.
 constexpr std::size_t kAmountSaved = 19;
@@ -296,7 +298,7 @@ void PaymentDialog::CreateCreditCard() {
           fixedCard ? shown(form_.bankName.view()) : "");
     Field(kBankPhone, InPage(138, 242), 190, 24, fixedCard,
           fixedCard ? shown(form_.bankPhone.view()) : "");
-    Field(kSecurityCode, InPage(178, 287), 64, 7, offline);
+    Field(kSecurityCode, InPage(178, 287), 64, 7, offline, {}, kCodeStyle);
 }
 
 void PaymentDialog::CreateInstructions(int page) {
@@ -315,7 +317,7 @@ void PaymentDialog::CreateInstructions(int page) {
 
 void PaymentDialog::CreateBankDraft() {
     Field(kAmount, InFrame(245, 70), 64, 0, false, {}, 0);
-    Field(kSecurityCode, InPage(178, 125), 64, 0, request_.offline);
+    Field(kSecurityCode, InPage(178, 125), 64, 0, request_.offline, {}, kCodeStyle);
 }
 
 void PaymentDialog::CreateWireTransfer() {
@@ -339,7 +341,7 @@ void PaymentDialog::CreateWireTransfer() {
     Field(kBankTown, InFrame(230, 225), 100, 20, false);
     Field(kBankState, InFrame(230, 245), 40, 2, false);
     Field(kBankCountry, InFrame(230, 265), 100, 20, false);
-    Field(kSecurityCode, InPage(178, 304), 64, 0, request_.offline);
+    Field(kSecurityCode, InPage(178, 304), 64, 0, request_.offline, {}, kCodeStyle);
 }
 
 void PaymentDialog::CreateSecurityCode() {

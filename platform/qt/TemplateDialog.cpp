@@ -201,6 +201,8 @@ QWidget* TemplateDialog::BuildEdit(const DialogControl& control) {
             line->setMaxLength(control.limit);
         line->setText(Text(control.text));
         line->setReadOnly(readOnly);
+        if (control.style & ES_PASSWORD)
+            line->setEchoMode(QLineEdit::Password);
         line->setCursorPosition(0);
         field = line;
     }

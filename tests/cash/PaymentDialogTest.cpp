@@ -395,6 +395,7 @@ TEST_F(PaymentDialogTest, AWireTransferWithdrawalKeepsOnlyTheChosenBankCode) {
         d.Type(kBankState, "CIX");
         d.Type(kBankCountry, "Channel Islands");
         d.Type(kSecurityCode, "AB12CD3");
+        EXPECT_TRUE(d.Control(kSecurityCode)->Is(plat::ES_PASSWORD));
         d.Press(plat::IDOK);
     };
     form_.swift = "OLDSWIFT";
@@ -675,11 +676,13 @@ TEST_F(PaymentDialogTest, CancelEndsWithoutSavingAndHelpThatFailsSaysSo) {
 TEST_F(PaymentDialogTest, TheFieldsTakeTheirLimitsAndTheKeyboardWalksThemInOrder) {
     std::vector<int> order;
     std::string number, code;
+    bool masked = false;
     onPayment_ = [&](HeadlessDialog& d) {
         d.Type(kCardNumber, std::string(40, '4'));
         number = d.Text(kCardNumber);
         d.Type(kSecurityCode, "ABCDEFGHIJ");
         code = d.Text(kSecurityCode);
+        masked = d.Control(kSecurityCode)->Is(plat::ES_PASSWORD);
         d.Click(kAmount);
         for (int i = 0; i < 10; ++i) {
             d.Tab();
@@ -688,6 +691,7 @@ TEST_F(PaymentDialogTest, TheFieldsTakeTheirLimitsAndTheKeyboardWalksThemInOrder
     };
     Open(DialogMode::kDeposit, false);
     EXPECT_EQ(number, std::string(30, '4'));
+    EXPECT_TRUE(masked);
     EXPECT_EQ(code, "ABCDEFG");
     EXPECT_THAT(order, ElementsAre(kCardType, kCardNumber, kStartDate, kExpiryDate, kCardholder,
                                    kIssueNumber, kBankName, kBankPhone, kSecurityCode, kTabs));
