@@ -88,9 +88,15 @@ class PaymentDialogTest : public ::testing::Test {
 TEST_F(PaymentDialogTest, EachModeShowsItsPagesOnItsTabsAndItsTitle) {
     std::vector<std::string> deposit, withdraw;
     int depositTab = -1, withdrawTab = -1;
-    for (auto [mode, into, tab] : {std::tuple{DialogMode::kDeposit, &deposit, &depositTab},
-                                   std::tuple{DialogMode::kWithdrawal, &withdraw, &withdrawTab}}) {
-        onPayment_ = [&, into, tab](HeadlessDialog& d) {
+    struct Seen {
+        DialogMode mode;
+        std::vector<std::string>* into;
+        int* tab;
+    };
+    for (Seen seen : {Seen{DialogMode::kDeposit, &deposit, &depositTab},
+                      Seen{DialogMode::kWithdrawal, &withdraw, &withdrawTab}}) {
+        const DialogMode mode = seen.mode;
+        onPayment_ = [mode, into = seen.into, tab = seen.tab](HeadlessDialog& d) {
             for (const auto& item : d.Control(kTabs)->items) into->push_back(item.text);
             *tab = d.Control(kTabs)->current;
             EXPECT_EQ(d.Exists(kAmount), mode == DialogMode::kDeposit);
@@ -421,8 +427,9 @@ TEST_F(PaymentDialogTest, ABankDraftShowsTheAddressOnlineAndTheOfflineLinesOffli
     user_.town = "Norfield";
     user_.country = "Utopia";
     std::vector<std::string> online, offline;
-    for (auto [isOffline, into] : {std::pair{false, &online}, std::pair{true, &offline}}) {
-        onPayment_ = [&, into](HeadlessDialog& d) {
+    for (auto [offlineNow, shown] : {std::pair{false, &online}, std::pair{true, &offline}}) {
+        const bool isOffline = offlineNow;
+        onPayment_ = [isOffline, into = shown](HeadlessDialog& d) {
             d.SelectTab(kTabs, TabOf(d, "Bank Draft"));
             *into = Texts(d.Paint(), kTabs);
             EXPECT_EQ(d.ReadOnly(kSecurityCode), isOffline);
