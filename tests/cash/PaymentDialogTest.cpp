@@ -123,6 +123,33 @@ TEST_F(PaymentDialogTest, EachModeShowsItsPagesOnItsTabsAndItsTitle) {
                             "transfered)"));
 }
 
+TEST_F(PaymentDialogTest, InWithdrawalModeOkOnTheOpeningSecurityCodePageSendsNothing) {
+    form_.amount = "20";  // left from an earlier dialog
+    onPayment_ = [](HeadlessDialog& d) { d.Press(plat::IDOK); };
+    EXPECT_EQ(Open(DialogMode::kWithdrawal, false), DialogResult::kNotAccepted);
+    EXPECT_EQ(form_.page, kPageSecurityCode);
+    EXPECT_FALSE(form_.securityCodeRequest);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(PaymentDialogTest, TheCardAmountKeepsItsWholeDollarsWhenTheFieldIsLeft) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (Case c : {Case{"150.75", "150"}, Case{"1,000", "1"}, Case{"", "0"}, Case{",5", "0"},
+                   Case{"12345678901234567890123", "1234567890123456789"}, Case{"300", "300"}}) {
+        std::string left;
+        onPayment_ = [&](HeadlessDialog& d) {
+            d.Type(kAmount, c.typed);
+            d.Click(kCardNumber);
+            left = d.Text(kAmount);
+        };
+        Open(DialogMode::kDeposit, false);
+        EXPECT_EQ(left, c.kept) << c.typed;
+    }
+}
+
 TEST_F(PaymentDialogTest, ACardDepositTypedIsNormalisedConfirmedAndSaved) {
     std::string left, initial;
     onPayment_ = [&](HeadlessDialog& d) {
