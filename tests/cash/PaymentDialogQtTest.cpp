@@ -65,10 +65,13 @@ class PaymentDialogQtTest : public plat::testing::QtTest {
         });
         t->start();
     }
-    DialogResult Open(DialogMode mode, std::function<void(TemplateDialog&)> act) {
+    DialogResult Open(DialogMode mode, std::function<void(TemplateDialog&)> act,
+                      bool offline = false) {
         owner_ = MakeWindow();
         platform_->ShowWindow(owner_, plat::SW_SHOWNORMAL);
-        const QString title = mode == DialogMode::kDeposit ? "DEPOSIT" : "WITHDRAW";
+        QString title = mode == DialogMode::kDeposit ? "DEPOSIT" : "WITHDRAW";
+        if (offline)
+            title += " (You are playing in LOCAL MODE - No real money will be transfered)";
         WhenTitled(title, [act](QDialog* shown) {
             auto* view = dynamic_cast<TemplateDialog*>(shown);
             ASSERT_NE(view, nullptr);
@@ -76,7 +79,7 @@ class PaymentDialogQtTest : public plat::testing::QtTest {
             if (view->isVisible())
                 QTest::keyClick(view, Qt::Key_Escape);
         });
-        const PaymentDialogRequest request{mode,    false,     "Ann Player", figures_,
+        const PaymentDialogRequest request{mode,    offline,   "Ann Player", figures_,
                                            limits_, accepted_, user_};
         return RunPaymentDialog(*platform_, owner_, request, form_, art_);
     }
@@ -240,6 +243,33 @@ TEST_F(PaymentDialogQtTest, TheOtherPagesAreTidyToo) {
     });
     ASSERT_EQ(shots.size(), 5u);
     for (const auto& [name, shot] : shots) Save(shot, "cash_payment_" + name + ".png");
+}
+
+TEST_F(PaymentDialogQtTest, OfflineTheCardFieldsTakeNoTyping) {
+    ASSERT_TRUE(loaded_);
+    QImage shot;
+    std::string number, mode;
+    const DialogResult result = Open(
+        DialogMode::kDeposit,
+        [&](TemplateDialog& view) {
+            auto* field = As<QLineEdit>(view, kCardNumber);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->isReadOnly());
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClicks(field, "4111");
+            number = field->text().toStdString();
+            mode = As<QLineEdit>(view, kCardType)->text().toStdString();
+            TypeInto(view, kAmount, "75");
+            shot = Grab(&view);
+            QTest::mouseClick(view.Control(plat::IDOK), Qt::LeftButton);
+        },
+        true);
+    EXPECT_EQ(result, DialogResult::kAccepted);
+    EXPECT_EQ(number, "");
+    EXPECT_EQ(mode, "PLAY FOR FUN MODE");
+    EXPECT_EQ(form_.amount, "75");
+    ASSERT_FALSE(shot.isNull());
+    Save(shot, "cash_payment_offline.png");
 }
 
 TEST_F(PaymentDialogQtTest, TheAccountLogListsItsRowsUnderTheUserAndBalance) {
