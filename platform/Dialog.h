@@ -35,7 +35,8 @@ struct DialogControl {
     std::string text;
     // Dialog units in a template; pixels of the dialog's client area for CreateDlgItem.
     int x = 0, y = 0, width = 0, height = 0;
-    // WS_TABSTOP, WS_GROUP, WS_DISABLED, WS_VSCROLL, ES_READONLY, ES_MULTILINE, SS_CENTER.
+    // WS_TABSTOP, WS_GROUP, WS_DISABLED, WS_VSCROLL, ES_READONLY, ES_MULTILINE, ES_PASSWORD
+    // (a one-line edit shows marks, its text stays what was typed), SS_CENTER.
     // Without WS_TABSTOP the keyboard's Tab passes the control by.
     UINT style = WS_TABSTOP;
     // An edit: the most characters it holds (typed or set); 0 is no limit.

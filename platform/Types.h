@@ -123,6 +123,7 @@ inline constexpr UINT WS_GROUP = 0x00020000;    // starts a group of radio butto
 inline constexpr UINT WS_TABSTOP = 0x00010000;  // the Tab key stops here
 inline constexpr UINT SS_CENTER = 0x0001;
 inline constexpr UINT ES_MULTILINE = 0x0004;
+inline constexpr UINT ES_PASSWORD = 0x0020;  // shows a mark for each character typed
 inline constexpr UINT ES_AUTOHSCROLL = 0x0080;
 inline constexpr UINT ES_READONLY = 0x0800;
 inline constexpr UINT CS_VREDRAW = 0x0001;

@@ -23,6 +23,18 @@ QFont DialogFont(const std::string& name, int points) {
     return font;
 }
 
+QSize DialogBaseUnits(const QFont& font, const std::string& name, int points) {
+    constexpr int kDesktopDialogCell = 13;
+    QFontMetrics metrics(font);
+    // The average character width as the desktop computes it for dialog units.
+    int alphabet = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    int baseY = metrics.height();
+    if (name == "MS Sans Serif" && points == 8)
+        baseY = std::max(baseY, kDesktopDialogCell);
+    return {(alphabet / 26 + 1) / 2, baseY};
+}
+
 QFont FontOf(const FontSpec& spec) {
     QFont font(FaceOf(spec.face));
     int cell = std::max(spec.height, 4);

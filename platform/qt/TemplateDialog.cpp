@@ -53,12 +53,9 @@ void ShowReadOnly(QWidget* field, bool readOnly) {
 TemplateDialog::TemplateDialog(QWidget* owner, const DialogTemplate& dialog, Deliver deliver)
     : QDialog(owner), deliver_(std::move(deliver)) {
     setFont(DialogFont(dialog.fontName, dialog.fontPoints));
-    QFontMetrics metrics(font());
-    // The average character width as the desktop computes it for dialog units.
-    int alphabet = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX_ = (alphabet / 26 + 1) / 2;
-    baseY_ = metrics.height();
+    const QSize base = DialogBaseUnits(font(), dialog.fontName, dialog.fontPoints);
+    baseX_ = base.width();
+    baseY_ = base.height();
     setWindowTitle(Text(dialog.title));
     setFixedSize(dialog.width * baseX_ / 4, dialog.height * baseY_ / 8);
     for (DialogControl control : dialog.controls) {
@@ -204,6 +201,8 @@ QWidget* TemplateDialog::BuildEdit(const DialogControl& control) {
             line->setMaxLength(control.limit);
         line->setText(Text(control.text));
         line->setReadOnly(readOnly);
+        if (control.style & ES_PASSWORD)
+            line->setEchoMode(QLineEdit::Password);
         line->setCursorPosition(0);
         field = line;
     }

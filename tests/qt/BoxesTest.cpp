@@ -160,13 +160,14 @@ TEST_F(QtDialogTest, ControlsSitAtTheirDialogUnitsAndClicksReachTheProcedure) {
     EXPECT_EQ(seen.messages[2], (std::pair<UINT, int>{WM_COMMAND, 1009}));
     EXPECT_EQ(seen.messages[3], (std::pair<UINT, int>{WM_COMMAND, IDOK}));
 
-    // Dialog units of the 8-point sans face: x * averageWidth / 4, y * height / 8.
+    // Dialog units of the 8-point sans face: x * averageWidth / 4, y * 13 / 8, the desktop's
+    // cell of that face.
     QFontMetrics metrics(DialogFont("MS Sans Serif", 8));
     int baseX =
         (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 +
          1) /
         2;
-    int baseY = metrics.height();
+    int baseY = std::max(metrics.height(), 13);
     EXPECT_EQ(dialogSize, QSize(151 * baseX / 4, 119 * baseY / 8));
     EXPECT_EQ(okGeometry, QRect(22 * baseX / 4, 98 * baseY / 8, 50 * baseX / 4, 14 * baseY / 8));
     EXPECT_EQ(groupGeometry.topLeft(), QPoint(7 * baseX / 4, 7 * baseY / 8));

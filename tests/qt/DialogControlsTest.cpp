@@ -83,14 +83,7 @@ class QtDialogControlsTest : public QtTest {
         return found;
     }
 
-    // Saved where CASINO_SHOT_DIR says, else in the test's scratch place.
-    static void Save(const QImage& picture, const std::string& name) {
-        const char* dir = std::getenv("CASINO_SHOT_DIR");
-        std::string path =
-            std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
-        EXPECT_TRUE(picture.save(QString::fromStdString(path)));
-        std::printf("dialog picture: %s\n", path.c_str());
-    }
+    static void Save(const QImage& picture, const std::string& name) { SaveShot(picture, name); }
 
     SampleDialog sample_{*platform_};
 };
@@ -295,6 +288,36 @@ TEST_F(QtDialogControlsTest, TheBanksFieldScrollsButTakesNoTyping) {
     EXPECT_GT(scrollRange, 0);  // more lines than the field shows
     EXPECT_EQ(before, after);
     EXPECT_NE(before.find("Harbour Trust, 9 Mill Road, Eastwick\nAccount"), std::string::npos);
+}
+
+TEST_F(QtDialogControlsTest, APasswordFieldShowsMarksAndKeepsWhatWasTyped) {
+    DialogTemplate dialog;
+    dialog.title = "Code";
+    dialog.width = 120;
+    dialog.height = 40;
+    dialog.controls = {{kAmount, ControlKind::Edit, "", 7, 7, 60, 12, WS_TABSTOP | ES_PASSWORD, 7}};
+    std::string kept;
+    QString shown;
+    WhenShown<QDialog>([&](QDialog* view) {
+        auto* field = view->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClicks(field, "AB12CD3XYZ");
+        shown = field->displayText();
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    HWND seen = 0;
+    platform_->DialogBox(0, dialog, [&](HWND h, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
+        seen = h;
+        if (msg == WM_COMMAND && LoWord(static_cast<LPARAM>(wParam)) == IDCANCEL) {
+            kept = platform_->GetDlgItemText(h, kAmount);
+            platform_->EndDialog(h, IDCANCEL);
+        }
+        return 1;
+    });
+    EXPECT_EQ(kept, "AB12CD3");
+    EXPECT_EQ(shown.size(), 7);
+    EXPECT_FALSE(shown.contains(QLatin1Char('A')));
+    EXPECT_FALSE(shown.contains(QLatin1Char('1')));
 }
 
 // Paints the stretched background, the panel's texts and the page's texts over the tab

@@ -1,5 +1,8 @@
 #include "tests/qt/QtTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
 #include <fstream>
 
@@ -123,6 +126,14 @@ PaletteEntries GreyRampWith(std::initializer_list<std::pair<int, Rgb>> colours) 
     }
     for (const auto& [index, colour] : colours) palette[static_cast<std::size_t>(index)] = colour;
     return palette;
+}
+
+void SaveShot(const QImage& picture, const std::string& name) {
+    const char* dir = std::getenv("CASINO_SHOT_DIR");
+    std::string path =
+        std::string(dir != nullptr ? dir : ::testing::TempDir().c_str()) + "/" + name;
+    EXPECT_TRUE(picture.save(QString::fromStdString(path)));
+    std::printf("dialog picture: %s\n", path.c_str());
 }
 
 }  // namespace plat::testing

@@ -100,6 +100,10 @@ struct TestPicture {
     std::vector<std::uint8_t> pixels;
 };
 
+// Saves a picture for a person to look at: where CASINO_SHOT_DIR says, else in the test's
+// scratch place.
+void SaveShot(const QImage& picture, const std::string& name);
+
 PaletteEntries GreyRampWith(std::initializer_list<std::pair<int, Rgb>> colours);
 
 }  // namespace plat::testing
