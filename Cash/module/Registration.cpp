@@ -1,5 +1,7 @@
 #include "Cash/module/Registration.h"
 
+#include "Cash/module/CashierGame.h"
+#include "Cash/module/PlatformDialogs.h"
 #include "Cash/protocol/AnswerMoney.h"
 #include "Cash/protocol/Secrets.h"
 
@@ -38,6 +40,9 @@ CASINO_MODULE(Cash) {
         .code = "Cash",
         .program = "cashier",
         .blurb = "Deposits, withdrawals and your account",
+        .makeGame = [](plat::Platform& p) -> std::unique_ptr<gk::Game> {
+            return std::make_unique<cash::CashierGame>(p, &cash::PlatformDialogs::Make);
+        },
         .serverInit = nullptr,
         .balanceIn = &cash::BalanceIn,
         .maskForLog = &cash::MaskSecrets,

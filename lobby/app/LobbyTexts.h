@@ -12,6 +12,9 @@ inline constexpr std::string_view kBalanceCaption = "Play-for-fun balance";
 inline constexpr std::string_view kPlayerPrefix = "Player: ";
 inline constexpr std::string_view kPlay = "Play";
 inline constexpr std::string_view kRunning = "Return to table";
+// The same for a module that is no game (the cashier).
+inline constexpr std::string_view kOpen = "Open";
+inline constexpr std::string_view kRunningWindow = "Return to window";
 inline constexpr std::string_view kNotInstalled = "Not installed";
 inline constexpr std::string_view kResetButton = "Reset play money";
 inline constexpr std::string_view kHistoryButton = "Rounds played";

@@ -220,6 +220,8 @@ void LobbyWindow::ShowGames() {
         button->setEnabled(installed);
         if (!installed)
             button->setText(Text(texts::kNotInstalled));
+        else if (game.info != nullptr && game.info->serverInit == nullptr)
+            button->setText(Text(core_.Running(game) ? texts::kRunningWindow : texts::kOpen));
         else
             button->setText(Text(core_.Running(game) ? texts::kRunning : texts::kPlay));
     }

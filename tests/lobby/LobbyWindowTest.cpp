@@ -96,7 +96,7 @@ TEST_F(LobbyWindowTest, ShowsThePlayerTheBalanceOfflinePlayAndTheGames) {
         {"play-BJ", "Play", true},
         {"play-CS", "Play", true},
         {"play-VP", "Play", true},
-        {"play-Cash", "Not installed", false},
+        {"play-Cash", "Open", true},
     };
     for (const Card& card : cards) {
         QPushButton* button = Button(card.button);
