@@ -36,10 +36,10 @@ class LobbyCashier : public ::testing::Test {
         lobby_.reset();
     }
     static const lobby::GameEntry& Cashier() { return *lobby::FindGame("Cash"); }
-    void Transfer(bool deposit, const char* amount) {
-        cashier_.view().scripts.push_back(
-            Order(cash::DialogResult::kAccepted,
-                  deposit ? cash::kPageCreditCard : cash::kPageBankDraft, amount));
+    void Transfer(bool deposit, const char* amount, const char* securityCode = "") {
+        cashier_.view().scripts.push_back(Order(
+            cash::DialogResult::kAccepted, deposit ? cash::kPageCreditCard : cash::kPageBankDraft,
+            amount, [securityCode](cash::OrderForm& form) { form.securityCode = securityCode; }));
         deposit ? cashier_.session().RequestDeposit() : cashier_.session().RequestWithdrawal();
         ASSERT_TRUE(cashier_.WaitState(cash::SessionState::kWaitForOk));
         cashier_.rig.Frames(1);
@@ -72,6 +72,20 @@ TEST_F(LobbyCashier, EachTransferIsInTheWalletAtOnceAndAKillKeepsIt) {
     EXPECT_EQ(wallet_->balance(), 1150.0);
     EXPECT_EQ(wallet_->settled(), 1150.0);
     EXPECT_FALSE(lobby_->core->Interrupted(Cashier()));
+}
+
+// The lobby's verbose output relays the deposit, its security code hidden.
+TEST_F(LobbyCashier, TheVerboseLogShowsNoSecret) {
+    lobby_->core->SetVerbose(true);
+    ASSERT_TRUE(cashier_.Start());
+    ASSERT_TRUE(cashier_.ToMainScreen());
+    ::testing::internal::CaptureStdout();
+    Transfer(true, "40", "7319");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("request command=DEPOSIT"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("securitycode=****"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("7319"), std::string::npos) << printed;
+    EXPECT_EQ(wallet_->balance(), 1040.0);
 }
 
 }  // namespace
