@@ -341,7 +341,9 @@ bool Wallet::Load(std::string* error) {
 }
 
 bool Wallet::AgreesWithHistory(std::string* error) const {
-    sql::Statement last(*db_, "SELECT balance, settled FROM history ORDER BY id DESC LIMIT 1");
+    // By the order rows were written in: a file whose id is not its row key keeps no order
+    // of its own.
+    sql::Statement last(*db_, "SELECT balance, settled FROM history ORDER BY rowid DESC LIMIT 1");
     if (last.Step() && last.Double(0) == balance_ && last.Double(1) == settled_)
         return true;
     return Fail("The wallet's balance does not agree with its history and was left as it is", error,
@@ -482,7 +484,7 @@ std::vector<WalletEntry> Wallet::Recent(std::size_t count, std::string* error) {
     std::vector<WalletEntry> entries;
     sql::Statement rows(*db_,
                         "SELECT at_ms, module, balance, reason, settled FROM history "
-                        "ORDER BY id DESC LIMIT ?1");
+                        "ORDER BY rowid DESC LIMIT ?1");
     rows.Bind(1, static_cast<std::int64_t>(count));
     while (rows.Step())
         entries.push_back(

@@ -341,6 +341,24 @@ TEST_F(WalletTest, WalletsOfEarlierVersionsGetTheSavedGames) {
     EXPECT_EQ(first->KeepSave({"BJ", {1}, 99.0, {}}, &error), Wallet::Stored::kWritten) << error;
 }
 
+// A file whose history id is no row key (its type damaged) still keeps its rows in the
+// order they were written: a change made is what it opens with again.
+TEST_F(WalletTest, HistoryWithoutARowKeyKeepsItsOrder) {
+    MakeFirstVersion([&](const std::string& text) { Sql(text); }, 1234.5, 1234.5);
+    Sql("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = replace(sql, "
+        "'INTEGER PRIMARY KEY AUTOINCREMENT', 'INTEGER PRIMAYE YR KAUTOINCREMENT') "
+        "WHERE name = 'history'");
+    {
+        auto wallet = Open();
+        ASSERT_NE(wallet, nullptr);
+        Put(*wallet, 617.25);
+    }
+    auto again = Open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->balance(), 617.25);
+    EXPECT_EQ(again->Recent(1, nullptr)[0].balance, 617.25);
+}
+
 TEST_F(WalletTest, OneHolderAtATime) {
     auto first = Open();
     std::string error;
