@@ -136,7 +136,7 @@ class LobbyEndToEnd : public ::testing::Test {
         for (pid_t game : games_) {
             std::error_code error;
             fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
-            if (!error && exe.filename() == "blackjack")
+            if (!error && (exe.filename() == "blackjack" || exe.filename() == "cashier"))
                 kill(game, SIGKILL);
         }
     }
@@ -300,6 +300,48 @@ TEST_F(LobbyEndToEnd, AKilledRoundResumedByTheNextLobbySettlesItsStakeOnce) {
     ASSERT_TRUE(settled) << lobby->Output();
     EXPECT_EQ(Amount(*settled), after);
     EXPECT_EQ(WalletBalance(), after);
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+}
+
+// The cashier as the lobby starts it: it binds, shows the player's balance and leaves by its
+// Exit button, handing back; killed, it leaves nothing to resume (it plays no rounds).
+TEST_F(LobbyEndToEnd, TheCashierOpensFromTheLobbyAndLeavesByItsExitButton) {
+    const auto start = [] {
+        return std::make_unique<Program>(std::vector<std::string>{
+            LOBBY_PROGRAM, "--data", CASINO_DATA, "--start", "Cash", "--verbose"});
+    };
+    auto lobby = start();
+    ASSERT_TRUE(lobby->WaitFor(kShown, 20s)) << lobby->Output();
+    auto started = lobby->WaitFor(std::regex(R"(started Cashier in .* \(pid ([0-9]+)\))"), 20s);
+    ASSERT_TRUE(started) << lobby->Output();
+    games_.push_back(std::stoi(*started));
+    ASSERT_TRUE(lobby->WaitFor(std::regex("Cashier bound"), 20s)) << lobby->Output();
+    Player player(runtime_);
+    ASSERT_TRUE(player.FindTable("Cashier"));
+    // Exit, in the middle of its button.
+    std::optional<std::string> closed;
+    for (int i = 0; i < 20 && !closed; ++i) {
+        player.Click(335, 230);
+        closed =
+            lobby->WaitFor(std::regex(R"(Cashier closed\. Your balance is \$([0-9,.]+)\.)"), 500ms);
+    }
+    ASSERT_TRUE(closed) << lobby->Output();
+    EXPECT_EQ(Amount(*closed), 1000.0);
+    EXPECT_NE(lobby->Output().find("request command=ENDMODULE"), std::string::npos);
+    EXPECT_EQ(WalletBalance(), 1000.0);
+    lobby->Signal(SIGTERM);
+    lobby->Reap(5s);
+
+    lobby = start();
+    started = lobby->WaitFor(std::regex(R"(started Cashier in .* \(pid ([0-9]+)\))"), 20s);
+    ASSERT_TRUE(started) << lobby->Output();
+    games_.push_back(std::stoi(*started));
+    ASSERT_TRUE(lobby->WaitFor(std::regex("Cashier bound"), 20s)) << lobby->Output();
+    kill(std::stoi(*started), SIGKILL);
+    ASSERT_TRUE(lobby->WaitFor(std::regex("Cashier ended unexpectedly"), 10s)) << lobby->Output();
+    EXPECT_EQ(lobby->Output().find("can be resumed"), std::string::npos);
+    EXPECT_EQ(WalletBalance(), 1000.0);
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
 }
