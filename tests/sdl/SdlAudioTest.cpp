@@ -217,17 +217,21 @@ TEST_P(SdlAudioTest, PiecePlayedWhileItIsRenderedSoundsOnceRendered) {
     plat::MidiDevice device = Open(3000);
     ASSERT_EQ(audio().PlayMidi(device, 0, 7), MidiError::kNone);
     EXPECT_EQ(Mode(device), MidiMode::kPlaying);
-    // Without a device nothing ever sounds, so only the dummy device is waited for.
-    bool sounded = audio().MusicSounding();
-    for (auto until = Clock::now() + 5s;
-         !sounded && GetParam() == Output::kDummyDevice && Clock::now() < until;
-         std::this_thread::sleep_for(10ms))
-        sounded = audio().MusicSounding();
-    EXPECT_EQ(sounded, GetParam() == Output::kDummyDevice);
+    // Without a device nothing ever sounds, so only the dummy device is waited for (the
+    // audio thread takes the piece up in its own time, on a loaded machine too).
+    const auto soundsSoon = [this] {
+        bool sounded = audio().MusicSounding();
+        for (auto until = Clock::now() + 5s;
+             !sounded && GetParam() == Output::kDummyDevice && Clock::now() < until;
+             std::this_thread::sleep_for(10ms))
+            sounded = audio().MusicSounding();
+        return sounded;
+    };
+    EXPECT_EQ(soundsSoon(), GetParam() == Output::kDummyDevice);
     EXPECT_EQ(audio().PauseMidi(device), MidiError::kNone);
     EXPECT_FALSE(audio().MusicSounding());
     EXPECT_EQ(audio().ResumeMidi(device, 7), MidiError::kNone);
-    EXPECT_EQ(audio().MusicSounding(), GetParam() == Output::kDummyDevice);
+    EXPECT_EQ(soundsSoon(), GetParam() == Output::kDummyDevice);
     EXPECT_EQ(audio().CloseMidi(device), MidiError::kNone);
 
     // Paused before it is rendered, it goes on from its place once resumed.
