@@ -178,42 +178,34 @@ void ServerRestore::RestoreCheck(int user) {
 
 int ServerRestore::LoadPlayback(int user) {
     int result = 0;
+    // Every way out empties the lists; the store goes unless the game was abandoned.
+    const auto cleanUp = [&] {
+        CleanUp(user, result);
+        return result;
+    };
+    const auto refuse = [&](std::string_view message) {
+        Show(boxes_, message, user, game_, 0, 0);
+        return cleanUp();
+    };
     std::vector<std::uint8_t> data;
     if (store_.dbRead(user, game_.c_str(), kRemoveFlagKey, 1, &data) == DB_OK)
         result = -1;
     std::string saved;
-    if (store_.dbFindGame(user, &saved) != DB_OK) {
-        CleanUp(user, result);
-        return result;
-    }
-    if (saved != game_) {
-        Show(boxes_, "LoadPlayback: The saved game is not this game", user, game_, 0, 0);
-        CleanUp(user, result);
-        return result;
-    }
-    if (store_.dbRead(user, game_.c_str(), kExistanceFlagKey, 0, &data) != DB_OK) {
-        Show(boxes_, "LoadPlayback: dbRead returned error (trying to read EXISTANCEFLAG)", user,
-             game_, 0, 0);
-        CleanUp(user, result);
-        return result;
-    }
-    if (data.size() != sizeof(std::int32_t)) {
-        Show(boxes_, "LoadPlayback: dbRead read in invalid size (trying to read EXISTANCEFLAG)",
-             user, game_, 0, 0);
-        CleanUp(user, result);
-        return result;
-    }
+    if (store_.dbFindGame(user, &saved) != DB_OK)
+        return cleanUp();
+    if (saved != game_)
+        return refuse("LoadPlayback: The saved game is not this game");
+    if (store_.dbRead(user, game_.c_str(), kExistanceFlagKey, 0, &data) != DB_OK)
+        return refuse("LoadPlayback: dbRead returned error (trying to read EXISTANCEFLAG)");
+    if (data.size() != sizeof(std::int32_t))
+        return refuse("LoadPlayback: dbRead read in invalid size (trying to read EXISTANCEFLAG)");
     const std::int32_t flag = Int32At(data);
-    if (flag != 1 && flag != 2) {
-        Show(boxes_, "LoadPlayback: EXISTANCEFLAG has an invalid value", user, game_, 0, 0);
-        CleanUp(user, result);
-        return result;
-    }
+    if (flag != 1 && flag != 2)
+        return refuse("LoadPlayback: EXISTANCEFLAG has an invalid value");
+    // Each load shows its own box when it fails.
     if (buttons.Load(store_, user, game_, boxes_) != 0 ||
-        packets.Load(store_, user, game_, boxes_) != 0) {
-        CleanUp(user, result);
-        return result;
-    }
+        packets.Load(store_, user, game_, boxes_) != 0)
+        return cleanUp();
     packets.existenceFlag = flag;
     if (boxes_.info)
         boxes_.info("Event data loaded (part 1)", user, game_);

@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "gamekit/messaging/ButtonTriples.h"
+#include "gamekit/server/ServerFrame.h"
 
 namespace gk {
 
 class Endpoint;
-class GameServer;
 class SaveStore;
-struct ServerEnv;
 
 // The boxes a restore reports through: the playback error (message, user, game, index,
 // error) and the playback info (message, user, game).
 struct PlaybackBoxes {
-    std::function<void(std::string_view, int, std::string_view, int, int)> error;
+    PlaybackErrorBox error;
     std::function<void(std::string_view, int, std::string_view)> info;
 };
 

@@ -24,14 +24,16 @@ inline constexpr int kStepServing = 0;
 inline constexpr int kStepClientLeft = -1;
 inline constexpr int kStepFailed = -2;
 
+// The playback error box: message, user, game, save-store index, error.
+using PlaybackErrorBox = std::function<void(std::string_view, int, std::string_view, int, int)>;
+
 // The services a server runs on; all owned by its host.
 struct ServerEnv {
     MoneyOps& money;
     CardRandom& random;
     // "BEGINPLAY" starts a game: the host's recording logs start afresh.
     std::function<void()> resetRecordingLogs;
-    // The playback error box: message, user, game, save-store index, error.
-    std::function<void(std::string_view, int, std::string_view, int, int)> playbackError;
+    PlaybackErrorBox playbackError;
 };
 
 // "Playback error: error: %d Userid: %d Game: %s, dbindex: %d\n%s".
@@ -83,7 +85,6 @@ class SaveStore;
 // Replaces the record by the saved image under its data key: 0, the read error, or -1 for
 // a wrong size or an image the server finds fault with (the record is then left as it
 // was), each after a playback error box.
-using PlaybackErrorBox = std::function<void(std::string_view, int, std::string_view, int, int)>;
 int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,
                    const PlaybackErrorBox& report);
 inline int GameServerLoad(GameServer& server, SaveStore& store, int user, std::string_view game,

@@ -5,13 +5,13 @@
 #include "gamekit/messaging/MainClientLink.h"
 #include "gamekit/messaging/SavedGameFrame.h"
 #include "gamekit/shell/ModuleContext.h"
+#include "gamekit/shell/ModuleShell.h"
 #include "gamekit/table/TableGame.h"
 
 namespace gk {
 
 namespace {
 
-constexpr int kLocalUser = 1;
 constexpr const char* kRestoreClass = "Tarvona Casino - Restore old game";
 constexpr const char* kRestoreTitle = "Restoring";
 constexpr const char* kRestoreText = "Please wait. Restoring old game.";
