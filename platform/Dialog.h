@@ -78,12 +78,12 @@ inline WPARAM MakeWParam(int lo, int hi) {
 
 // A face for the texts a dialog paints and for its controls. Heights and widths are pixels
 // of the character cell, as the modules give them; a width of 0 keeps the face's own.
-struct FontSpec {
+struct CellFont {
     std::string face = "Arial";
     int height = 14;
     int width = 0;
     bool bold = false;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const CellFont&) const = default;
 };
 
 // A picture handed to a dialog call: copied (or drawn) before the call returns. With a

@@ -155,7 +155,7 @@ class Platform {
     // A disabled control takes neither input nor focus.
     virtual bool EnableDlgItem(HWND dialog, int controlId, bool enable) = 0;
     virtual bool IsDlgItemEnabled(HWND dialog, int controlId) = 0;
-    virtual bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) = 0;
+    virtual bool SetDlgItemFont(HWND dialog, int controlId, const CellFont& font) = 0;
     virtual bool SetDlgItemFocus(HWND dialog, int controlId) = 0;
     // The control's rectangle in pixels of the dialog's client area.
     virtual bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) = 0;
@@ -201,7 +201,7 @@ class Platform {
     // its top; returns the height of the text as laid out (0 on failure). DT_WORDBREAK wraps at spaces within the width, a line feed
     // always breaks. DT_CALCRECT only measures, at any time.
     virtual int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
-                         const FontSpec& font, Rgb colour) = 0;
+                         const CellFont& font, Rgb colour) = 0;
 
     // --- Picture ------------------------------------------------------------------------------
     virtual bool SetPalette(HWND hwnd, const PaletteEntries& palette) = 0;

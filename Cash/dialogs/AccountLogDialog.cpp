@@ -9,8 +9,8 @@ using namespace plat;
 
 namespace {
 
-const FontSpec kNormal{"Arial", 14, 5, false};
-const FontSpec kBold{"Arial", 14, 5, true};
+const CellFont kNormal{"Arial", 14, 5, false};
+const CellFont kBold{"Arial", 14, 5, true};
 constexpr Rgb kInk{0, 0, 0};
 // Where a box's label starts inside it, and how far right of it its value starts.
 constexpr POINT kLabelInBox{10, 11};

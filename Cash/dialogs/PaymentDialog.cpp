@@ -16,10 +16,10 @@ using namespace plat;
 
 namespace {
 
-const FontSpec kNormal{"Arial", 14, 5, false};
-const FontSpec kBold{"Arial", 14, 5, true};
-const FontSpec kTabFont{"Arial", 13, 0, false};
-const FontSpec kBanksFont{"Arial", 14, 0, false};
+const CellFont kNormal{"Arial", 14, 5, false};
+const CellFont kBold{"Arial", 14, 5, true};
+const CellFont kTabFont{"Arial", 13, 0, false};
+const CellFont kBanksFont{"Arial", 14, 0, false};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kInk{0, 0, 0};
 

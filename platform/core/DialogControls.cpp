@@ -246,7 +246,7 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
     return lines;
 }
 
-int PlainAdvance(const FontSpec& font) {
+int PlainAdvance(const CellFont& font) {
     if (font.width > 0)
         return font.width;
     return std::max(1, font.height * 2 / 5);

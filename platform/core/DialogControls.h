@@ -18,7 +18,7 @@ struct ControlRecord {
     std::string text;       // an edit's, static's or button's
     bool enabled = true;
     int check = BST_UNCHECKED;
-    std::optional<FontSpec> font;
+    std::optional<CellFont> font;
     struct Item {
         std::string text;
         int pictureWidth = 0, pictureHeight = 0;  // 0: no picture
@@ -89,6 +89,6 @@ std::vector<std::string> LayoutLines(std::string_view text, int width, bool word
                                      const std::function<int(std::string_view)>& measure);
 
 // The character cell of a face where no real one is at hand: a fixed advance per character.
-int PlainAdvance(const FontSpec& font);
+int PlainAdvance(const CellFont& font);
 
 }  // namespace plat

@@ -81,7 +81,7 @@ bool WindowSystem::IsDlgItemEnabled(HWND dialog, int controlId) {
     return c != nullptr && c->enabled;
 }
 
-bool WindowSystem::SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) {
+bool WindowSystem::SetDlgItemFont(HWND dialog, int controlId, const CellFont& font) {
     ControlRecord* c = ControlOf(dialog, controlId);
     if (c == nullptr)
         return false;
@@ -302,7 +302,7 @@ WindowSystem::TextLayout WindowSystem::LayoutText(
 }
 
 int WindowSystem::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
-                           const FontSpec& font, Rgb) {
+                           const CellFont& font, Rgb) {
     if (rect == nullptr || (format & DT_CALCRECT) == 0 || ControlsOf(dialog) == nullptr)
         return 0;
     int advance = PlainAdvance(font);

@@ -79,7 +79,7 @@ class WindowSystem : public Platform, private TransportHandler {
     std::string GetDlgItemText(HWND dialog, int controlId) override;
     bool EnableDlgItem(HWND dialog, int controlId, bool enable) override;
     bool IsDlgItemEnabled(HWND dialog, int controlId) override;
-    bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) override;
+    bool SetDlgItemFont(HWND dialog, int controlId, const CellFont& font) override;
     bool SetDlgItemFocus(HWND dialog, int controlId) override;
     bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) override;
     int ComboBoxAddString(HWND dialog, int controlId, std::string_view text,
@@ -106,7 +106,7 @@ class WindowSystem : public Platform, private TransportHandler {
     // No surface here: painting fails, measuring uses a plain fixed advance per character.
     bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
     bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
-    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const CellFont& font,
                  Rgb colour) override;
 
     bool SetPalette(HWND hwnd, const PaletteEntries& palette) override;

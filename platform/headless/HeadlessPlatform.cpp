@@ -118,7 +118,7 @@ bool HeadlessPlatform::DrawPicture(HWND dialog, const DialogPicture& picture, co
 }
 
 int HeadlessPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
-                               const FontSpec& font, Rgb colour) {
+                               const CellFont& font, Rgb colour) {
     if (rect == nullptr)
         return 0;
     if (format & DT_CALCRECT)

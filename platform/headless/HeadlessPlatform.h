@@ -44,7 +44,7 @@ struct PaintRecord {
     Rgb colour;
     std::string text;
     std::vector<std::string> lines;  // as laid out
-    FontSpec font;
+    CellFont font;
     UINT format = 0;
     int pictureWidth = 0, pictureHeight = 0;
 };
@@ -117,7 +117,7 @@ class HeadlessPlatform final : public WindowSystem {
     bool WinHelp(HWND hwnd, std::string_view helpFile, UINT command) override;
     bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
     bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
-    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const CellFont& font,
                  Rgb colour) override;
     std::uint32_t timeGetTime() override;
     SystemInfo GetSystemInfo() override { return options_.system; }

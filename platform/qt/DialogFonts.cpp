@@ -35,19 +35,19 @@ QSize DialogBaseUnits(const QFont& font, const std::string& name, int points) {
     return {(alphabet / 26 + 1) / 2, baseY};
 }
 
-QFont FontOf(const FontSpec& spec) {
-    QFont font(FaceOf(spec.face));
-    int cell = std::max(spec.height, 4);
+QFont FontOf(const CellFont& wanted) {
+    QFont font(FaceOf(wanted.face));
+    int cell = std::max(wanted.height, 4);
     font.setPixelSize(cell);
-    font.setWeight(spec.bold ? QFont::Bold : QFont::Normal);
+    font.setWeight(wanted.bold ? QFont::Bold : QFont::Normal);
     // The cell takes the ascent and descent together; the em is a little smaller.
     QFontMetrics natural(font);
     int em = static_cast<int>(std::lround(double(cell) * cell / std::max(natural.height(), 1)));
     font.setPixelSize(std::max(em, 3));
-    if (spec.width > 0) {
+    if (wanted.width > 0) {
         QFontMetrics sized(font);
         int average = std::max(sized.averageCharWidth(), 1);
-        font.setStretch(std::clamp(100 * spec.width / average, 50, 200));
+        font.setStretch(std::clamp(100 * wanted.width / average, 50, 200));
     }
     return font;
 }

@@ -17,8 +17,8 @@ QFont DialogFont(const std::string& name, int points);
 // keeps the desktop's 13 and the templates (and the art made for them) come out the size
 // they were laid out for.
 QSize DialogBaseUnits(const QFont& font, const std::string& name, int points);
-// A font given by its character cell in pixels: the cell is spec.height high and, when a
-// width is given, its average character spec.width wide.
-QFont FontOf(const FontSpec& spec);
+// A font given by its character cell in pixels: the cell is wanted.height high and, when a
+// width is given, its average character wanted.width wide.
+QFont FontOf(const CellFont& wanted);
 
 }  // namespace plat

@@ -152,7 +152,7 @@ bool QtPlatform::IsDlgItemEnabled(HWND dialog, int controlId) {
     return widget != nullptr && widget->isEnabled();
 }
 
-bool QtPlatform::SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) {
+bool QtPlatform::SetDlgItemFont(HWND dialog, int controlId, const CellFont& font) {
     if (DialogOf(dialog) == nullptr)
         return WindowSystem::SetDlgItemFont(dialog, controlId, font);
     QWidget* widget = ControlWidget(dialog, controlId);
@@ -413,7 +413,7 @@ bool QtPlatform::DrawPicture(HWND dialog, const DialogPicture& picture, const RE
 }
 
 int QtPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format,
-                         const FontSpec& font, Rgb colour) {
+                         const CellFont& font, Rgb colour) {
     TemplateDialog* view = DialogOf(dialog);
     if (view == nullptr || rect == nullptr)
         return WindowSystem::DrawText(dialog, text, rect, format, font, colour);

@@ -86,7 +86,7 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     std::string GetDlgItemText(HWND dialog, int controlId) override;
     bool EnableDlgItem(HWND dialog, int controlId, bool enable) override;
     bool IsDlgItemEnabled(HWND dialog, int controlId) override;
-    bool SetDlgItemFont(HWND dialog, int controlId, const FontSpec& font) override;
+    bool SetDlgItemFont(HWND dialog, int controlId, const CellFont& font) override;
     bool SetDlgItemFocus(HWND dialog, int controlId) override;
     bool GetDlgItemRect(HWND dialog, int controlId, RECT* rect) override;
     int ComboBoxAddString(HWND dialog, int controlId, std::string_view text,
@@ -112,7 +112,7 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     int ListViewGetSelection(HWND dialog, int controlId) override;
     bool FillRect(HWND dialog, const RECT& rect, Rgb colour) override;
     bool DrawPicture(HWND dialog, const DialogPicture& picture, const RECT& dst) override;
-    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const FontSpec& font,
+    int DrawText(HWND dialog, std::string_view text, RECT* rect, UINT format, const CellFont& font,
                  Rgb colour) override;
     bool GetClientRect(HWND hwnd, RECT* rect) override;
 

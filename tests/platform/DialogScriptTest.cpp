@@ -215,7 +215,7 @@ TEST_F(DialogScriptTest, TheBanksFieldIsReadOnlyAndThePlainCheckBoxIsTheProcedur
         EXPECT_EQ(d.IsChecked(kRequest), BST_CHECKED);
         EXPECT_TRUE(d.Click(kRequest));
         EXPECT_EQ(d.IsChecked(kRequest), BST_UNCHECKED);
-        EXPECT_EQ(d.Control(kBanks)->font, (FontSpec{"Arial", 14, 5, false}));
+        EXPECT_EQ(d.Control(kBanks)->font, (CellFont{"Arial", 14, 5, false}));
     });
 }
 

@@ -17,8 +17,8 @@ constexpr const char* kBanksText =
     "City Savings, 40 Broad Lane, Norfield\r\n"
     "Account 7781-2204, SWIFT CSAVNF33";
 
-const FontSpec kNormal{"Arial", 14, 5, false};
-const FontSpec kBold{"Arial", 14, 5, true};
+const CellFont kNormal{"Arial", 14, 5, false};
+const CellFont kBold{"Arial", 14, 5, true};
 
 // Palette: 0 the transparent key, 1 white, 2 black, 3..6 the card bands, 16.. the ramp.
 constexpr int kKey = 0, kWhiteIndex = 1, kBlackIndex = 2, kBandIndex = 3, kRampIndex = 16;

@@ -397,8 +397,8 @@ TEST_F(QtDialogControlsTest, CentredTextsFramesAndAReportMakeTidySmallDialogs) {
          7, 63, 239, 27, SS_CENTER},
         {IDOK, ControlKind::DefPushButton, "Ok", 78, 101, 41, 14},
         {IDCANCEL, ControlKind::PushButton, "Cancel", 131, 101, 41, 14}};
-    const FontSpec bold{"Arial", 14, 5, true};
-    const FontSpec normal{"Arial", 14, 5, false};
+    const CellFont bold{"Arial", 14, 5, true};
+    const CellFont normal{"Arial", 14, 5, false};
     auto paintLine = [&](HWND h, UINT msg, WPARAM wParam, LPARAM) -> LRESULT {
         if (msg == WM_PAINT && wParam == 0) {
             RECT client{};
