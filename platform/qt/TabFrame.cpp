@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QToolButton>
 
 namespace plat {
 
@@ -16,6 +17,8 @@ TabFrame::TabFrame(QWidget* parent, std::function<void(bool)> notify,
     bar_->setDrawBase(false);
     bar_->setExpanding(false);
     bar_->setUsesScrollButtons(true);
+    // The scroll arrows are for the mouse: Tab passes them by, the arrow keys scroll.
+    for (QToolButton* arrow : bar_->findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
     setFocusProxy(bar_);
     connect(bar_, &QTabBar::currentChanged, this, [this](int index) { UserChanged(index); });
 }

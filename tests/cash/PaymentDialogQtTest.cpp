@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <cstdlib>
 
@@ -226,6 +227,26 @@ TEST_F(PaymentDialogQtTest, AWireTransferIsChosenByItsTabAndARefusalKeepsItOpen)
     EXPECT_TRUE(form_.swift.empty());
     ASSERT_FALSE(shot.isNull());
     Save(shot, "cash_payment_wire.png");
+}
+
+TEST_F(PaymentDialogQtTest, TabPassesTheTabRowsScrollArrowsBy) {
+    ASSERT_TRUE(loaded_);
+    bool overflowing = false;
+    std::vector<bool> stops;
+    Open(DialogMode::kDeposit, [&](TemplateDialog& view) {
+        auto* tabs = dynamic_cast<plat::TabFrame*>(view.Control(kTabs));
+        ASSERT_NE(tabs, nullptr);
+        // Six pages do not fit the row: its arrows show.
+        for (QToolButton* arrow : tabs->bar()->findChildren<QToolButton*>())
+            overflowing |= arrow->isVisible();
+        tabs->bar()->setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Tab);
+        stops.push_back(Focused(view, plat::IDOK));
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        stops.push_back(Focused(view, kTabs));
+    });
+    EXPECT_TRUE(overflowing);
+    EXPECT_THAT(stops, ::testing::ElementsAre(true, true));
 }
 
 TEST_F(PaymentDialogQtTest, TheOtherPagesAreTidyToo) {
