@@ -17,4 +17,5 @@ deps_install() {
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libpng-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont libsqlite3-dev qt6-base-dev fonts-liberation
     libfreetype-dev fonts-dejavu-core espeak-ng sox)
-TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# Xvfb and xdotool: a real X server for the tests that use a desktop program's dialogs.
+TEST_PACKAGES=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool)

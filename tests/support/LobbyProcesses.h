@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "gamekit/shell/CasinoOptions.h"
@@ -97,6 +98,19 @@ class Program {
             if (left <= 0ms || !ReadSome(left))
                 return std::nullopt;
         }
+    }
+    // Reads until the program closes its output, at most timeout: all it wrote.
+    std::string ReadToEnd(std::chrono::milliseconds timeout) {
+        const auto until = Clock::now() + timeout;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left <= 0ms || !ReadSome(left))
+                break;
+        }
+        if (!partial_.empty())
+            lines_.push_back(std::exchange(partial_, {}));
+        return Output();
     }
     // Everything read so far, for failure messages.
     std::string Output() const {
