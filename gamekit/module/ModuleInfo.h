@@ -64,7 +64,7 @@ const RegisteredModule* FindModule(std::string_view code);
 // The module whose game server has that id ("BJ"); none when no module serves it.
 const ModuleInfo* FindGame(std::string_view gameId);
 // A relayed message's text as a log may show it: every registered module's secrets hidden,
-// whichever module sent it.
+// whichever module sent it, and control characters written as escapes ("\n", "\x01").
 std::string MaskedForLog(std::string_view text);
 // The ids of the registered game servers, separated by "|" ("BJ|CS|VP").
 std::string GameIds();

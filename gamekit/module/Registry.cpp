@@ -41,7 +41,22 @@ std::string MaskedForLog(std::string_view text) {
     for (const RegisteredModule& m : RegisteredModules())
         if (m.info->maskForLog != nullptr)
             masked = m.info->maskForLog(masked);
-    return masked;
+    static constexpr char kHex[] = "0123456789abcdef";
+    // One message, one line: a peer's line break cannot forge lines of the log.
+    std::string shown;
+    shown.reserve(masked.size());
+    for (char c : masked) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (byte < 0x20 || byte == 0x7f)
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 std::string GameIds() {

@@ -70,6 +70,7 @@ inline constexpr std::string_view kCloseWhilePlaying =
     "Games are still running. Closing the lobby ends them; stakes placed in unfinished rounds "
     "are not refunded.\nClose the lobby?";
 inline constexpr std::string_view kNoHome = "No home directory is known (set HOME).";
+inline constexpr std::string_view kNoData = "No casino data in %s (it has no games folder).";
 inline constexpr std::string_view kDefaultPlayer = "Player";
 
 }  // namespace lobby::texts

@@ -47,17 +47,19 @@ struct Settings {
     bool help = false;
 };
 
-void Usage() {
-    std::fprintf(stderr,
+void Usage(std::FILE* out) {
+    std::fprintf(out,
                  "usage: casino-lobby [--data DIR] [--start BJ|CS|VP|Cash] [--screenshot FILE]\n"
                  "                    [--resume BJ|CS|VP] [--abandon BJ|CS|VP] [--verbose]\n"
                  "Opens the casino lobby; the wallet and the casino directory live in\n"
                  "$XDG_DATA_HOME/casino (else ~/.local/share/casino).\n");
 }
 
-bool ParseArgs(const QStringList& args, Settings* settings) {
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
+// Read before Qt starts, so that --help and mistakes are answered without a display.
+bool ParseArgs(int argc, char** argv, Settings* settings) {
+    const std::vector<std::string> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help") {
             settings->help = true;
             return true;
@@ -68,7 +70,7 @@ bool ParseArgs(const QStringList& args, Settings* settings) {
         }
         if (i + 1 >= args.size())
             return false;
-        const std::string value = args[++i].toStdString();
+        const std::string& value = args[++i];
         if (arg == "--data")
             settings->data = value;
         else if (arg == "--start" && lobby::FindGame(value) != nullptr)
@@ -175,12 +177,12 @@ int Run(plat::Platform& platform, lobby::LobbyCore& core) {
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication app(argc, argv);
     Settings settings;
-    if (!ParseArgs(QCoreApplication::arguments(), &settings) || settings.help) {
-        Usage();
+    if (!ParseArgs(argc, argv, &settings) || settings.help) {
+        Usage(settings.help ? stdout : stderr);
         return settings.help ? 0 : 2;
     }
+    QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const fs::path lobbyDir = QCoreApplication::applicationDirPath().toStdString();
 
@@ -192,10 +194,13 @@ int main(int argc, char** argv) {
     options.silent = true;  // the lobby itself makes no sound
     plat::QtPlatform platform(options);
 
+    const fs::path data = FindData(settings.data, lobbyDir);
+    std::error_code error;
+    if (!fs::is_directory(data / "games", error))
+        return Fail(lobby::Fill(lobby::texts::kNoData, {QString::fromStdString(data.string())}));
     const fs::path home = lobby::CasinoDataHome();
     if (home.empty())
         return Fail(lobby::Text(lobby::texts::kNoHome));
-    std::error_code error;
     fs::create_directories(home, error);
     fs::permissions(home, fs::perms::owner_all, fs::perm_options::replace, error);
 
@@ -210,7 +215,6 @@ int main(int argc, char** argv) {
     if (wallet == nullptr)
         return Fail(lobby::Text(lobby::texts::kWalletError) + ":\n" + QString::fromStdString(why));
 
-    const fs::path data = FindData(settings.data, lobbyDir);
     lobby::CasinoLayout layout(home / "root", data);
     lobby::LobbySettings choices(QString::fromStdString((home / "lobby.ini").string()));
     lobby::LobbyCore core(platform, *wallet, layout, lobbyDir);

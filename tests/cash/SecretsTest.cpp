@@ -131,6 +131,9 @@ TEST(Secrets, AreHiddenInTheRelaysVerboseOutput) {
               "command=DEPOSIT&AMOUNT=20&number=****************&pin=****&securitycode=****");
     const std::string deal = "command=FIRSTDEALANSWER&answer=ok&MONEYLEFT=975.000000";
     EXPECT_EQ(gk::MaskedForLog(deal), deal);
+    // A peer's line break cannot forge a line of the log.
+    EXPECT_EQ(gk::MaskedForLog("MESSAGE=done\ncasino-lobby: stored balance 9999.00\r\x01"),
+              "MESSAGE=done\\ncasino-lobby:+stored+balance+9999.00\\r\\x01");
 }
 
 }  // namespace

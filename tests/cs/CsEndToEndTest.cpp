@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "gamekit/shell/CasinoOptions.h"
-#include "gamekit/shell/ModuleLaunch.h"
-#include "platform/posix/PosixFiles.h"
 #include "tests/lobby/LobbyFixtures.h"
 #include "tests/support/LobbyProcesses.h"
 
@@ -44,24 +41,7 @@ const std::regex kAnteTaken(R"(answer command=FIRSTDEALANSWER&.*MONEYLEFT=([0-9.
 
 class CsEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv(gk::kUnattendedVariable, "1", 1);
-        // A table of its own size, no animations: the clicks land where the table shows.
-        fs::create_directories(root_ / "games/CS");
-        plat::PosixFiles files((root_ / "games/CS").string());
-        gk::CasinoOptions options;
-        options.maximised = 0;
-        options.animations = 0;
-        options.music = 0;
-        gk::SaveCasinoOptions(files, options);
-    }
+    void SetUp() override { lobby_processes::PrepareCasino(home_, runtime_, root_ / "games/CS"); }
     void TearDown() override {
         for (pid_t game : games_) {
             std::error_code error;

@@ -5,13 +5,8 @@
 // game is killed in the middle of a round, and the lobby carries on with what the player
 // may still spend: a kill after any answer that placed or moved a stake refunds nothing.
 // A second lobby on the same wallet, even from another runtime directory, refuses to start.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -21,22 +16,14 @@
 #include <thread>
 #include <vector>
 
-#include "gamekit/shell/CasinoOptions.h"
-#include "gamekit/shell/ModuleLaunch.h"
 #include "lobby/wallet/Wallet.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/posix/PosixFiles.h"
-#include "platform/posix/SocketTransport.h"
 #include "tests/lobby/LobbyFixtures.h"
 #include "tests/support/LobbyProcesses.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 using lobby_processes::Player;
 using lobby_processes::Program;
@@ -64,26 +51,7 @@ double Amount(const std::string& text) {
 
 class LobbyEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        fs::create_directories(runtime_);
-        fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        // The game's music renderings stay with the test too.
-        setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-        setenv("CASINO_RUNTIME_DIR", runtime_.c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // The game runs on the desktop backend; its boxes answer themselves.
-        setenv(gk::kUnattendedVariable, "1", 1);
-        // A table of its own size, no animations: the clicks land where the table shows.
-        fs::create_directories(root_ / "games/BJ");
-        plat::PosixFiles files((root_ / "games/BJ").string());
-        gk::CasinoOptions options;
-        options.maximised = 0;
-        options.animations = 0;
-        options.music = 0;
-        gk::SaveCasinoOptions(files, options);  // written as the module would
-    }
+    void SetUp() override { lobby_processes::PrepareCasino(home_, runtime_, root_ / "games/BJ"); }
 
     // The lobby, started with the game; the game's process.
     // A round a kill left unfinished is abandoned first: its stake stays lost.
@@ -344,6 +312,25 @@ TEST_F(LobbyEndToEnd, TheCashierOpensFromTheLobbyAndLeavesByItsExitButton) {
     EXPECT_EQ(WalletBalance(), 1000.0);
     lobby->Signal(SIGTERM);
     lobby->Reap(5s);
+}
+
+TEST_F(LobbyEndToEnd, HelpNeedsNoDisplayAndAFolderWithoutDataIsRefused) {
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    Program help({LOBBY_PROGRAM, "--help"});
+    EXPECT_EQ(help.Reap(10s), 0) << help.Output();
+    EXPECT_TRUE(help.WaitFor(std::regex("^usage: casino-lobby"), 1s)) << help.Output();
+    Program wrong({LOBBY_PROGRAM, "--start"});
+    EXPECT_EQ(wrong.Reap(10s), 2) << wrong.Output();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A mistyped --data is told at once, not by each game failing to find its pictures.
+    const fs::path nowhere = dir_.path() / "no-such-data";
+    Program lobby({LOBBY_PROGRAM, "--data", nowhere.string()});
+    EXPECT_EQ(lobby.Reap(20s), 1) << lobby.Output();
+    EXPECT_TRUE(lobby.WaitFor(std::regex("No casino data in .*no-such-data"), 1s))
+        << lobby.Output();
+    EXPECT_FALSE(fs::exists(home_ / "casino/wallet.sqlite3"));
 }
 
 TEST_F(LobbyEndToEnd, SecondLobbyOnTheSameWalletRefusesToStart) {

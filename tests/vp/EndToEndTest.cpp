@@ -8,9 +8,6 @@
 #include <regex>
 #include <string>
 
-#include "gamekit/shell/CasinoOptions.h"
-#include "gamekit/shell/ModuleLaunch.h"
-#include "platform/posix/PosixFiles.h"
 #include "tests/lobby/LobbyFixtures.h"
 #include "tests/support/LobbyProcesses.h"
 
