@@ -109,6 +109,8 @@ inline constexpr std::string_view kWithdrawn =
     "   The money was successfully withdrawn\n    from your local play-for-fun account";
 inline constexpr std::string_view kNotEnoughMoney =
     "You don't have enough money to take out that much";
+inline constexpr std::string_view kOverTheCap =
+    "Your play-for-fun balance cannot go above $4673109.42, so nothing was deposited";
 inline constexpr std::string_view kNoAmountTag = "Can't find amount tag";
 inline constexpr std::string_view kNoAmountData = "Can't get amount data";
 inline constexpr std::string_view kExpectedCommand =

@@ -123,11 +123,14 @@ bool LocalAccountServer::AnswerDeposit(gk::Endpoint& ep) {
     double amount = 0;
     if (!ReadAmount(ep, txt::kDeposit, &amount))
         return false;
-    // Above the cap the deposit is answered as made, but the balance stays.
-    if (!(account_.balance + amount > txt::kLocalBalanceCap))
-        account_.balance += amount;
     ep.BeginMessage();
     ep.SetCommand(txt::kDeposit);
+    if (account_.balance + amount > txt::kLocalBalanceCap) {
+        // Refused, not answered as made: the balance stays and the player is told why.
+        gk::FailWithReason(ep, txt::kOverTheCap);
+        return true;
+    }
+    account_.balance += amount;
     gk::ReplyOk(ep);
     ep.AddTag(txt::kMessage, txt::kDeposited);
     ep.AddTag(txt::kOrderId, txt::kDepositOrderId);

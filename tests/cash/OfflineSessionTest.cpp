@@ -94,18 +94,35 @@ TEST_F(Offline, AWithdrawalSendsTheAmountAloneAndTheBalanceFollows) {
     EXPECT_EQ(t.view().mainScreens.back().balanceText, "$1000.00");
 }
 
-TEST_F(Offline, AWithdrawalOverTheBalanceIsShownAsARefusalAndMovesNothing) {
-    Transfer(false, Order(DialogResult::kAccepted, cash::kPageWireTransferWithdraw, "5000"));
-    ASSERT_FALSE(t.view().panels.empty());
-    EXPECT_EQ(t.view().panels.back().title, "INFO");
-    EXPECT_EQ(t.view().panels.back().text, "You don't have enough money to take out that much");
-    EXPECT_EQ(t.view().buttons, cash::ButtonSet{ScreenButton::kOk});
-    EXPECT_DOUBLE_EQ(t.Balance(), 1234.5);
-    Continue();
-    // Nothing failed: no box, and the next deposit is answered.
-    Transfer(true, Order(DialogResult::kAccepted, cash::kPageCreditCard, "10"));
-    EXPECT_DOUBLE_EQ(t.Balance(), 1244.5);
-    EXPECT_TRUE(t.Boxes().empty());
+TEST_F(Offline, ATransferTheAccountCannotTakeIsShownAsARefusalAndMovesNothing) {
+    struct Case {
+        bool deposit;
+        FakeDialogs::DialogScript dialog;
+        std::string_view told;
+    };
+    const std::vector<Case> cases{
+        {false, Order(DialogResult::kAccepted, cash::kPageWireTransferWithdraw, "5000"),
+         "You don't have enough money to take out that much"},
+        // 1234.5 + 4672000 is above the play-for-fun cap.
+        {true, Order(DialogResult::kAccepted, cash::kPageCreditCard, "4672000"),
+         cash::txt::kOverTheCap},
+    };
+    double balance = 1234.5;
+    for (const Case& c : cases) {
+        Transfer(c.deposit, c.dialog);
+        ASSERT_FALSE(t.view().panels.empty());
+        EXPECT_EQ(t.view().panels.back().title, "INFO");
+        EXPECT_EQ(t.view().panels.back().text, c.told);
+        EXPECT_EQ(t.view().buttons, cash::ButtonSet{ScreenButton::kOk});
+        EXPECT_DOUBLE_EQ(t.Balance(), balance);
+        Continue();
+        // Nothing failed: no box, and the next deposit is answered.
+        Transfer(true, Order(DialogResult::kAccepted, cash::kPageCreditCard, "10"));
+        balance += 10;
+        EXPECT_DOUBLE_EQ(t.Balance(), balance);
+        EXPECT_TRUE(t.Boxes().empty());
+        Continue();
+    }
 }
 
 TEST_F(Offline, DialogsThatLeadToNothingSendNothing) {
