@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Cash/protocol/Texts.h"
 #include "VP/rules/HandCodes.h"
 #include "VP/rules/PayTable.h"
 #include "assets/common/AtomicFile.h"
@@ -22,6 +23,16 @@ std::string Amount(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", v);
     return text;
+}
+
+// Cents and thousands shown: 4673109.42 is "4,673,109.42".
+std::string Grouped(double v) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    std::string out = text;
+    for (auto at = static_cast<std::ptrdiff_t>(out.find('.')) - 3; at > 0; at -= 3)
+        out.insert(static_cast<std::size_t>(at), ",");
+    return out;
 }
 
 double Limit(const char* name) {
@@ -103,6 +114,7 @@ int main(int argc, char** argv) {
         Replace(page, "CS_MAX_ANTE", Amount(Limit("maxBetCaribbeanStud")));
         Replace(page, "CS_PAY_TABLE", CaribbeanTable());
         Replace(page, "VP_PAY_TABLE", VideoPokerTable());
+        Replace(page, "CASH_BALANCE_CAP", Grouped(cash::txt::kLocalBalanceCap));
         if (page.find('@') != std::string::npos)
             throw std::runtime_error("the template has a mark no value was given for");
         std::vector<std::uint8_t> bytes(page.begin(), page.end());

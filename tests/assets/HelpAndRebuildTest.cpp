@@ -29,7 +29,8 @@ TEST(HelpFile, IsOnePageUnderBothNamesWithTheRulesAndPayTables) {
          {"Black Jack pays 3 to 2", "stands on all 17s", "Insurance pays 2 to 1",
           "Caribbean Stud Poker", "ace and king or better", "200 to 1", "Video Poker",
           "Jacks or better", "<td class=\"num\">5000</td>", "<kbd>U</kbd>", "<kbd>P</kbd>",
-          "<kbd>F1</kbd>", "<kbd>Esc</kbd>", "$5 to $500"})
+          "<kbd>F1</kbd>", "<kbd>Esc</kbd>", "$5 to $500", "href=\"#cashier\"",
+          "<kbd>W</kbd>", "cannot go above\n$4,673,109.42"})
         EXPECT_NE(page.find(needed), std::string::npos) << needed;
 }
 
