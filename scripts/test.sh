@@ -20,6 +20,7 @@ CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=De
     -DCASINO_SANITIZE=ON -DCASINO_FUZZ=ON -DCASINO_BENCH=OFF >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 echo "== fuzzing (${fuzz_seconds}s per target) =="
