@@ -1,6 +1,7 @@
 #include "Cash/dialogs/Validation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <optional>
 
@@ -144,7 +145,9 @@ std::string NormaliseAmount(std::string_view typed) {
 
 double AmountOf(const OrderForm& form) {
     double amount = 0;
-    return gk::ParseMoney(form.amount.view(), &amount) ? amount : 0;
+    // "1e400", "inf" and "nan" read as numbers but are no amount: like "abc", nothing to send
+    // (the account server would refuse them and fail).
+    return gk::ParseMoney(form.amount.view(), &amount) && std::isfinite(amount) ? amount : 0;
 }
 
 Validation ValidateOrder(const OrderForm& form, const AccountFigures& figures,

@@ -97,13 +97,23 @@ TEST_F(CashierProgram, ADepositAndAWithdrawalTypedIntoTheDialogMoveTheAccount) {
 }
 
 TEST_F(CashierProgram, AnAmountThatIsNoNumberEndsTheDialogAndNothingIsSent) {
+    // Numbers to scanf but no amount: sent, they would fail the account server for good.
+    for (const char* typed : {"abc", "nan", "inf", "-inf", "1e400"}) {
+        Transfer(true, [typed](HeadlessDialog& d) {
+            d.Type(dlg::kAmount, typed);
+            d.Press(plat::IDOK);
+        });
+        EXPECT_TRUE(WaitState(cash::SessionState::kIdle)) << typed;
+        for (const rig::Relayed& r : rig_->events.relayed)
+            EXPECT_NE(rig::CommandOf(r.text), "DEPOSIT") << typed;
+    }
+    // The account still serves.
     Transfer(true, [](HeadlessDialog& d) {
-        d.Type(dlg::kAmount, "abc");
+        d.Type(dlg::kAmount, "25");
         d.Press(plat::IDOK);
     });
-    EXPECT_TRUE(WaitState(cash::SessionState::kIdle));
-    for (const rig::Relayed& r : rig_->events.relayed) EXPECT_NE(rig::CommandOf(r.text), "DEPOSIT");
-    EXPECT_EQ(LastAccountSum(), "");
+    ASSERT_TRUE(WaitState(cash::SessionState::kWaitForOk));
+    EXPECT_EQ(LastAccountSum(), "1025.000000");
 }
 
 }  // namespace
