@@ -3,6 +3,7 @@
 // the player closes it.
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -10,10 +11,13 @@
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMessageBox>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -149,6 +153,35 @@ void ComeForwardWhenAsked(const fs::path& home, QWidget& window) {
     });
 }
 
+// A logout, Ctrl+C or a closed terminal (SIGTERM, SIGINT, SIGHUP) ends the lobby as closing
+// its window does, without the question: the games' balances are fetched and kept first,
+// and the games end with it instead of being left without their main client. The handler
+// only writes to a pipe; the loop does the rest.
+int stopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    static_cast<void>(write(stopPipe[1], &byte, 1));
+    errno = saved;
+}
+
+void StopOnSignals(QObject& owner, std::function<void()> stop) {
+    if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, &owner, [notifier, stop] {
+        notifier->setEnabled(false);
+        std::printf("casino-lobby: asked to stop; closing\n");
+        stop();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 std::vector<std::string> InstalledGames(const lobby::LobbyCore& core) {
     std::vector<std::string> codes;
     for (const lobby::GameEntry& game : lobby::Games())
@@ -228,6 +261,10 @@ int main(int argc, char** argv) {
     ComeForwardWhenAsked(home, window);
     QObject::connect(&window, &lobby::LobbyWindow::Closing,
                      [&platform] { platform.PostQuitMessage(0); });
+    StopOnSignals(window, [&core, &platform] {
+        core.FetchAll();
+        platform.PostQuitMessage(0);
+    });
     if (!layout.Prepare(InstalledGames(core), &why))
         emit core.Told(lobby::Text(lobby::texts::kLayoutError) + ": " + QString::fromStdString(why),
                        true);

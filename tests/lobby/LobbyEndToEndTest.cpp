@@ -314,6 +314,20 @@ TEST_F(LobbyEndToEnd, TheCashierOpensFromTheLobbyAndLeavesByItsExitButton) {
     lobby->Reap(5s);
 }
 
+TEST_F(LobbyEndToEnd, ASignalClosesTheLobbyAndItsGameAsItsWindowWould) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        pid_t game = -1;
+        auto lobby = StartLobby(&game);
+        ASSERT_GT(game, 0);
+        lobby->Signal(signal);
+        EXPECT_EQ(lobby->Reap(20s), 0) << signal << "\n" << lobby->Output();
+        EXPECT_TRUE(lobby->WaitFor(std::regex("asked to stop; closing"), 1s)) << lobby->Output();
+        // The game ended with it, instead of staying behind without its main client.
+        EXPECT_NE(kill(game, 0), 0) << signal;
+        EXPECT_EQ(WalletBalance(), 1000.0);
+    }
+}
+
 TEST_F(LobbyEndToEnd, HelpNeedsNoDisplayAndAFolderWithoutDataIsRefused) {
     unsetenv("QT_QPA_PLATFORM");
     unsetenv("DISPLAY");
