@@ -66,6 +66,9 @@ int RunMessageBox(QWidget* owner, std::string_view text, std::string_view captio
         box.setEscapeButton(QMessageBox::Cancel);
     else if (choices.size() == 1)
         box.setEscapeButton(QMessageBox::Ok);
+    // Like a dialog, a box holds its owner only.
+    if (owner != nullptr)
+        box.setWindowModality(Qt::WindowModal);
     if (type & MB_SETFOREGROUND) {
         box.show();
         box.raise();

@@ -582,6 +582,11 @@ HCURSOR QtPlatform::SetCursor(HCURSOR cursor) {
 }
 
 bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
+    // A dialog's help is its owner's: titled after the module's window, and still open
+    // once the dialog has gone.
+    for (auto it = dialogOwners_.find(hwnd); it != dialogOwners_.end() && it->second != 0;
+         it = dialogOwners_.find(hwnd))
+        hwnd = it->second;
     if (command == HELP_QUIT) {
         help_->Close(hwnd);
         return true;
@@ -609,6 +614,7 @@ LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogPr
                             SendMessage(hwnd, msg, wParam, lParam);
                         });
     dialogs_[hwnd] = &view;
+    dialogOwners_[hwnd] = owner;
     // Centred over the owner, or the screen, until the procedure places it.
     QRect around = WidgetOf(owner) != nullptr ? WidgetOf(owner)->geometry()
                                               : QGuiApplication::primaryScreen()->geometry();
@@ -617,10 +623,15 @@ LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogPr
     w->normalRect = OuterOf(w->style, client);
     view.move(w->normalRect.left, w->normalRect.top);
     SendMessage(hwnd, WM_INITDIALOG, 0, 0);
+    // Held by its owner alone, as the desktop the modules were made for has it: a help
+    // window opened meanwhile stays usable.
+    if (WidgetOf(owner) != nullptr)
+        view.setWindowModality(Qt::WindowModal);
     if (!Local(hwnd)->dialogResult)
         view.exec();
     LRESULT result = Local(hwnd)->dialogResult.value_or(IDCANCEL);
     dialogs_.erase(hwnd);
+    dialogOwners_.erase(hwnd);
     ForgetWindow(hwnd);
     return result;
 }

@@ -186,6 +186,7 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     std::map<HWND, QLabel*> statics_;  // owned by their parent's widget
     std::map<HWND, std::unique_ptr<PictureWindow>> pictures_;
     std::map<HWND, TemplateDialog*> dialogs_;  // owned by DialogBox while it runs
+    std::map<HWND, HWND> dialogOwners_;         // the window each running dialog holds
     std::unique_ptr<SocketWatch> watch_;
     std::unique_ptr<CursorLibrary> cursors_;
     std::unique_ptr<HelpViewers> help_;

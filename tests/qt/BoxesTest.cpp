@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 
@@ -172,6 +175,53 @@ TEST_F(QtDialogTest, ControlsSitAtTheirDialogUnitsAndClicksReachTheProcedure) {
     EXPECT_EQ(okGeometry, QRect(22 * baseX / 4, 98 * baseY / 8, 50 * baseX / 4, 14 * baseY / 8));
     EXPECT_EQ(groupGeometry.topLeft(), QPoint(7 * baseX / 4, 7 * baseY / 8));
     EXPECT_EQ(platform_->WidgetOf(owner), Widget(owner));  // the dialog is gone again
+}
+
+// As on the desktop the modules were made for, a dialog holds its owner only: the help it
+// opens is a window of its own that the player can use beside it, the owner's help, which
+// stays when the dialog ends.
+TEST_F(QtDialogTest, HelpOpenedFromADialogTakesTheMouseWhileTheOwnerWaits) {
+    std::string page = "<h1><a href=\"#end\">To the end</a></h1>";
+    for (int i = 0; i < 200; ++i) page += "<p>Line " + std::to_string(i) + "</p>";
+    page += "<h2><a name=\"end\"></a>End</h2>";
+    WriteFile("help.htm", std::vector<std::uint8_t>(page.begin(), page.end()));
+    HWND owner = MakeWindow(WS_OVERLAPPEDWINDOW, 640, 480, "Cashier");
+    platform_->ShowWindow(owner, SW_SHOWNORMAL);
+    Drain();
+    Forget();
+    HWND dialog = 0;
+    int scrolled = -1;
+    QString title;
+    WhenShown<QDialog>([&](QDialog* shown) {
+        ASSERT_TRUE(platform_->WinHelp(dialog, "help.htm", HELP_FINDER));
+        QWidget* viewer = platform_->HelpViewerOf(owner);
+        ASSERT_NE(viewer, nullptr);
+        title = viewer->windowTitle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        auto* browser = viewer->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        // The link, through the window system as the mouse would reach it.
+        const QPoint link = browser->viewport()->mapTo(viewer, QPoint(30, 20));
+        QTest::mouseClick(viewer->windowHandle(), Qt::LeftButton, {}, link);
+        QApplication::processEvents();
+        scrolled = browser->verticalScrollBar()->value();
+        // The owner does not take the mouse meanwhile.
+        QTest::mouseClick(Widget(owner)->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+        QApplication::processEvents();
+        shown->reject();
+    });
+    Seen seen;
+    const DialogProc proc = Proc(seen);
+    platform_->DialogBox(owner, OptionsLike(), [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+        dialog = h;
+        return proc(h, m, w, l);
+    });
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(title, "Cashier Help");
+    ASSERT_NE(platform_->HelpViewerOf(owner), nullptr);
+    EXPECT_TRUE(platform_->HelpViewerOf(owner)->isVisible());
+    Drain();
+    EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty());
 }
 
 TEST_F(QtDialogTest, EscapeIsTheCancelCommand) {
