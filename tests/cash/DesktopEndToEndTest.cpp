@@ -114,10 +114,10 @@ TEST_F(CashierOnTheDesktop, ADepositAndAWithdrawalTypedIntoTheDialogAreInTheWall
         auto lobby = StartLobby();
         // Deposit is selected as the cashier starts: Continue opens its dialog.
         const std::string dialog = OpenDialog({Middle(layout::kContinue)}, "DEPOSIT");
-        ASSERT_FALSE(dialog.empty()) << lobby->Output();
+        ASSERT_FALSE(dialog.empty()) << lobby->Output() << desktop_->Windows();
         TypeAmount(dialog, kCardAmount, "150");
         auto stored = lobby->WaitFor(kStored, 10s);
-        ASSERT_TRUE(stored) << lobby->Output();
+        ASSERT_TRUE(stored) << lobby->Output() << desktop_->Windows();
         EXPECT_EQ(Amount(*stored), 1150.0);
         EXPECT_EQ(WalletBalance(), 1150.0);
         // Killed before anything else happens: what its server answered stays.
@@ -132,11 +132,11 @@ TEST_F(CashierOnTheDesktop, ADepositAndAWithdrawalTypedIntoTheDialogAreInTheWall
     // The withdraw icon, then Continue; the dialog opens on its first page.
     const std::string dialog =
         OpenDialog({Middle(layout::kWithdrawIcon), Middle(layout::kContinue)}, "WITHDRAW");
-    ASSERT_FALSE(dialog.empty()) << lobby->Output();
+    ASSERT_FALSE(dialog.empty()) << lobby->Output() << desktop_->Windows();
     ASSERT_TRUE(desktop_->Click(dialog, kBankDraftTab.x, kBankDraftTab.y));
     TypeAmount(dialog, kBankDraftAmount, "400");
     auto stored = lobby->WaitFor(kStored, 10s);
-    ASSERT_TRUE(stored) << lobby->Output();
+    ASSERT_TRUE(stored) << lobby->Output() << desktop_->Windows();
     EXPECT_EQ(Amount(*stored), 750.0);
     EXPECT_EQ(WalletBalance(), 750.0);
     // OK under the result, then Exit: the cashier hands back what the wallet holds.
@@ -146,7 +146,7 @@ TEST_F(CashierOnTheDesktop, ADepositAndAWithdrawalTypedIntoTheDialogAreInTheWall
         desktop_->Click(screen_, Middle(layout::kExit).x, Middle(layout::kExit).y);
         closed = lobby->WaitFor(kClosed, 500ms);
     }
-    ASSERT_TRUE(closed) << lobby->Output();
+    ASSERT_TRUE(closed) << lobby->Output() << desktop_->Windows();
     EXPECT_EQ(Amount(*closed), 750.0);
     EXPECT_EQ(WalletBalance(), 750.0);
     lobby->Signal(SIGTERM);

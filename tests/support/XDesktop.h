@@ -72,6 +72,14 @@ class XDesktop {
         } while (Clock::now() < until);
         return std::nullopt;
     }
+    // The titles of the windows shown, one a line: what a failed step saw.
+    std::string Windows() {
+        std::string all;
+        std::stringstream found(Tool({"search", "--onlyvisible", "--name", "."}).value_or(""));
+        for (std::string window; std::getline(found, window);)
+            all += window + " " + Title(window).value_or("?") + "\n";
+        return all;
+    }
     std::optional<std::string> Title(const std::string& window) {
         auto name = Tool({"getwindowname", window});
         if (name && !name->empty() && name->back() == '\n')
