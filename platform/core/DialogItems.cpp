@@ -307,7 +307,12 @@ int WindowSystem::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT 
         return 0;
     int advance = PlainAdvance(font);
     auto measure = [advance](std::string_view s) { return static_cast<int>(s.size()) * advance; };
-    TextLayout layout = LayoutText(text, *rect, format, font.height, measure);
+    return MeasuredRect(LayoutText(text, *rect, format, font.height, measure), rect, format,
+                        measure);
+}
+
+int WindowSystem::MeasuredRect(const TextLayout& layout, RECT* rect, UINT format,
+                               const std::function<int(std::string_view)>& measure) {
     int widest = 0;
     for (const std::string& line : layout.lines) widest = std::max(widest, measure(line));
     rect->bottom = rect->top + layout.Height();

@@ -178,6 +178,10 @@ class WindowSystem : public Platform, private TransportHandler {
     static TextLayout LayoutText(std::string_view text, const RECT& rect, UINT format,
                                  int lineHeight,
                                  const std::function<int(std::string_view)>& measure);
+    // DT_CALCRECT's answer: the rectangle's bottom (and, for one line, its right) become the
+    // laid-out text's; the text's height.
+    static int MeasuredRect(const TextLayout& layout, RECT* rect, UINT format,
+                            const std::function<int(std::string_view)>& measure);
     void ForgetWindow(HWND hwnd);
     Transport* transport() { return transport_; }
     bool HasQueuedMessages() const { return !queue_.empty() || quitPending_; }

@@ -56,7 +56,7 @@ Qt::Alignment AlignmentOf(UINT format) {
 
 TemplateDialog* QtPlatform::DialogOf(HWND dialog) const {
     auto it = dialogs_.find(dialog);
-    return it == dialogs_.end() ? nullptr : it->second;
+    return it == dialogs_.end() ? nullptr : it->second.view;
 }
 
 QWidget* QtPlatform::ControlWidget(HWND dialog, int controlId) const {
@@ -424,14 +424,8 @@ int QtPlatform::DrawText(HWND dialog, std::string_view text, RECT* rect, UINT fo
     QFontMetrics metrics(qfont);
     auto measure = [&metrics](std::string_view s) { return metrics.horizontalAdvance(Latin1(s)); };
     TextLayout layout = LayoutText(text, *rect, format, metrics.height(), measure);
-    if (format & DT_CALCRECT) {
-        int widest = 0;
-        for (const std::string& line : layout.lines) widest = std::max(widest, measure(line));
-        rect->bottom = rect->top + layout.Height();
-        if (format & DT_SINGLELINE)
-            rect->right = rect->left + widest;
-        return layout.Height();
-    }
+    if (format & DT_CALCRECT)
+        return MeasuredRect(layout, rect, format, measure);
     painter->save();
     if ((format & DT_NOCLIP) == 0)
         painter->setClipRect(QRectOf(*rect), Qt::IntersectClip);

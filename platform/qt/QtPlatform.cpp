@@ -152,7 +152,7 @@ PictureWindow* QtPlatform::PictureOf(HWND hwnd) const {
 
 QWidget* QtPlatform::WidgetOf(HWND hwnd) const {
     if (auto it = dialogs_.find(hwnd); it != dialogs_.end())
-        return it->second;
+        return it->second.view;
     if (auto it = statics_.find(hwnd); it != statics_.end())
         return it->second;
     return PictureOf(hwnd);
@@ -584,9 +584,9 @@ HCURSOR QtPlatform::SetCursor(HCURSOR cursor) {
 bool QtPlatform::WinHelp(HWND hwnd, std::string_view helpFile, UINT command) {
     // A dialog's help is its owner's: titled after the module's window, and still open
     // once the dialog has gone.
-    for (auto it = dialogOwners_.find(hwnd); it != dialogOwners_.end() && it->second != 0;
-         it = dialogOwners_.find(hwnd))
-        hwnd = it->second;
+    for (auto it = dialogs_.find(hwnd); it != dialogs_.end() && it->second.owner != 0;
+         it = dialogs_.find(hwnd))
+        hwnd = it->second.owner;
     if (command == HELP_QUIT) {
         help_->Close(hwnd);
         return true;
@@ -613,8 +613,7 @@ LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogPr
                         [this, hwnd](UINT msg, WPARAM wParam, LPARAM lParam) {
                             SendMessage(hwnd, msg, wParam, lParam);
                         });
-    dialogs_[hwnd] = &view;
-    dialogOwners_[hwnd] = owner;
+    dialogs_[hwnd] = {&view, owner};
     // Centred over the owner, or the screen, until the procedure places it.
     QRect around = WidgetOf(owner) != nullptr ? WidgetOf(owner)->geometry()
                                               : QGuiApplication::primaryScreen()->geometry();
@@ -631,7 +630,6 @@ LRESULT QtPlatform::DialogBox(HWND owner, const DialogTemplate& dialog, DialogPr
         view.exec();
     LRESULT result = Local(hwnd)->dialogResult.value_or(IDCANCEL);
     dialogs_.erase(hwnd);
-    dialogOwners_.erase(hwnd);
     ForgetWindow(hwnd);
     return result;
 }
@@ -640,7 +638,7 @@ bool QtPlatform::EndDialog(HWND dialog, LRESULT result) {
     if (!WindowSystem::EndDialog(dialog, result))
         return false;
     if (auto it = dialogs_.find(dialog); it != dialogs_.end())
-        it->second->done(0);
+        it->second.view->done(0);
     return true;
 }
 

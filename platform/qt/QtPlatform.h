@@ -185,8 +185,12 @@ class QtPlatform final : public WindowSystem, private WindowEvents {
     std::map<std::string, ClassLook> classLooks_;
     std::map<HWND, QLabel*> statics_;  // owned by their parent's widget
     std::map<HWND, std::unique_ptr<PictureWindow>> pictures_;
-    std::map<HWND, TemplateDialog*> dialogs_;  // owned by DialogBox while it runs
-    std::map<HWND, HWND> dialogOwners_;         // the window each running dialog holds
+    // Each running dialog: its widget, owned by DialogBox, and the window it holds.
+    struct RunningDialog {
+        TemplateDialog* view = nullptr;
+        HWND owner = 0;
+    };
+    std::map<HWND, RunningDialog> dialogs_;
     std::unique_ptr<SocketWatch> watch_;
     std::unique_ptr<CursorLibrary> cursors_;
     std::unique_ptr<HelpViewers> help_;

@@ -23,14 +23,7 @@ class DialogScriptTest : public ::testing::Test {
         platform_.SetDialogScript(std::move(script));
         return platform_.DialogBox(0, SampleDialog::Template(), sample_.Proc());
     }
-    // The notices of one kind the procedure heard.
-    std::vector<Notice> Heard(UINT msg, int id) const {
-        std::vector<Notice> found;
-        for (const Notice& n : sample_.notices)
-            if (n.msg == msg && n.id == id)
-                found.push_back(n);
-        return found;
-    }
+    std::vector<Notice> Heard(UINT msg, int id) const { return sample_.Heard(msg, id); }
 
     HeadlessPlatform platform_;
     SampleDialog sample_{platform_};

@@ -67,6 +67,14 @@ class SampleDialog {
     static const char* const kPanelText;
 
     std::vector<Notice> notices;  // WM_COMMAND and WM_NOTIFY, in order
+    // The notices of one kind from one control.
+    std::vector<Notice> Heard(UINT msg, int id) const {
+        std::vector<Notice> found;
+        for (const Notice& n : notices)
+            if (n.msg == msg && n.id == id)
+                found.push_back(n);
+        return found;
+    }
     std::vector<WPARAM> paints;   // wParam of each WM_PAINT
     int panelTextHeight = 0;      // as DrawText laid it out
     int panelMeasured = 0;        // as DT_CALCRECT measured it

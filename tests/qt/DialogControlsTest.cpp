@@ -75,13 +75,7 @@ class QtDialogControlsTest : public QtTest {
     static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
-    std::vector<Notice> Heard(UINT msg, int id) const {
-        std::vector<Notice> found;
-        for (const Notice& n : sample_.notices)
-            if (n.msg == msg && n.id == id)
-                found.push_back(n);
-        return found;
-    }
+    std::vector<Notice> Heard(UINT msg, int id) const { return sample_.Heard(msg, id); }
 
     static void Save(const QImage& picture, const std::string& name) { SaveShot(picture, name); }
 
